@@ -1,1 +1,130 @@
-// Shared helpers of the test programs.
+#include "TestSupport.h"
+
+#include "platform/Window.h"
+#include "shell/Code.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+
+namespace corvella::test {
+
+int RecordingSink::execModal(QDialog* dialog)
+{
+    events << "modal:" + dialog->windowTitle();
+    if (onModal)
+        return onModal(dialog);
+    return QDialog::Rejected;
+}
+
+RecordingSink* installSink()
+{
+    auto sink = std::make_unique<RecordingSink>();
+    RecordingSink* raw = sink.get();
+    Ui::setSink(std::move(sink));
+    return raw;
+}
+
+static QString readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+std::unique_ptr<Fixture> Fixture::empty(const QString& sql)
+{
+    auto f = std::unique_ptr<Fixture>(new Fixture);
+    f->m_path = f->m_dir.filePath(QStringLiteral("Corvella.sqlite"));
+    QFile create(f->m_path);
+    create.open(QIODevice::WriteOnly);
+    create.close();
+    code::DBFile = f->m_path;
+    f->exec(readFile(QStringLiteral(CORVELLA_SCHEMA_SQL)));
+    if (!sql.isEmpty())
+        f->exec(sql);
+    return f;
+}
+
+std::unique_ptr<Fixture> Fixture::supplied(const QString& sql)
+{
+    auto f = std::unique_ptr<Fixture>(new Fixture);
+    f->m_path = f->m_dir.filePath(QStringLiteral("Corvella.sqlite"));
+    if (!QFile::copy(QStringLiteral(CORVELLA_SAMPLE_DB), f->m_path))
+        qFatal("cannot copy the supplied database");
+    QFile::setPermissions(f->m_path, QFile::ReadOwner | QFile::WriteOwner);
+    code::DBFile = f->m_path;
+    if (!sql.isEmpty())
+        f->exec(sql);
+    return f;
+}
+
+void Fixture::exec(const QString& sql, const QVariantList& params)
+{
+    Database db;
+    if (!db.Connect(m_path))
+        qFatal("fixture: cannot connect: %s", qPrintable(db.ErrorMessage()));
+    if (params.isEmpty()) {
+        // Several statements: run them one by one through sqlite's own splitter.
+        db.SQLExecute(QStringLiteral("SAVEPOINT fixture"));
+        QString rest = sql;
+        const QStringList parts = rest.split(QStringLiteral(";\n"));
+        for (const QString& p : parts) {
+            if (p.trimmed().isEmpty())
+                continue;
+            db.SQLExecute(p);
+            if (db.Error())
+                qFatal("fixture SQL failed: %s\n%s", qPrintable(db.ErrorMessage()), qPrintable(p));
+        }
+        db.SQLExecute(QStringLiteral("RELEASE fixture"));
+    } else {
+        db.SQLExecute(sql, params);
+        if (db.Error())
+            qFatal("fixture SQL failed: %s", qPrintable(db.ErrorMessage()));
+    }
+}
+
+QString Fixture::value(const QString& sql, const QVariantList& params)
+{
+    Database db;
+    db.Connect(m_path);
+    RecordSet rs = db.SQLSelect(sql, params);
+    if (!rs)
+        qFatal("fixture query failed: %s\n%s", qPrintable(db.ErrorMessage()), qPrintable(sql));
+    return rs.AtEnd() ? QString() : rs.IdxField(0).StringValue();
+}
+
+QStringList Fixture::rows(const QString& sql, const QVariantList& params)
+{
+    Database db;
+    db.Connect(m_path);
+    RecordSet rs = db.SQLSelect(sql, params);
+    if (!rs)
+        qFatal("fixture query failed: %s\n%s", qPrintable(db.ErrorMessage()), qPrintable(sql));
+    QStringList out;
+    for (; !rs.AtEnd(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << rs.IdxField(i).StringValue();
+        out << cells.join('|');
+    }
+    return out;
+}
+
+void closeAllWindows()
+{
+    for (Window* w : Window::openWindows())
+        w->Close();
+    settle();
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace corvella::test

@@ -1,0 +1,97 @@
+#include "platform/Controls.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace corvella {
+
+PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) { emit Change(); });
+}
+
+void PopupMenu::AddRow(const QString& text) { addItem(text); }
+void PopupMenu::AddRow(const QString& text, const QVariant& tag) { addItem(text, tag); }
+void PopupMenu::AddSeparator() { insertSeparator(count()); }
+void PopupMenu::DeleteAllRows() { clear(); }
+void PopupMenu::RemoveRow(int index) { removeItem(index); }
+void PopupMenu::setListIndex(int index) { setCurrentIndex(index); }
+QVariant PopupMenu::RowTag(int index) const { return itemData(index); }
+void PopupMenu::setRowTag(int index, const QVariant& tag) { setItemData(index, tag); }
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString&) { emit TextChange(); });
+}
+
+void TextField::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    emit GotFocus();
+}
+
+void TextField::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    emit LostFocus();
+}
+
+void TextField::keyPressEvent(QKeyEvent* e)
+{
+    bool handled = false;
+    emit KeyDown(keyText(e), &handled);
+    if (handled) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TextField::keyReleaseEvent(QKeyEvent* e)
+{
+    QLineEdit::keyReleaseEvent(e);
+    emit KeyUp(keyText(e));
+}
+
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { emit TextChange(); });
+    setTabChangesFocus(true);
+}
+
+void TextArea::focusInEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    emit GotFocus();
+}
+
+void TextArea::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    emit LostFocus();
+}
+
+Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+QString keyText(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QStringLiteral("\t");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Delete: return QString(QChar(127));
+    case Qt::Key_Left: return QString(QChar(0x1c));
+    case Qt::Key_Right: return QString(QChar(0x1d));
+    case Qt::Key_Up: return QString(QChar(0x1e));
+    case Qt::Key_Down: return QString(QChar(0x1f));
+    default: return e->text();
+    }
+}
+
+} // namespace corvella

@@ -1,0 +1,87 @@
+#pragma once
+// The framework controls the windows are written against: popup menus with row tags,
+// text fields and areas with focus and key events, and plain-text labels.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVariant>
+#include <QVector>
+
+namespace corvella {
+
+// A popup menu whose rows carry tags (record IDs as text).
+class PopupMenu : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PopupMenu(QWidget* parent = nullptr);
+    void AddRow(const QString& text);
+    void AddRow(const QString& text, const QVariant& tag);
+    void AddSeparator();
+    void DeleteAllRows();
+    void RemoveRow(int index);
+    int ListCount() const { return count(); }
+    int ListIndex() const { return currentIndex(); }
+    void setListIndex(int index);
+    QString List(int index) const { return itemText(index); }
+    QVariant RowTag(int index) const;
+    void setRowTag(int index, const QVariant& tag);
+    QString Text() const { return currentText(); }
+signals:
+    // Fires whenever the selected row changes, also when code changes it.
+    void Change();
+};
+
+// A one-line text field.
+class TextField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextField(QWidget* parent = nullptr);
+    QString Text() const { return text(); }
+    void setText_(const QString& t) { setText(t); }
+signals:
+    void TextChange();                       // also when code sets the text
+    void GotFocus();
+    void LostFocus();
+    // A handler sets *handled to swallow the key.
+    void KeyDown(const QString& key, bool* handled);
+    void KeyUp(const QString& key);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+};
+
+// A multi-line plain text area.
+class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+    QString Text() const { return toPlainText(); }
+    void setText(const QString& t) { setPlainText(t); }
+signals:
+    void TextChange();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// A label that shows its text as typed, never as rich text.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(const QString& text = QString(), QWidget* parent = nullptr);
+    QString Text() const { return text(); }
+};
+
+// The key text of a key event as the windows' key handlers see it: the typed character,
+// or "\r" for Return/Enter, "\t" for Tab, "\x1b" for Escape, "\b" for Backspace,
+// "\x1c".."\x1f" for the arrows (left, right, up, down).
+QString keyText(const class QKeyEvent* e);
+
+} // namespace corvella

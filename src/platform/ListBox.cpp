@@ -1,0 +1,530 @@
+#include "platform/ListBox.h"
+
+#include "platform/Controls.h"
+#include "platform/Failure.h"
+#include "platform/Format.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <numeric>
+
+namespace corvella {
+
+// ---- the editor of an editable cell -------------------------------------------
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(ListBox* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        const int row = index.row(), column = index.column();
+        m_list->m_editRow = row;
+        m_list->m_editColumn = column;
+        editor->installEventFilter(const_cast<CellDelegate*>(this));
+        QObject::connect(editor, &QLineEdit::textEdited, m_list, [list = m_list, row, column](const QString&) {
+            Guard([&] { emit list->CellTextChange(row, column); });
+        });
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            bool handled = false;
+            Guard([&] { emit m_list->CellKeyDown(m_list->m_editRow, m_list->m_editColumn, keyText(e), &handled); });
+            if (handled)
+                return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            const int row = m_list->m_editRow, column = m_list->m_editColumn;
+            const bool r = QStyledItemDelegate::eventFilter(object, event);
+            Guard([&] { emit m_list->CellLostFocus(row, column); });
+            return r;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    ListBox* m_list;
+};
+
+// ---- the model -------------------------------------------------------------------
+
+ListModel::ListModel(ListBox* owner) : QAbstractTableModel(owner), m_owner(owner)
+{
+    m_headings.resize(1);
+    m_align.resize(1, Qt::AlignLeft | Qt::AlignVCenter);
+    m_editable.resize(1, false);
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_published;
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const auto& cells = m_rows[index.row()].cells;
+        return index.column() < int(cells.size()) ? cells[index.column()] : QString();
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_align[index.column()]);
+    return {};
+}
+
+bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    const int row = index.row(), column = index.column();
+    auto& cells = m_rows[row].cells;
+    if (column >= int(cells.size()))
+        cells.resize(column + 1);
+    const QString text = value.toString();
+    const bool changed = cells[column] != text;
+    cells[column] = text;
+    emit dataChanged(index, index);
+    if (changed)
+        Guard([&] { emit m_owner->CellAction(row, column); });
+    return true;
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < int(m_headings.size()))
+        return m_headings[section];
+    if (o == Qt::Horizontal && role == Qt::TextAlignmentRole && section < int(m_align.size()))
+        return QVariant::fromValue(m_align[section]);
+    return {};
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.isValid() && index.column() < int(m_editable.size()) && m_editable[index.column()])
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void ListModel::publish()
+{
+    const int total = int(m_rows.size());
+    if (m_published < total) {
+        beginInsertRows({}, m_published, total - 1);
+        m_published = total;
+        endInsertRows();
+    }
+}
+
+// ---- the list box ----------------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    setShowGrid(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { Guard([&] { onHeaderClicked(c); }); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int) {
+        if (!m_applyingWidths)
+            m_userResized = true;
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Guard([&] { emit Change(); }); });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        Guard([&] { emit CellClick(i.row(), i.column()); });
+    });
+}
+
+void ListBox::setColumnCount(int n)
+{
+    n = std::max(1, n);
+    m_model->beginResetModel();
+    m_model->m_columns = n;
+    m_model->m_headings.resize(n);
+    m_model->m_align.resize(n, Qt::AlignLeft | Qt::AlignVCenter);
+    m_model->m_editable.resize(n, false);
+    m_model->endResetModel();
+    applyWidths();
+}
+
+void ListBox::setHeadings(const QString& tabJoined)
+{
+    const QStringList parts = tabJoined.split('\t');
+    for (int i = 0; i < m_model->m_columns; ++i)
+        m_model->m_headings[i] = i < parts.size() ? parts[i] : QString();
+    emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->m_columns - 1);
+}
+
+void ListBox::setHeading(int column, const QString& text)
+{
+    if (column < 0 || column >= m_model->m_columns)
+        throw OutOfBoundsException("heading column");
+    m_model->m_headings[column] = text;
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString ListBox::Heading(int column) const
+{
+    if (column < 0 || column >= m_model->m_columns)
+        throw OutOfBoundsException("heading column");
+    return m_model->m_headings[column];
+}
+
+void ListBox::setColumnAlignment(int column, Align a)
+{
+    if (column < 0 || column >= m_model->m_columns)
+        throw OutOfBoundsException("alignment column");
+    Qt::Alignment al = Qt::AlignLeft;
+    if (a == AlignCenter)
+        al = Qt::AlignHCenter;
+    else if (a == AlignRight)
+        al = Qt::AlignRight;
+    m_model->m_align[column] = al | Qt::AlignVCenter;
+}
+
+void ListBox::setColumnEditable(int column, bool editable)
+{
+    if (column < 0 || column >= m_model->m_columns)
+        throw OutOfBoundsException("editable column");
+    m_model->m_editable[column] = editable;
+    if (editable)
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void ListBox::setHasHeading(bool on)
+{
+    horizontalHeader()->setVisible(on);
+}
+
+void ListBox::AddRow(const QStringList& cells)
+{
+    ListModel::Row r;
+    r.cells.assign(cells.begin(), cells.end());
+    r.cells.resize(std::max<size_t>(r.cells.size(), size_t(m_model->m_columns)));
+    m_model->m_rows.push_back(std::move(r));
+    // The view learns of new rows in one batch when control returns to it.
+    if (m_model->m_published == ListCount() - 1)
+        QMetaObject::invokeMethod(m_model, [m = m_model] { m->publish(); }, Qt::QueuedConnection);
+}
+
+void ListBox::InsertRow(int row, const QStringList& cells)
+{
+    m_model->publish();
+    row = std::clamp(row, 0, ListCount());
+    ListModel::Row r;
+    r.cells.assign(cells.begin(), cells.end());
+    r.cells.resize(std::max<size_t>(r.cells.size(), size_t(m_model->m_columns)));
+    m_model->beginInsertRows({}, row, row);
+    m_model->m_rows.insert(m_model->m_rows.begin() + row, std::move(r));
+    m_model->m_published = ListCount();
+    m_model->endInsertRows();
+}
+
+void ListBox::checkRow(int row) const
+{
+    if (row < 0 || row >= ListCount())
+        throw OutOfBoundsException("list row");
+}
+
+void ListBox::RemoveRow(int row)
+{
+    checkRow(row);
+    m_model->publish();
+    m_model->beginRemoveRows({}, row, row);
+    m_model->m_rows.erase(m_model->m_rows.begin() + row);
+    m_model->m_published = ListCount();
+    m_model->endRemoveRows();
+}
+
+void ListBox::DeleteAllRows()
+{
+    m_model->beginResetModel();
+    m_model->m_rows.clear();
+    m_model->m_published = 0;
+    m_model->endResetModel();
+}
+
+QString ListBox::Cell(int row, int column) const
+{
+    checkRow(row);
+    const auto& r = m_model->m_rows[row];
+    if (column < 0)
+        throw OutOfBoundsException("list column");
+    if (column < int(r.cells.size()))
+        return r.cells[column];
+    return r.hidden.value(column);
+}
+
+void ListBox::setCell(int row, int column, const QString& text)
+{
+    checkRow(row);
+    if (column < 0)
+        throw OutOfBoundsException("list column");
+    auto& r = m_model->m_rows[row];
+    if (column >= m_model->m_columns && column >= int(r.cells.size())) {
+        r.hidden[column] = text;
+        return;
+    }
+    if (column >= int(r.cells.size()))
+        r.cells.resize(column + 1);
+    r.cells[column] = text;
+    if (row < m_model->m_published) {
+        const QModelIndex i = m_model->index(row, column);
+        emit m_model->dataChanged(i, i);
+    }
+}
+
+QVariant ListBox::RowTag(int row) const
+{
+    checkRow(row);
+    return m_model->m_rows[row].tag;
+}
+
+void ListBox::setRowTag(int row, const QVariant& tag)
+{
+    checkRow(row);
+    m_model->m_rows[row].tag = tag;
+}
+
+void ListBox::setMultipleSelection(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+int ListBox::ListIndex() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    int best = -1;
+    for (const auto& i : rows)
+        if (best < 0 || i.row() < best)
+            best = i.row();
+    return best;
+}
+
+void ListBox::setListIndex(int row)
+{
+    m_model->publish();
+    if (row < 0 || row >= ListCount()) {
+        if (row >= ListCount())
+            throw OutOfBoundsException("list index");
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex i = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+}
+
+bool ListBox::Selected(int row) const
+{
+    checkRow(row);
+    return row < m_model->m_published && selectionModel()->isRowSelected(row, {});
+}
+
+void ListBox::setSelected(int row, bool on)
+{
+    checkRow(row);
+    m_model->publish();
+    const QModelIndex i = m_model->index(row, 0);
+    if (selectionMode() == QAbstractItemView::SingleSelection && on) {
+        setListIndex(row);
+        return;
+    }
+    selectionModel()->select(i, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+}
+
+int ListBox::SelCount() const
+{
+    return selectionModel()->selectedRows().size();
+}
+
+void ListBox::EditCell(int row, int column)
+{
+    checkRow(row);
+    m_model->publish();
+    const QModelIndex i = m_model->index(row, column);
+    setCurrentIndex(i);
+    edit(i);
+}
+
+// ---- column widths -----------------------------------------------------------------
+
+void ListBox::setColumnWidths(const QString& text)
+{
+    m_widthsText = text;
+    m_userResized = false;
+    applyWidths();
+}
+
+QString ListBox::ColumnWidths() const
+{
+    if (!m_userResized)
+        return m_widthsText;
+    const QStringList entries = m_widthsText.split(',');
+    QStringList out;
+    for (int c = 0; c < m_model->m_columns; ++c) {
+        const QString e = c < entries.size() ? entries[c].trimmed() : QString();
+        if (e.contains('*'))
+            out << e;
+        else
+            out << QString::number(horizontalHeader()->sectionSize(c));
+    }
+    return out.join(',');
+}
+
+void ListBox::applyWidths()
+{
+    const int columns = m_model->m_columns;
+    const QStringList entries = m_widthsText.isEmpty() ? QStringList() : m_widthsText.split(',');
+    // Pixel entries take their width; "*" and "n*" entries (and missing ones) share the rest.
+    std::vector<double> shares(columns, 0);
+    std::vector<int> px(columns, -1);
+    int used = 0;
+    double totalShares = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QString e = c < entries.size() ? entries[c].trimmed() : QStringLiteral("*");
+        if (e.endsWith('*')) {
+            const QString n = e.left(e.size() - 1);
+            shares[c] = n.isEmpty() ? 1.0 : std::max(0.0, Val(n));
+            totalShares += shares[c];
+        } else if (e.endsWith('%')) {
+            px[c] = int(viewport()->width() * Val(e) / 100.0);
+            used += px[c];
+        } else {
+            px[c] = std::max(0, int(Val(e)));
+            used += px[c];
+        }
+    }
+    const int left = std::max(0, viewport()->width() - used);
+    m_applyingWidths = true;
+    for (int c = 0; c < columns; ++c) {
+        int w = px[c];
+        if (w < 0)
+            w = totalShares > 0 ? int(left * shares[c] / totalShares) : 0;
+        horizontalHeader()->resizeSection(c, std::max(w, shares[c] > 0 ? 20 : 0));
+    }
+    m_applyingWidths = false;
+}
+
+void ListBox::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    if (!m_userResized)
+        applyWidths();
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid() && !(m_model->flags(i) & Qt::ItemIsEditable))
+        Guard([&] { emit DoubleClick(); });
+}
+
+// ---- sorting -------------------------------------------------------------------------
+
+void ListBox::onHeaderClicked(int column)
+{
+    emit HeaderPressed(column);
+    if (column == m_sortColumn)
+        m_sortDirection = m_sortDirection == Ascending ? Descending : Ascending;
+    else {
+        m_sortColumn = column;
+        m_sortDirection = Ascending;
+    }
+    Sort();
+}
+
+void ListBox::Sort()
+{
+    if (m_sortColumn < 0 || m_sortColumn >= m_model->m_columns)
+        return;
+    const int n = ListCount();
+    const int column = m_sortColumn;
+    int source = column;
+    const bool numeric = m_numeric && m_numeric(column, &source);
+
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    const auto& rows = m_model->m_rows;
+    const bool asc = m_sortDirection == Ascending;
+    if (numeric) {
+        // The larger value first when ascending; equal values keep their order.
+        std::vector<double> keys(n);
+        for (int i = 0; i < n; ++i)
+            keys[i] = Val(Cell(i, source));
+        if (asc)
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] > keys[b]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    } else {
+        auto text = [&](int i) -> const QString& { return rows[i].cells[column]; };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = QString::compare(text(a), text(b), Qt::CaseInsensitive);
+            return asc ? c < 0 : c > 0;
+        });
+    }
+
+    // Keep the selected rows selected at their new places.
+    std::vector<int> selected;
+    for (const auto& i : selectionModel()->selectedRows())
+        selected.push_back(i.row());
+    std::vector<ListModel::Row> sorted;
+    sorted.reserve(n);
+    std::vector<int> newPlace(n);
+    for (int i = 0; i < n; ++i) {
+        newPlace[order[i]] = i;
+        sorted.push_back(std::move(m_model->m_rows[order[i]]));
+    }
+    const QSignalBlocker block(selectionModel());
+    m_model->beginResetModel();
+    m_model->m_rows = std::move(sorted);
+    m_model->m_published = n;
+    m_model->endResetModel();
+    for (int r : selected)
+        if (r < n)
+            selectionModel()->select(m_model->index(newPlace[r], 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, asc ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+} // namespace corvella

@@ -1,0 +1,142 @@
+#pragma once
+// The list box of the windows: rows of text cells with headings, per-column alignment,
+// a hidden key column (99, or any column past the visible ones), row tags, single or
+// multiple selection, editable cells, header-click sorting with the numeric rule, and
+// the column-widths text ("106,164,80,*") that windows store in their layout rows.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace corvella {
+
+class ListBox;
+
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Row {
+        std::vector<QString> cells;
+        QHash<int, QString> hidden;          // cells past the visible columns (the key column 99)
+        QVariant tag;
+    };
+    explicit ListModel(ListBox* owner);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    friend class ListBox;
+    void publish();                           // tells the view about rows added since last time
+    ListBox* m_owner;
+    std::vector<Row> m_rows;
+    int m_published = 0;
+    int m_columns = 1;
+    std::vector<QString> m_headings;
+    std::vector<Qt::Alignment> m_align;
+    std::vector<bool> m_editable;
+};
+
+class ListBox : public QTableView {
+    Q_OBJECT
+public:
+    enum Align { AlignDefault, AlignLeft, AlignCenter, AlignRight };
+    enum SortDirection { Ascending = 1, Descending = -1 };
+
+    explicit ListBox(QWidget* parent = nullptr);
+
+    // Columns and headings.
+    void setColumnCount(int n);
+    int ColumnCount() const { return m_model->m_columns; }
+    void setHeadings(const QString& tabJoined);          // all at once, "\t" between headings
+    void setHeading(int column, const QString& text);
+    QString Heading(int column) const;
+    void setColumnAlignment(int column, Align a);
+    void setColumnEditable(int column, bool editable);
+    void setHasHeading(bool on);
+
+    // Rows.
+    void AddRow(const QStringList& cells);
+    void AddRow(const QString& firstCell) { AddRow(QStringList{firstCell}); }
+    void InsertRow(int row, const QStringList& cells);
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    int ListCount() const { return int(m_model->m_rows.size()); }
+    int LastIndex() const { return ListCount() - 1; }
+    QString Cell(int row, int column) const;             // throws OutOfBounds for a bad row
+    void setCell(int row, int column, const QString& text);
+    QVariant RowTag(int row) const;
+    void setRowTag(int row, const QVariant& tag);
+
+    // Selection: ListIndex is the first selected row, -1 for none.
+    void setMultipleSelection(bool on);
+    int ListIndex() const;
+    void setListIndex(int row);
+    bool Selected(int row) const;
+    void setSelected(int row, bool on);
+    int SelCount() const;
+
+    // Editing a cell in place (editable columns).
+    void EditCell(int row, int column);
+
+    // The column-widths text, stored and given back exactly as set until the user
+    // drags a column edge; then the pixel widths, keeping the share entries ("*").
+    void setColumnWidths(const QString& text);
+    QString ColumnWidths() const;
+
+    // Sorting. A column is numeric when the predicate says so; its rows then compare by
+    // the leading number of the cell (or of the source column the predicate names):
+    // ascending puts the larger value first. Other columns compare as text, ignoring case.
+    using NumericColumn = std::function<bool(int column, int* sourceColumn)>;
+    void setNumericColumns(NumericColumn predicate) { m_numeric = std::move(predicate); }
+    void setSortedColumn(int column) { m_sortColumn = column; }
+    int SortedColumn() const { return m_sortColumn; }
+    void setColumnSortDirection(SortDirection d) { m_sortDirection = d; }
+    SortDirection ColumnSortDirection() const { return m_sortDirection; }
+    void Sort();
+
+    ListModel* listModel() const { return m_model; }
+
+signals:
+    void Change();                                        // the selection changed
+    void DoubleClick();
+    void CellClick(int row, int column);
+    void CellAction(int row, int column);                 // an edited cell was committed
+    void CellTextChange(int row, int column);
+    void CellKeyDown(int row, int column, const QString& key, bool* handled);
+    void CellLostFocus(int row, int column);
+    void HeaderPressed(int column);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    friend class ListModel;
+    friend class CellDelegate;
+    void applyWidths();
+    void checkRow(int row) const;
+    void onHeaderClicked(int column);
+
+    ListModel* m_model;
+    NumericColumn m_numeric;
+    int m_sortColumn = -1;
+    SortDirection m_sortDirection = Ascending;
+    QString m_widthsText;
+    bool m_userResized = false;
+    bool m_applyingWidths = false;
+    int m_editRow = -1, m_editColumn = -1;
+};
+
+// Raised for a row or column outside the list.
+struct OutOfBoundsException : std::out_of_range {
+    using std::out_of_range::out_of_range;
+};
+
+} // namespace corvella

@@ -1,0 +1,87 @@
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace corvella {
+
+namespace {
+std::unique_ptr<UiSink>& current()
+{
+    static std::unique_ptr<UiSink> s = std::make_unique<DesktopSink>();
+    return s;
+}
+
+QWidget* parentWindow()
+{
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void DesktopSink::message(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool DesktopSink::confirm(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvella"), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Ok;
+}
+
+bool DesktopSink::question(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void DesktopSink::beep()
+{
+    QApplication::beep();
+}
+
+int DesktopSink::execModal(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+void DesktopSink::openUrl(const QString& url)
+{
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void DesktopSink::openFolder(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void DesktopSink::setClipboard(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+QString DesktopSink::clipboard()
+{
+    return QApplication::clipboard()->text();
+}
+
+UiSink& Ui::sink()
+{
+    return *current();
+}
+
+void Ui::setSink(std::unique_ptr<UiSink> sink)
+{
+    current() = sink ? std::move(sink) : std::make_unique<DesktopSink>();
+}
+
+} // namespace corvella

@@ -1,0 +1,238 @@
+#include "platform/Window.h"
+
+#include "platform/Failure.h"
+#include "platform/Frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+namespace corvella {
+
+// ---- Frame ------------------------------------------------------------------------
+
+namespace {
+Frame*& theFrame()
+{
+    static Frame* f = nullptr;
+    return f;
+}
+} // namespace
+
+Frame::Frame() : m_area(new QMdiArea(this))
+{
+    setWindowTitle(QStringLiteral("Corvella"));
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_area);
+    resize(1280, 800);
+}
+
+Frame* Frame::get()
+{
+    if (!theFrame()) {
+        theFrame() = new Frame;
+        QObject::connect(theFrame(), &QObject::destroyed, [] { theFrame() = nullptr; });
+    }
+    return theFrame();
+}
+
+bool Frame::exists()
+{
+    return theFrame() != nullptr;
+}
+
+void Frame::closeEvent(QCloseEvent* e)
+{
+    emit quitting();
+    // Every window closes first, each saving its own layout.
+    for (Window* w : Window::openWindows()) {
+        w->Close();
+        if (!w->isClosed()) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+// ---- Window -----------------------------------------------------------------------
+
+Window::Window(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Window::~Window() = default;
+
+void Window::setTitle(const QString& t)
+{
+    setWindowTitle(t);
+}
+
+int Window::Top() const
+{
+    return m_sub ? m_sub->y() : y();
+}
+
+int Window::Left() const
+{
+    return m_sub ? m_sub->x() : x();
+}
+
+void Window::setTop(int top)
+{
+    if (m_sub)
+        m_sub->move(m_sub->x(), top);
+    else
+        move(x(), top);
+}
+
+void Window::setLeft(int left)
+{
+    if (m_sub)
+        m_sub->move(left, m_sub->y());
+    else
+        move(left, y());
+}
+
+void Window::setHeight(int h)
+{
+    h = std::max(h, minimumHeight());
+    if (m_sub)
+        m_sub->resize(m_sub->width(), m_sub->height() - height() + h);
+    resize(width(), h);
+}
+
+void Window::setWidth(int w)
+{
+    w = std::max(w, minimumWidth());
+    if (m_sub)
+        m_sub->resize(m_sub->width() - width() + w, m_sub->height());
+    resize(w, height());
+}
+
+Window* Window::open(Window* w)
+{
+    QMdiArea* area = Frame::get()->area();
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    w->m_sub = sub;
+    area->addSubWindow(sub);
+    sub->resize(sub->sizeHint().expandedTo(w->minimumSize()));
+    sub->move(100, 100);
+    QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    sub->setWindowTitle(w->windowTitle());
+
+    w->m_opening = true;
+    Guard([&] { w->Event_Open(); });
+    w->m_opening = false;
+    w->m_opened = true;
+    if (w->m_closeRequestedWhileOpening) {
+        // Closed inside its own Open handler: nothing is shown and no layout is written.
+        w->m_closed = true;
+        sub->hide();
+        sub->deleteLater();
+        return w;
+    }
+    sub->show();
+    area->setActiveSubWindow(sub);
+    return w;
+}
+
+QList<Window*> Window::openWindows()
+{
+    QList<Window*> out;
+    if (!Frame::exists())
+        return out;
+    const auto subs = Frame::get()->area()->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto* w = qobject_cast<Window*>((*it)->widget()); w && !w->m_closed && !(*it)->isHidden())
+            out << w;
+    return out;
+}
+
+void Window::Show()
+{
+    if (m_closed)
+        return;
+    if (m_sub) {
+        m_sub->show();
+        m_sub->raise();
+        Frame::get()->area()->setActiveSubWindow(m_sub);
+    } else {
+        show();
+        raise();
+    }
+}
+
+void Window::Close()
+{
+    if (m_closed)
+        return;
+    if (m_opening) {
+        m_closeRequestedWhileOpening = true;
+        return;
+    }
+    if (m_sub)
+        m_sub->close();
+    else
+        QWidget::close();
+}
+
+void Window::closeEvent(QCloseEvent* e)
+{
+    if (m_closed) {
+        e->accept();
+        return;
+    }
+    bool cancel = false;
+    Guard([&] { cancel = CancelClose(); });
+    if (cancel) {
+        e->ignore();
+        return;
+    }
+    Guard([&] { Event_Close(); });
+    m_closed = true;
+    e->accept();
+}
+
+void Window::setDefaultButton(QPushButton* b)
+{
+    m_default = b;
+    if (b)
+        b->setDefault(true);
+}
+
+void Window::setCancelButton(QPushButton* b)
+{
+    m_cancel = b;
+}
+
+void Window::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && m_default && m_default->isEnabled()
+        && m_default->isVisible()) {
+        m_default->click();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && m_cancel && m_cancel->isEnabled() && m_cancel->isVisible()) {
+        m_cancel->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Window::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_opened)
+        Guard([&] { Event_Resized(); });
+}
+
+} // namespace corvella

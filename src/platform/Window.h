@@ -1,0 +1,97 @@
+#pragma once
+// A window of the system: a sub-window of the frame's MDI area with the framework's
+// properties (Title, Top, Left, Height, Width, minimum size) and events (Open, Close,
+// CancelClose). Single-instance windows are reached through Window::instance<T>(),
+// per-use windows through Window::open(new T).
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+class QMdiSubWindow;
+
+namespace corvella {
+
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    // The class name used in failure messages ("Apps", "DeliveryEntry").
+    virtual QString className() const = 0;
+
+    QString Title() const { return windowTitle(); }
+    void setTitle(const QString& t);
+
+    // Bounds of the window: Top/Left of its frame in the MDI area, Height/Width of its content.
+    int Top() const;
+    int Left() const;
+    int Height() const { return height(); }
+    int Width() const { return width(); }
+    void setTop(int top);
+    void setLeft(int left);
+    void setHeight(int h);
+    void setWidth(int w);
+    int MinHeight() const { return minimumHeight(); }
+    int MinWidth() const { return minimumWidth(); }
+
+    // Brings the window to the front (showing it when hidden).
+    void Show();
+    // Closes the window: runs CancelClose and Close, then destroys it.
+    void Close();
+    bool isOpen() const { return m_opened && !m_closed; }
+    bool isClosed() const { return m_closed; }
+
+    // Return and Enter press the default button, Escape the cancel button.
+    void setDefaultButton(QPushButton* b);
+    void setCancelButton(QPushButton* b);
+
+    QMdiSubWindow* subWindow() const { return m_sub; }
+
+    // The open single instance of T, or a new one: created, opened and shown before this returns.
+    template <class T>
+    static T* instance()
+    {
+        for (Window* w : openWindows())
+            if (auto* t = dynamic_cast<T*>(w); t && !t->isClosed())
+                return t;
+        return static_cast<T*>(open(new T));
+    }
+    // The open single instance of T, or nullptr.
+    template <class T>
+    static T* existing()
+    {
+        for (Window* w : openWindows())
+            if (auto* t = dynamic_cast<T*>(w); t && !t->isClosed())
+                return t;
+        return nullptr;
+    }
+    // Runs a new window's Open handler and shows it; a window that closed itself while
+    // opening is not shown and writes nothing.
+    static Window* open(Window* w);
+
+    // The open windows, front to back.
+    static QList<Window*> openWindows();
+
+protected:
+    virtual void Event_Open() {}
+    virtual void Event_Close() {}
+    virtual bool CancelClose() { return false; }
+    virtual void Event_Resized() {}
+
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    friend class Frame;
+    QMdiSubWindow* m_sub = nullptr;
+    bool m_opening = false;
+    bool m_opened = false;
+    bool m_closed = false;
+    bool m_closeRequestedWhileOpening = false;
+    QPointer<QPushButton> m_default, m_cancel;
+};
+
+} // namespace corvella

@@ -1,0 +1,17 @@
+#include "store/Connection.h"
+
+#include "platform/Ui.h"
+#include "shell/Code.h"
+
+namespace corvella {
+
+bool OpenDatabase(Database& db, const QString& failureMessage)
+{
+    db.DatabaseFile = code::DBFile;
+    if (db.Connect())
+        return true;
+    Ui::MsgBox(failureMessage);
+    return false;
+}
+
+} // namespace corvella

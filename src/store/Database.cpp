@@ -1,0 +1,551 @@
+#include "store/Database.h"
+
+#include <sqlite3.h>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace corvella {
+
+namespace {
+
+// A private in-memory connection that lets SQLite itself do the conversions of
+// stored values that the typed reads need (text to number, REAL to text).
+class Converter {
+public:
+    Converter()
+    {
+        sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT CAST(?1 AS INTEGER), CAST(?1 AS REAL), CAST(?1 AS TEXT)", -1, &m_stmt, nullptr);
+    }
+    ~Converter()
+    {
+        sqlite3_finalize(m_stmt);
+        sqlite3_close(m_db);
+    }
+    qint64 textToInteger(const QString& t) { return run([&] { bindText(t); }, [&] { return sqlite3_column_int64(m_stmt, 0); }); }
+    double textToReal(const QString& t) { return run([&] { bindText(t); }, [&] { return sqlite3_column_double(m_stmt, 1); }); }
+    QString realToText(double v)
+    {
+        return run([&] { sqlite3_bind_double(m_stmt, 1, v); },
+                   [&] { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, 2))); });
+    }
+
+private:
+    void bindText(const QString& t)
+    {
+        const QByteArray u = t.toUtf8();
+        sqlite3_bind_text(m_stmt, 1, u.constData(), u.size(), SQLITE_TRANSIENT);
+    }
+    template <class B, class R>
+    auto run(B bind, R read)
+    {
+        sqlite3_reset(m_stmt);
+        bind();
+        sqlite3_step(m_stmt);
+        auto result = read();
+        sqlite3_reset(m_stmt);
+        return result;
+    }
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+Converter& converter()
+{
+    static Converter c;
+    return c;
+}
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace('"', "\"\"");
+    return '"' + q + '"';
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), u.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// A plain single-table SELECT can be made editable by reading each row's rowid with it.
+QString withRowid(const QString& sql)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*select\\s+(?!distinct\\b|all\\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression positional(QStringLiteral("\\b(order|group)\\s+by\\s+\\d"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(sql);
+    if (!m.hasMatch() || positional.match(sql).hasMatch())
+        return QString();
+    return sql.left(m.capturedEnd()) + QStringLiteral("rowid AS \"__rowid__\", ") + sql.mid(m.capturedEnd());
+}
+
+} // namespace
+
+// ---- Cell -------------------------------------------------------------------
+
+QString Cell::StringValue() const
+{
+    switch (m_kind) {
+    case Null: return QString();
+    case Integer: return QString::number(m_int);
+    case Real: return converter().realToText(m_real);
+    case Text:
+    case Blob: return m_text;
+    }
+    return QString();
+}
+
+qint64 Cell::IntegerValue() const
+{
+    switch (m_kind) {
+    case Null: return 0;
+    case Integer: return m_int;
+    case Real: return qint64(m_real);
+    case Text:
+    case Blob: return converter().textToInteger(m_text);
+    }
+    return 0;
+}
+
+double Cell::DoubleValue() const
+{
+    switch (m_kind) {
+    case Null: return 0;
+    case Integer: return double(m_int);
+    case Real: return m_real;
+    case Text:
+    case Blob: return converter().textToReal(m_text);
+    }
+    return 0;
+}
+
+bool Cell::BooleanValue() const
+{
+    switch (m_kind) {
+    case Null: return false;
+    case Integer: return m_int != 0;
+    case Real: return m_real != 0;
+    case Text:
+    case Blob:
+        if (m_text.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        return converter().textToReal(m_text) != 0;
+    }
+    return false;
+}
+
+QVariant Cell::toVariant() const
+{
+    switch (m_kind) {
+    case Null: return QVariant();
+    case Integer: return QVariant(m_int);
+    case Real: return QVariant(m_real);
+    case Text:
+    case Blob: return QVariant(m_text);
+    }
+    return QVariant();
+}
+
+// ---- Database ---------------------------------------------------------------
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+bool Database::Connect()
+{
+    clearError();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    const QByteArray path = DatabaseFile.toUtf8();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK || DatabaseFile.isEmpty()) {
+        setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"));
+        if (db)
+            sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    m_db = db;
+    // A file that is not a database fails here rather than at the first query.
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) != SQLITE_OK
+        || sqlite3_step(probe) != SQLITE_ROW) {
+        setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_finalize(probe);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_finalize(probe);
+    return true;
+}
+
+void Database::setError(const QString& message)
+{
+    m_error = true;
+    m_errorMessage = message;
+}
+
+void Database::clearError()
+{
+    m_error = false;
+    m_errorMessage.clear();
+}
+
+bool Database::bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into)
+{
+    clearError();
+    if (!m_db) {
+        setError(QStringLiteral("The database is not connected."));
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    bool editable = false;
+    if (into) {
+        const QString injected = withRowid(sql);
+        if (!injected.isEmpty()) {
+            const QByteArray u = injected.toUtf8();
+            if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &stmt, nullptr) == SQLITE_OK && stmt
+                && sqlite3_column_table_name(stmt, 0) != nullptr
+                && sqlite3_column_count(stmt) > 1) {
+                editable = true;
+            } else {
+                sqlite3_finalize(stmt);
+                stmt = nullptr;
+            }
+        }
+    }
+    if (!stmt) {
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &stmt, nullptr) != SQLITE_OK) {
+            setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        if (!stmt) { // empty statement
+            if (into)
+                into->m_data = std::make_shared<RecordSet::Data>();
+            return true;
+        }
+    }
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    for (int i = 0; i < params.size() && i < expected; ++i)
+        bindValue(stmt, i + 1, params.at(i));
+
+    std::shared_ptr<RecordSet::Data> data;
+    const int ncols = sqlite3_column_count(stmt);
+    const int first = editable ? 1 : 0;
+    if (into) {
+        data = std::make_shared<RecordSet::Data>();
+        data->db = this;
+        for (int c = first; c < ncols; ++c)
+            data->columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        if (editable)
+            data->table = QString::fromUtf8(sqlite3_column_table_name(stmt, 0));
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!data)
+            continue;
+        std::vector<Cell> row;
+        row.reserve(ncols - first);
+        for (int c = first; c < ncols; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: row.push_back(Cell::fromInteger(sqlite3_column_int64(stmt, c))); break;
+            case SQLITE_FLOAT: row.push_back(Cell::fromReal(sqlite3_column_double(stmt, c))); break;
+            case SQLITE_TEXT:
+                row.push_back(Cell::fromText(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c))));
+                break;
+            case SQLITE_BLOB:
+                row.push_back(Cell::fromBlob(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
+                                                        sqlite3_column_bytes(stmt, c))));
+                break;
+            default: row.push_back(Cell()); break;
+            }
+        }
+        if (editable)
+            data->rowids.push_back(sqlite3_column_int64(stmt, 0));
+        data->rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    sqlite3_finalize(stmt);
+    if (into)
+        into->m_data = data;
+    return true;
+}
+
+RecordSet Database::SQLSelect(const QString& sql, const QVariantList& params)
+{
+    RecordSet rs;
+    if (!bindAndRun(sql, params, &rs))
+        return RecordSet();
+    return rs;
+}
+
+void Database::SQLExecute(const QString& sql, const QVariantList& params)
+{
+    bindAndRun(sql, params, nullptr);
+}
+
+void Database::InsertRecord(const QString& table, const DatabaseRecord& record)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto& [name, value] : record.columns()) {
+        names << quoteIdent(name);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    const QString sql = names.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(table))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdent(table), names.join(','), marks.join(','));
+    bindAndRun(sql, values, nullptr);
+}
+
+qint64 Database::LastRowID() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Database::RowsChanged() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+void Database::Commit()
+{
+    clearError();
+    if (!m_db) {
+        setError(QStringLiteral("The database is not connected."));
+        return;
+    }
+    if (!sqlite3_get_autocommit(m_db))
+        bindAndRun(QStringLiteral("COMMIT"), {}, nullptr);
+}
+
+void Database::Rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        bindAndRun(QStringLiteral("ROLLBACK"), {}, nullptr);
+}
+
+// ---- RecordSet --------------------------------------------------------------
+
+static void requireData(const void* d)
+{
+    if (!d)
+        throw NilObjectException("record set is nil");
+}
+
+bool RecordSet::AtEnd() const
+{
+    requireData(m_data.get());
+    return m_data->pos >= int(m_data->rows.size());
+}
+
+bool RecordSet::BOF() const
+{
+    requireData(m_data.get());
+    return m_data->pos < 0;
+}
+
+void RecordSet::MoveNext()
+{
+    requireData(m_data.get());
+    if (m_data->pos < int(m_data->rows.size()))
+        ++m_data->pos;
+    m_data->editing = false;
+    m_data->pending.clear();
+}
+
+void RecordSet::MovePrevious()
+{
+    requireData(m_data.get());
+    if (m_data->pos >= 0)
+        --m_data->pos;
+    m_data->editing = false;
+    m_data->pending.clear();
+}
+
+void RecordSet::MoveFirst()
+{
+    requireData(m_data.get());
+    m_data->pos = 0;
+}
+
+void RecordSet::MoveLast()
+{
+    requireData(m_data.get());
+    m_data->pos = std::max(0, int(m_data->rows.size()) - 1);
+}
+
+int RecordSet::RecordCount() const
+{
+    requireData(m_data.get());
+    return int(m_data->rows.size());
+}
+
+int RecordSet::FieldCount() const
+{
+    requireData(m_data.get());
+    return m_data->columns.size();
+}
+
+QString RecordSet::ColumnName(int index) const
+{
+    requireData(m_data.get());
+    if (index < 0 || index >= m_data->columns.size())
+        throw NilObjectException("no such column");
+    return m_data->columns.at(index);
+}
+
+int RecordSet::columnIndex(const QString& name) const
+{
+    requireData(m_data.get());
+    for (int i = 0; i < m_data->columns.size(); ++i)
+        if (m_data->columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const Cell& RecordSet::Field(const QString& name) const
+{
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw NilObjectException(("no column " + name).toStdString());
+    return IdxField(i);
+}
+
+const Cell& RecordSet::IdxField(int index) const
+{
+    requireData(m_data.get());
+    if (m_data->pos < 0 || m_data->pos >= int(m_data->rows.size()))
+        throw NilObjectException("no current row");
+    const auto& row = m_data->rows[m_data->pos];
+    if (index < 0 || index >= int(row.size()))
+        throw NilObjectException("no such column");
+    return row[index];
+}
+
+void RecordSet::Edit()
+{
+    requireData(m_data.get());
+    m_data->editing = true;
+    m_data->pending.clear();
+}
+
+void RecordSet::setValue(const QString& name, const QVariant& value)
+{
+    requireData(m_data.get());
+    if (columnIndex(name) < 0)
+        throw NilObjectException(("no column " + name).toStdString());
+    for (auto& p : m_data->pending)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    m_data->pending.push_back({name, value});
+}
+
+void RecordSet::SetText(const QString& name, const QString& value) { setValue(name, QVariant(value)); }
+void RecordSet::SetInteger(const QString& name, qint64 value) { setValue(name, QVariant(value)); }
+void RecordSet::SetDouble(const QString& name, double value) { setValue(name, QVariant(value)); }
+void RecordSet::SetBoolean(const QString& name, bool value) { setValue(name, QVariant(qint64(value ? 1 : 0))); }
+void RecordSet::SetNull(const QString& name) { setValue(name, QVariant()); }
+
+void RecordSet::Update()
+{
+    requireData(m_data.get());
+    Database* db = m_data->db;
+    if (!db)
+        throw NilObjectException("record set has no connection");
+    if (m_data->table.isEmpty() || m_data->pos < 0 || m_data->pos >= int(m_data->rowids.size())) {
+        db->setError(QStringLiteral("This record set cannot be edited."));
+        return;
+    }
+    if (m_data->pending.empty()) {
+        db->clearError();
+        m_data->editing = false;
+        return;
+    }
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [name, value] : m_data->pending) {
+        sets << quoteIdent(name) + QStringLiteral("=?");
+        values << value;
+    }
+    values << m_data->rowids[m_data->pos];
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoteIdent(m_data->table), sets.join(','));
+    if (!db->bindAndRun(sql, values, nullptr))
+        return;
+    // Keep the record set in step with what was written.
+    RecordSet reread = db->SQLSelect(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(quoteIdent(m_data->table)),
+                                     {m_data->rowids[m_data->pos]});
+    if (reread && !reread.AtEnd()) {
+        auto& row = m_data->rows[m_data->pos];
+        for (const auto& [name, value] : m_data->pending) {
+            const int mine = columnIndex(name);
+            const int theirs = reread.columnIndex(name);
+            if (mine >= 0 && theirs >= 0)
+                row[mine] = reread.IdxField(theirs);
+        }
+    }
+    db->clearError();
+    m_data->pending.clear();
+    m_data->editing = false;
+}
+
+void RecordSet::DeleteRecord()
+{
+    requireData(m_data.get());
+    Database* db = m_data->db;
+    if (!db || m_data->table.isEmpty() || m_data->pos < 0 || m_data->pos >= int(m_data->rowids.size())) {
+        if (db)
+            db->setError(QStringLiteral("This record set cannot be edited."));
+        return;
+    }
+    db->SQLExecute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(m_data->table)), {m_data->rowids[m_data->pos]});
+}
+
+} // namespace corvella

@@ -1,0 +1,160 @@
+#pragma once
+// The connection to the database file and its record sets.
+//
+// A record set holds its rows in memory: the statement is stepped to its end and
+// finalised when the query runs, so an open record set never keeps the file locked
+// against another connection's writes. Cells keep SQLite's storage class and are
+// converted on reading exactly as SQLite converts them.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace corvella {
+
+// Raised by a read of a missing record set or of a column the result does not have.
+struct NilObjectException : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One stored value with SQLite's storage class.
+class Cell {
+public:
+    enum Kind : unsigned char { Null, Integer, Real, Text, Blob };
+    Cell() = default;
+    static Cell fromInteger(qint64 v) { Cell c; c.m_kind = Integer; c.m_int = v; return c; }
+    static Cell fromReal(double v) { Cell c; c.m_kind = Real; c.m_real = v; return c; }
+    static Cell fromText(const QString& v) { Cell c; c.m_kind = Text; c.m_text = v; return c; }
+    static Cell fromBlob(const QByteArray& v) { Cell c; c.m_kind = Blob; c.m_text = QString::fromLatin1(v); return c; }
+
+    Kind kind() const { return m_kind; }
+    bool isNull() const { return m_kind == Null; }
+    QString StringValue() const;     // NULL "", integer digits, REAL as SQLite writes it
+    qint64 IntegerValue() const;     // NULL 0, REAL truncated, text's leading integer
+    double DoubleValue() const;      // NULL 0, text's leading number
+    bool BooleanValue() const;       // nonzero number or the text True (any case)
+    QVariant toVariant() const;
+
+private:
+    Kind m_kind = Null;
+    union {
+        qint64 m_int = 0;
+        double m_real;
+    };
+    QString m_text;
+};
+
+class RecordSet;
+
+// Values handed to an insert or an update, each with its type.
+class DatabaseRecord {
+public:
+    void Column(const QString& name, const QString& value) { m_cols.push_back({name, QVariant(value)}); }
+    void IntegerColumn(const QString& name, qint64 value) { m_cols.push_back({name, QVariant(value)}); }
+    void DoubleColumn(const QString& name, double value) { m_cols.push_back({name, QVariant(value)}); }
+    void BooleanColumn(const QString& name, bool value) { m_cols.push_back({name, QVariant(qint64(value ? 1 : 0))}); }
+    void NullColumn(const QString& name) { m_cols.push_back({name, QVariant()}); }
+    const std::vector<std::pair<QString, QVariant>>& columns() const { return m_cols; }
+
+private:
+    std::vector<std::pair<QString, QVariant>> m_cols;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString DatabaseFile;
+
+    // Opens an existing file for reading and writing; never creates one.
+    bool Connect();
+    bool Connect(const QString& file) { DatabaseFile = file; return Connect(); }
+    bool isConnected() const { return m_db != nullptr; }
+
+    // A query; values are bound to the "?" placeholders in order. A failed query
+    // (or one on a connection that failed) gives a null record set and sets the error flag.
+    RecordSet SQLSelect(const QString& sql, const QVariantList& params = {});
+    // A statement (Update, Delete, Insert, "BEGIN"); the error flag tells the outcome.
+    void SQLExecute(const QString& sql, const QVariantList& params = {});
+    // Inserts a record of typed column values into a table.
+    void InsertRecord(const QString& table, const DatabaseRecord& record);
+    qint64 LastRowID() const;
+    // Ends a transaction that "BEGIN" opened; without one every change is already durable.
+    void Commit();
+    void Rollback();
+    // Number of rows the last statement changed.
+    int RowsChanged() const;
+
+    bool Error() const { return m_error; }
+    QString ErrorMessage() const { return m_errorMessage; }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    friend class RecordSet;
+    void setError(const QString& message);
+    void clearError();
+    bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
+
+    sqlite3* m_db = nullptr;
+    bool m_error = false;
+    QString m_errorMessage;
+};
+
+// The result of a query: rows read one after the other, columns by name.
+class RecordSet {
+public:
+    RecordSet() = default;                       // the null record set
+    bool isNull() const { return !m_data; }
+    explicit operator bool() const { return !isNull(); }
+
+    bool AtEnd() const;                          // past the last row (also when empty)
+    bool BOF() const;
+    void MoveNext();
+    void MovePrevious();
+    void MoveFirst();
+    void MoveLast();
+    int RecordCount() const;
+    int FieldCount() const;
+    QString ColumnName(int index) const;         // 0-based
+
+    // The current row's column, by name (case-insensitive) or by 0-based index.
+    const Cell& Field(const QString& name) const;
+    const Cell& IdxField(int index) const;
+
+    // Edit the current row and write it back by its row ID.
+    void Edit();
+    void SetText(const QString& name, const QString& value);
+    void SetInteger(const QString& name, qint64 value);
+    void SetDouble(const QString& name, double value);
+    void SetBoolean(const QString& name, bool value);
+    void SetNull(const QString& name);
+    void Update();
+    void DeleteRecord();
+
+private:
+    friend class Database;
+    struct Data {
+        Database* db = nullptr;
+        QStringList columns;
+        QString table;                           // source table when the rows can be edited
+        std::vector<qint64> rowids;              // empty when the rows cannot be edited
+        std::vector<std::vector<Cell>> rows;
+        int pos = 0;
+        std::vector<std::pair<QString, QVariant>> pending;
+        bool editing = false;
+    };
+    int columnIndex(const QString& name) const;
+    void setValue(const QString& name, const QVariant& value);
+    std::shared_ptr<Data> m_data;
+};
+
+} // namespace corvella

@@ -1,0 +1,165 @@
+#include "store/WindowState.h"
+
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+#include "platform/Window.h"
+#include "store/Database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+const QString kSelect = QStringLiteral("Select * from WindowPositions where Name=?");
+
+QString misc1Text(const WindowLayout& l)
+{
+    if (l.boxBonus)
+        return l.boxBonus->isChecked() ? QStringLiteral("Bonus=True") : QStringLiteral("Bonus=False");
+    if (l.rbSingle)
+        return l.rbSingle->isChecked() ? QStringLiteral("single") : QStringLiteral("multi");
+    return QString();
+}
+
+// The windows read their extras also from a result without a row, and find empty
+// text or 0 there.
+QString textOf(const RecordSet& rs, const QString& column)
+{
+    return rs.AtEnd() ? QString() : rs.Field(column).StringValue();
+}
+
+qint64 intOf(const RecordSet& rs, const QString& column)
+{
+    return rs.AtEnd() ? 0 : rs.Field(column).IntegerValue();
+}
+} // namespace
+
+void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
+{
+    RecordSet rs = db.SQLSelect(kSelect, {l.rowName});
+    int top, left, height, width;
+    const bool hasRow = rs && !rs.AtEnd();
+    if (!hasRow) {
+        top = 100;
+        left = 100;
+        height = w.MinHeight();
+        width = w.MinWidth();
+        if (l.list1)
+            l.list1->setColumnWidths(l.list1Default);
+        if (l.list2)
+            l.list2->setColumnWidths(l.list2Default);
+    } else {
+        top = int(rs.Field("Top").IntegerValue());
+        left = int(rs.Field("Left").IntegerValue());
+        height = int(rs.Field("Height").IntegerValue());
+        width = int(rs.Field("Width").IntegerValue());
+        if (l.list1)
+            l.list1->setColumnWidths(rs.Field("List1Columns").StringValue());
+        if (l.list2)
+            l.list2->setColumnWidths(rs.Field("List2Columns").StringValue());
+    }
+    height = std::max(height, w.MinHeight());
+    width = std::max(width, w.MinWidth());
+    w.setTop(top <= 0 ? 100 : top);
+    w.setLeft(left < 0 ? 100 : left);
+    w.setHeight(height);
+    w.setWidth(width);
+
+    const bool readable = bool(rs);
+    if (l.app) {
+        if (l.app->ListCount() > 0)
+            l.app->setListIndex(0);
+        const QString stored = readable ? textOf(rs, QStringLiteral("App")) : QString();
+        for (int i = 0; i < l.app->ListCount(); ++i)
+            if (l.app->List(i).compare(stored, Qt::CaseInsensitive) == 0) {
+                l.app->setListIndex(i);
+                break;
+            }
+    }
+    const QString misc = readable ? textOf(rs, QStringLiteral("Misc1")) : QString();
+    if (l.boxBonus)
+        l.boxBonus->setChecked(misc == QLatin1String("Bonus=True"));
+    if (l.rbSingle && l.rbMulti) {
+        if (misc == QLatin1String("single"))
+            l.rbSingle->setChecked(true);
+        else
+            l.rbMulti->setChecked(true);
+    }
+    if (l.pmMetric) {
+        const qint64 index = readable ? intOf(rs, QStringLiteral("Misc1")) : 0;
+        if (index < 0 || index >= l.pmMetric->ListCount())
+            throw OutOfBoundsException("metric index");
+        l.pmMetric->setListIndex(int(index));
+    }
+    if (l.threshold) {
+        const qint64 index = readable ? intOf(rs, QStringLiteral("Threshold")) : 0;
+        if (index < 0 || index >= l.threshold->count())
+            throw OutOfBoundsException("threshold index");
+        l.threshold->setCurrentIndex(int(index));
+    }
+    if (l.startDate)
+        l.startDate->setText(readable ? textOf(rs, QStringLiteral("StartDate")) : QString());
+    if (l.endDate)
+        l.endDate->setText(readable ? textOf(rs, QStringLiteral("EndDate")) : QString());
+}
+
+void SaveLayout(Window& w, Database& db, const WindowLayout& l)
+{
+    RecordSet rs = db.SQLSelect(kSelect, {l.rowName});
+    if (!rs)
+        throw std::runtime_error(db.ErrorMessage().toStdString());
+    if (rs.AtEnd()) {
+        DatabaseRecord r;
+        r.Column("Name", l.rowName);
+        r.IntegerColumn("Top", w.Top());
+        r.IntegerColumn("Left", w.Left());
+        r.IntegerColumn("Height", w.Height());
+        r.IntegerColumn("Width", w.Width());
+        if (l.list1)
+            r.Column("List1Columns", l.list1->ColumnWidths());
+        if (l.list2)
+            r.Column("List2Columns", l.list2->ColumnWidths());
+        if (l.app)
+            r.Column("App", l.app->Text());
+        if (l.boxBonus || l.rbSingle)
+            r.Column("Misc1", misc1Text(l));
+        if (l.pmMetric)
+            r.IntegerColumn("Misc1", l.pmMetric->ListIndex());
+        if (l.threshold)
+            r.IntegerColumn("Threshold", l.threshold->currentIndex());
+        if (l.startDate)
+            r.Column("StartDate", l.startDate->text());
+        if (l.endDate)
+            r.Column("EndDate", l.endDate->text());
+        db.InsertRecord("WindowPositions", r);
+    } else {
+        rs.Edit();
+        rs.SetInteger("Top", w.Top());
+        rs.SetInteger("Left", w.Left());
+        rs.SetInteger("Height", w.Height());
+        rs.SetInteger("Width", w.Width());
+        if (l.list1)
+            rs.SetText("List1Columns", l.list1->ColumnWidths());
+        if (l.list2)
+            rs.SetText("List2Columns", l.list2->ColumnWidths());
+        if (l.app)
+            rs.SetText("App", l.app->Text());
+        if (l.boxBonus || l.rbSingle)
+            rs.SetText("Misc1", misc1Text(l));
+        if (l.pmMetric)
+            rs.SetInteger("Misc1", l.pmMetric->ListIndex());
+        if (l.threshold)
+            rs.SetInteger("Threshold", l.threshold->currentIndex());
+        if (l.startDate)
+            rs.SetText("StartDate", l.startDate->text());
+        if (l.endDate)
+            rs.SetText("EndDate", l.endDate->text());
+        rs.Update();
+    }
+    db.Commit();
+}
+
+} // namespace corvella

@@ -1,0 +1,40 @@
+#pragma once
+// The window state row: where a window was, its size, its list column widths and its
+// filter choices, kept in WindowPositions under the window's row name.
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+namespace corvella {
+
+class Database;
+class ListBox;
+class PopupMenu;
+class TextField;
+class Window;
+
+struct WindowLayout {
+    QString rowName;                    // the window's title, or its fixed row name
+    ListBox* list1 = nullptr;           // List1Columns
+    QString list1Default;
+    ListBox* list2 = nullptr;           // List2Columns
+    QString list2Default;
+    PopupMenu* app = nullptr;           // App: the app filter's text
+    QCheckBox* boxBonus = nullptr;      // Misc1: "Bonus=True" / "Bonus=False"
+    QRadioButton* rbSingle = nullptr;   // Misc1: "single" / "multi"
+    QRadioButton* rbMulti = nullptr;
+    PopupMenu* pmMetric = nullptr;      // Misc1: the chosen index as an integer
+    QComboBox* threshold = nullptr;     // Threshold: the chosen index
+    TextField* startDate = nullptr;     // StartDate
+    TextField* endDate = nullptr;       // EndDate
+};
+
+// Reads the row and applies it; without a row the window opens at 100, 100 at its
+// minimum size with the default column widths. Failures are raised to the caller.
+void RestoreLayout(Window& w, Database& db, const WindowLayout& layout);
+// Writes the window's current state into its row, inserting the row the first time.
+void SaveLayout(Window& w, Database& db, const WindowLayout& layout);
+
+} // namespace corvella
