@@ -1,0 +1,270 @@
+// Number masks and the text-to-number conversions.
+#include <QtTest>
+#include <QLocale>
+
+#include "platform/Format.h"
+
+using namespace corvella;
+
+class TestFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void masks_data();
+    void masks();
+    void rounding_data();
+    void rounding();
+    void roundTripThroughUnformat();
+    void ignoresLocale();
+    void val_data();
+    void val();
+    void unformat_data();
+    void unformat();
+    void str();
+};
+
+void TestFormat::masks_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    auto row = [](const char* name, const QString& mask, double value, const QString& expected) {
+        QTest::newRow(name) << mask << value << expected;
+    };
+
+    // Money fields and list sums: one forced integer digit, two decimals, no grouping.
+    row("###0.00 zero", "###0.00", 0, "0.00");
+    row("###0.00 half", "###0.00", 2.5, "2.50");
+    row("###0.00 thousands not grouped", "###0.00", 1234.5, "1234.50");
+    row("###0.00 negative has no sign", "###0.00", -2.5, "2.50");
+
+    // A leading "-" shows only for negative values.
+    row("-###0.00 zero", "-###0.00", 0, "0.00");
+    row("-###0.00 positive", "-###0.00", 1234.5, "1234.50");
+    row("-###0.00 negative", "-###0.00", -3, "-3.00");
+    row("-###0.00 tiny negative rounds to unsigned zero", "-###0.00", -0.001, "0.00");
+
+    // Three sections with an empty zero section.
+    row("tip positive", "###0.00;-###0.00;", 2.5, "2.50");
+    row("tip negative", "###0.00;-###0.00;", -2, "-2.00");
+    row("tip zero is empty", "###0.00;-###0.00;", 0, "");
+    row("tip negative zero is empty", "###0.00;-###0.00;", -0.0, "");
+    row("tip near zero uses first section", "###0.00;-###0.00;", 0.001, "0.00");
+
+    // The hours mask: the negative section is empty, the zero section a lone double quote.
+    row("hours positive", "#0.00;;\"", 7.5, "7.50");
+    row("hours fraction", "#0.00;;\"", 0.25, "0.25");
+    row("hours negative is empty", "#0.00;;\"", -1, "");
+    row("hours zero", "#0.00;;\"", 0, "\"");
+
+    // Grouping applies to the whole integer part.
+    row("###,##0.00 grouped", "###,##0.00", 1234.5, "1,234.50");
+    row("###,##0.00 zero", "###,##0.00", 0, "0.00");
+    row("###,##0.00 millions", "###,##0.00", 1234567.891, "1,234,567.89");
+    row("###,##0.00 carry opens a group", "###,##0.00", 999.995, "1,000.00");
+    row("###,##0.00 below a thousand", "###,##0.00", 999.5, "999.50");
+    row("###,##0.00 loss has no sign", "###,##0.00", -150.25, "150.25");
+    row("-###,##0.00 grouped", "-###,##0.00", 1234.5, "1,234.50");
+    row("-###,##0.00 zero", "-###,##0.00", 0, "0.00");
+    row("-###,##0.00 negative", "-###,##0.00", -12, "-12.00");
+    row("-###,##0.00 negative millions", "-###,##0.00", -1234567.5, "-1,234,567.50");
+    row("###,##0 grouped", "###,##0", 1234, "1,234");
+    row("###,##0 small", "###,##0", 40, "40");
+    row("###,##0 zero", "###,##0", 0, "0");
+    row("###,##0 million", "###,##0", 1000000, "1,000,000");
+
+    // Escaped and plain dollar signs.
+    row("revenue per delivery", "\\$###,##0.00;0.00;0.00", 60.5 / 3, "$20.17");
+    row("revenue per delivery grouped", "\\$###,##0.00;0.00;0.00", 1234.5, "$1,234.50");
+    row("revenue per delivery zero", "\\$###,##0.00;0.00;0.00", 0, "0.00");
+    row("revenue per delivery negative", "\\$###,##0.00;0.00;0.00", -5, "5.00");
+    row("ave tip sections positive", "$#0.00;$0.00;$0.00", 2.5, "$2.50");
+    row("ave tip sections zero", "$#0.00;$0.00;$0.00", 0, "$0.00");
+    row("ave tip sections negative", "$#0.00;$0.00;$0.00", -1.25, "$1.25");
+    row("$#0.00", "$#0.00", 16.25, "$16.25");
+    row("$#0.00 zero", "$#0.00", 0, "$0.00");
+    row("$0.00", "$0.00", 3, "$3.00");
+    row("escaped digit placeholder", "\\#0", 5, "#5");
+    row("escaped section separator", "0\\;0", 12, "1;2");
+
+    // Percentages.
+    row("##0% two of three", "##0%", 2.0 / 3, "67%");
+    row("##0% none", "##0%", 0, "0%");
+    row("##0% all", "##0%", 1, "100%");
+    row("##0.00% ratio", "##0.00%", 0.8, "80.00%");
+    row("##0.00% quarter", "##0.00%", 0.25, "25.00%");
+    row("##0.00% zero", "##0.00%", 0, "0.00%");
+
+    // No forced integer digit.
+    row("###.00 under one", "###.00", 0.5, ".50");
+    row("###.00 zero", "###.00", 0, ".00");
+    row("###.00 thousands", "###.00", 1234.5, "1234.50");
+    row("###.00 rate", "###.00", 650.0 / 20, "32.50");
+    row("######.00 under one", "######.00", 0.5, ".50");
+    row("######.00 more digits than places", "######.00", 1234567.5, "1234567.50");
+    row("######.00;; positive", "######.00;;", 1234.5, "1234.50");
+    row("######.00;; fraction", "######.00;;", 0.75, ".75");
+    row("######.00;; zero is empty", "######.00;;", 0, "");
+    row("######.00;; negative is empty", "######.00;;", -3, "");
+    row("######.00;;0.00 zero", "######.00;;0.00", 0, "0.00");
+    row("######.00;;0.00 half", "######.00;;0.00", 0.5, ".50");
+    row("ave rev positive", "######.00;######.00;0.00", 12.5, "12.50");
+    row("ave rev negative", "######.00;######.00;0.00", -12.5, "12.50");
+    row("ave rev zero", "######.00;######.00;0.00", 0, "0.00");
+    row("payouts under one", "###,###.00;;0.00", 0.5, ".50");
+    row("payouts zero", "###,###.00;;0.00", 0, "0.00");
+    row("payouts grouped", "###,###.00;;0.00", 1234567.5, "1,234,567.50");
+
+    // Forced integer digits and whole numbers.
+    row("##0.00 under one", "##0.00", 0.5, "0.50");
+    row("##0.00 one and a half", "##0.00", 1.5, "1.50");
+    row("##0.00 zero", "##0.00", 0, "0.00");
+    row("##0.00 cents", "##0.00", 0.15, "0.15");
+    row("##0.00 not grouped", "##0.00", 1234.5, "1234.50");
+    row("##0 rounds", "##0", 200.0 / 3, "67");
+    row("##0 all digits shown", "##0", 12345, "12345");
+    row("##0 zero", "##0", 0, "0");
+    row("##0 under a half", "##0", 0.4, "0");
+    row("#####0.00 large", "#####0.00", 123456.789, "123456.79");
+    row("#####0.00 zero", "#####0.00", 0, "0.00");
+    row("00 pads", "00", 5, "05");
+    row("00 two digits", "00", 12, "12");
+    row("# zero is empty", "#", 0, "");
+    row("# digit", "#", 7, "7");
+    row("0 zero", "0", 0, "0");
+    row("0 rounds half away", "0", 2.5, "3");
+}
+
+void TestFormat::masks()
+{
+    QFETCH(QString, mask);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Format(value, mask), expected);
+}
+
+void TestFormat::rounding_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    // Values that are halves in decimal but slightly below in binary.
+    QTest::newRow("2.675") << 2.675 << "2.68";
+    QTest::newRow("1.005") << 1.005 << "1.01";
+    QTest::newRow("0.125") << 0.125 << "0.13";
+    QTest::newRow("0.285") << 0.285 << "0.29";
+    QTest::newRow("1.115") << 1.115 << "1.12";
+    QTest::newRow("-2.675") << -2.675 << "-2.68";
+    // Plain money values and sums with binary noise keep their cents.
+    QTest::newRow("42.21") << 42.21 << "42.21";
+    QTest::newRow("15.75") << 15.75 << "15.75";
+    QTest::newRow("0.1+0.2") << (0.1 + 0.2) << "0.30";
+    QTest::newRow("0.1+0.2+0.3") << (0.1 + 0.2 + 0.3) << "0.60";
+    QTest::newRow("just below a half") << 0.12499 << "0.12";
+    QTest::newRow("thirds") << 10.0 / 3 << "3.33";
+    QTest::newRow("carry to the integer") << 9.999 << "10.00";
+}
+
+void TestFormat::rounding()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Format(value, "-###0.00"), expected);
+}
+
+void TestFormat::roundTripThroughUnformat()
+{
+    // A cell written with a money mask reads back as the amount it shows, to the cent.
+    for (qint64 cents = 0; cents < 2000000; cents += 997) {
+        const double amount = double(cents) / 100;
+        const QString text = Format(amount, "###,##0.00");
+        QCOMPARE(Unformat(text), amount);
+        QCOMPARE(Val(Format(-amount, "-###0.00")), -amount);
+    }
+}
+
+void TestFormat::ignoresLocale()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString grouped = Format(1234.5, "-###,##0.00");
+    const double read = Val("1.5");
+    const QString plain = Str(12.5);
+    QLocale::setDefault(saved);
+    QCOMPARE(grouped, QString("1,234.50"));
+    QCOMPARE(read, 1.5);
+    QCOMPARE(plain, QString("12.5"));
+}
+
+void TestFormat::val_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("trailing letters") << "12abc" << 12.0;
+    QTest::newRow("no number") << "abc" << 0.0;
+    QTest::newRow("negative fraction") << "-5.5x" << -5.5;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("leading blank") << " 7" << 7.0;
+    QTest::newRow("leading tab") << "\t8" << 8.0;
+    QTest::newRow("stops at comma") << "1,234" << 1.0;
+    QTest::newRow("plus sign") << "+3" << 3.0;
+    QTest::newRow("no integer digit") << ".5" << 0.5;
+    QTest::newRow("negative no integer digit") << "-.5" << -0.5;
+    QTest::newRow("trailing point") << "5." << 5.0;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2;
+    QTest::newRow("sign then blank") << "- 5" << 0.0;
+    QTest::newRow("currency first") << "$12" << 0.0;
+    QTest::newRow("lone point") << "." << 0.0;
+    QTest::newRow("exponent") << "1e3" << 1000.0;
+    QTest::newRow("negative exponent") << "2.5e-1x" << 0.25;
+    QTest::newRow("exponent without digits") << "1e" << 1.0;
+    QTest::newRow("exponent sign without digits") << "4E+z" << 4.0;
+    QTest::newRow("money text") << "1234.50" << 1234.5;
+}
+
+void TestFormat::val()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(Val(text), expected);
+}
+
+void TestFormat::unformat_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("grouped") << "1,234.50" << 1234.5;
+    QTest::newRow("dollar") << "$12" << 12.0;
+    QTest::newRow("minus dropped") << "-5.00" << 5.0;
+    QTest::newRow("no digits") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("blanks inside") << " 1 2 " << 12.0;
+    QTest::newRow("letters after") << "$1,234.56abc" << 1234.56;
+    QTest::newRow("two points") << "1.2.3" << 1.2;
+    QTest::newRow("exponent letter dropped") << "1e3" << 13.0;
+}
+
+void TestFormat::unformat()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(Unformat(text), expected);
+}
+
+void TestFormat::str()
+{
+    QCOMPARE(Str(5.0), QString("5"));
+    QCOMPARE(Str(-3.0), QString("-3"));
+    QCOMPARE(Str(12.5), QString("12.5"));
+    QCOMPARE(Str(0.1), QString("0.1"));
+    QCOMPARE(Str(0.0), QString("0"));
+    QCOMPARE(Str(-0.0), QString("0"));
+    QCOMPARE(Str(1234567.89), QString("1234567.89"));
+    QCOMPARE(Str(qint64(1234)), QString("1234"));
+    QCOMPARE(Str(qint64(-7)), QString("-7"));
+}
+
+QTEST_APPLESS_MAIN(TestFormat)
+#include "tst_format.moc"
