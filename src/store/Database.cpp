@@ -37,7 +37,7 @@ private:
         sqlite3_bind_text(m_stmt, 1, u.constData(), u.size(), SQLITE_TRANSIENT);
     }
     template <class B, class R>
-    auto run(B bind, R read)
+    auto run(B bind, R read) -> decltype(read())
     {
         sqlite3_reset(m_stmt);
         bind();
