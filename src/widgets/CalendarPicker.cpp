@@ -16,6 +16,12 @@ CalendarPicker::~CalendarPicker() { delete c; }
 void CalendarPicker::setStartYear(int year) { mStartYear = year; }
 void CalendarPicker::setEndYear(int year) { mEndYear = year; }
 
+void CalendarPicker::pickDay(int day)
+{
+    mSelectedDate.setDay(day);
+    accept();
+}
+
 double CalendarPicker::GetDate(const XDate& start)
 {
     mSelectedDate = XDate(start.Year(), start.Month(), 1);

@@ -22,6 +22,11 @@ public:
 
     double GetDate(const XDate& start);
 
+    // What a day button does: sets the day of the month shown and closes the picker.
+    void pickDay(int day);
+    // The date being browsed (its day is 1 until a pick).
+    XDate selectedDate() const { return mSelectedDate; }
+
 private:
     int mStartYear = 1904;
     int mEndYear = 2039;
