@@ -1,0 +1,386 @@
+#include "reference/RecordEditor.h"
+
+#include "platform/Controls.h"
+#include "platform/Failure.h"
+#include "platform/Help.h"
+#include "platform/ListBox.h"
+#include "platform/Ui.h"
+#include "store/Connection.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+const int kKeyColumn = 99;
+} // namespace
+
+RecordEditor::RecordEditor(QWidget* parent) : Window(parent)
+{
+    theList = new ListBox(this);
+    theList->setObjectName(QStringLiteral("theList"));
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->resize(55, 22);
+        return b;
+    };
+    pbNew = button("pbNew", QStringLiteral("New"));
+    pbEdit = button("pbEdit", QStringLiteral("Edit"));
+    pbDelete = button("pbDelete", QStringLiteral("Delete"));
+    pbHelp = button("pbHelp", QStringLiteral("Help"));
+    pbCancel = button("pbCancel", QStringLiteral("Cancel"));
+    pbSave = button("pbSave", QStringLiteral("Save"));
+    QFont bold = pbHelp->font();
+    bold.setBold(true);
+    pbHelp->setFont(bold);
+    pbCancel->setEnabled(false);
+    pbSave->setEnabled(false);
+    setDefaultButton(pbSave);
+    setCancelButton(pbCancel);
+
+    on(theList, &ListBox::Change, this, [this] { theList_Change(); });
+    on(pbNew, &QPushButton::clicked, this, [this](bool) { pbNew_Action(); });
+    on(pbEdit, &QPushButton::clicked, this, [this](bool) { pbEdit_Action(); });
+    on(pbDelete, &QPushButton::clicked, this, [this](bool) { pbDelete_Action(); });
+    on(pbSave, &QPushButton::clicked, this, [this](bool) { pbSave_Action(); });
+    on(pbCancel, &QPushButton::clicked, this, [this](bool) { pbCancel_Action(); });
+    on(pbHelp, &QPushButton::clicked, this, [this](bool) { pbHelp_Action(); });
+}
+
+RecordEditor::Texts RecordEditor::standardTexts(const QString& cls, bool period)
+{
+    const QString end = period ? QStringLiteral("().") : QStringLiteral("()");
+    auto msg = [&](const QString& method) { return "Something went wrong in " + cls + "." + method + end; };
+    Texts t;
+    t.open = msg(QStringLiteral("Open"));
+    t.loader = msg("Load" + cls);
+    t.loadRecord = msg(QStringLiteral("LoadRecord"));
+    t.saveRecord = msg(QStringLiteral("SaveRecord"));
+    t.newAction = msg(QStringLiteral("pbNew.Action"));
+    t.deleteAction = msg(QStringLiteral("pbDelete.Action"));
+    t.disableFields = msg(QStringLiteral("DisableFields"));
+    t.enableFields = msg(QStringLiteral("EnableFields"));
+    t.restoreSize = "Something went wrong in " + cls + ".RestoreSize()";
+    t.saveSize = "Something went wrong in " + cls + ".SaveSize()";
+    return t;
+}
+
+void RecordEditor::refuse(const QString& message, bool beep)
+{
+    if (beep)
+        Ui::Beep();
+    Ui::MsgBox(message);
+}
+
+QString RecordEditor::rowId(int row) const
+{
+    if (idPlace() == IdPlace::RowTag)
+        return theList->RowTag(row).toString();
+    return theList->Cell(row, kKeyColumn);
+}
+
+void RecordEditor::setRowId(int row, const QString& id)
+{
+    if (idPlace() == IdPlace::RowTag)
+        theList->setRowTag(row, id);
+    else
+        theList->setCell(row, kKeyColumn, id);
+}
+
+WindowLayout RecordEditor::layout()
+{
+    WindowLayout l;
+    l.rowName = Title();
+    l.list1 = theList;
+    l.list1Default = defaultColumnWidths();
+    return l;
+}
+
+// ---- opening and closing ------------------------------------------------------------
+
+void RecordEditor::Event_Open()
+{
+    OpenDatabase(db, kCantOpenDatabase);
+    Try(texts().open, [&] {
+        DoneLoading = false;
+        setUpList();
+        if (!restoreAfterPrepare())
+            RestoreSize();
+        prepare();
+        if (restoreAfterPrepare())
+            RestoreSize();
+        LoadList();
+        DoneLoading = true;
+        DisableFields();
+        if (theList->ListCount() > 0)
+            theList->setListIndex(0);
+    });
+}
+
+void RecordEditor::Event_Close()
+{
+    SaveSize();
+}
+
+void RecordEditor::RestoreSize()
+{
+    Try(texts().restoreSize, [&] { RestoreLayout(*this, db, layout()); });
+}
+
+void RecordEditor::SaveSize()
+{
+    Try(texts().saveSize, [&] { SaveLayout(*this, db, layout()); });
+}
+
+void RecordEditor::LoadList()
+{
+    Try(texts().loader, [&] {
+        RecordSet rs = db.SQLSelect(listQuery());
+        if (!rs)
+            return;
+        while (!rs.AtEnd()) {
+            addListRow(rs);
+            setRowId(theList->LastIndex(), rs.Field("ID").StringValue());
+            rs.MoveNext();
+        }
+    });
+}
+
+// ---- modes --------------------------------------------------------------------------
+
+void RecordEditor::EnableFields()
+{
+    Try(texts().enableFields, [&] {
+        for (QWidget* w : fieldControls())
+            w->setEnabled(true);
+        pbCancel->setEnabled(true);
+        pbSave->setEnabled(true);
+        pbNew->setEnabled(false);
+        pbEdit->setEnabled(false);
+        pbDelete->setEnabled(false);
+        theList->setEnabled(false);
+    });
+}
+
+void RecordEditor::DisableFields()
+{
+    Try(texts().disableFields, [&] {
+        for (QWidget* w : fieldControls())
+            w->setEnabled(false);
+        pbCancel->setEnabled(false);
+        pbSave->setEnabled(false);
+        pbNew->setEnabled(true);
+        pbEdit->setEnabled(true);
+        pbDelete->setEnabled(true);
+        theList->setEnabled(true);
+    });
+}
+
+// ---- the selected record ------------------------------------------------------------
+
+void RecordEditor::theList_Change()
+{
+    if (DoneLoading)
+        LoadRecord();
+}
+
+void RecordEditor::LoadRecord()
+{
+    Try(texts().loadRecord, [&] {
+        TextLoading = true;
+        const int row = theList->ListIndex();
+        if (row < 0) {
+            clearFields();
+        } else {
+            RecordSet rs = db.SQLSelect("Select * from " + tableName() + " where ID=?", {rowId(row)});
+            // A row deleted elsewhere shows as empty fields, never as another record.
+            if (!rs || rs.AtEnd())
+                clearFields();
+            else
+                fillFields(rs);
+        }
+        TextLoading = false;
+    });
+}
+
+void RecordEditor::pbEdit_Action()
+{
+    EnableFields();
+    if (QWidget* f = firstField()) {
+        f->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(f))
+            line->selectAll();
+    }
+}
+
+void RecordEditor::pbCancel_Action()
+{
+    LoadRecord();
+    DisableFields();
+}
+
+void RecordEditor::pbHelp_Action()
+{
+    Ui::OpenUrl(helpUrl(helpPage()));
+}
+
+void RecordEditor::SaveRecord()
+{
+    Try(texts().saveRecord, [&] {
+        if (!checkFields())
+            return;
+        const int row = theList->ListIndex();
+        RecordSet rs;
+        if (row >= 0)
+            rs = db.SQLSelect("Select * from " + tableName() + " where ID=?", {rowId(row)});
+        if (!rs || rs.AtEnd()) {
+            refuse(texts().recordNotFound);
+            return;
+        }
+        rs.Edit();
+        writeFields(rs);
+        rs.Update();
+        bool failed = db.Error();
+        if (commitBeforeErrorTest() || !failed) {
+            db.Commit();
+            failed = failed || db.Error();
+        }
+        if (failed) {
+            // The list row keeps the cells of what is stored.
+            refuse(texts().notSaved);
+        } else {
+            rewriteListRow(row);
+            afterSave();
+        }
+        DisableFields();
+    });
+}
+
+void RecordEditor::pbNew_Action()
+{
+    Try(texts().newAction, [&] {
+        const DatabaseRecord record = newRecord();
+        db.InsertRecord(tableName(), record);
+        if (db.Error()) {
+            // No list row: the last inserted row ID belongs to an earlier insert.
+            refuse(db.ErrorMessage());
+            return;
+        }
+        const QString id = QString::number(db.LastRowID());
+        db.Commit();
+        if (db.Error()) {
+            refuse(texts().newCommitFailed);
+            return;
+        }
+        theList->AddRow(newListRow());
+        const int row = theList->LastIndex();
+        setRowId(row, id);
+        theList->setListIndex(row);
+        afterNewSelected();
+        pbEdit_Action();
+    });
+}
+
+void RecordEditor::pbDelete_Action()
+{
+    Try(texts().deleteAction, [&] {
+        const int count = theList->ListCount();
+        if (count == 0) {
+            Ui::MsgBox(texts().emptyList);
+            return;
+        }
+        const int index = theList->ListIndex();
+        if (index < 0)
+            return;                        // no row selected: nothing to delete
+        const QString id = rowId(index);
+        for (const InUseGuard& guard : inUseGuards()) {
+            RecordSet rs = db.SQLSelect(guard.sql, {id});
+            if (rs && !rs.AtEnd() && rs.Field("count").IntegerValue() > 0) {
+                Ui::MsgBox(guard.message);
+                return;
+            }
+        }
+        if (!Ui::Confirm(texts().confirmDelete))
+            return;
+        const int next = index == 0 ? 0 : (index == count - 1 ? count - 2 : index);
+        db.SQLExecute("Delete from " + tableName() + " where ID=?", {id});
+        bool failed = db.Error();
+        if (!failed) {
+            db.Commit();
+            failed = db.Error();
+        }
+        if (failed) {
+            // The row is still stored, so it stays listed and selected.
+            refuse(texts().deleteAction);
+            return;
+        }
+        theList->RemoveRow(index);
+        if (theList->ListCount() == 0) {
+            TextLoading = true;
+            clearFields();
+            TextLoading = false;
+            pbSave->setEnabled(false);
+        } else {
+            theList->setListIndex(next);
+        }
+    });
+}
+
+// ---- geometry -----------------------------------------------------------------------
+
+Label* RecordEditor::fieldLabel(const char* name, const QString& text, int x, int y, int width)
+{
+    auto* l = place(new Label(text, this), name, x, y + 3, width, 16);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+void RecordEditor::placeButtons(int right, int top)
+{
+    const int step = 65;
+    const int left = right - 55 - 2 * step;
+    pbNew->move(left, top);
+    pbEdit->move(left + step, top);
+    pbDelete->move(left + 2 * step, top);
+    pbHelp->move(left, top + 32);
+    pbCancel->move(left + step, top + 32);
+    pbSave->move(left + 2 * step, top + 32);
+}
+
+void RecordEditor::setDesignSize(int width, int height)
+{
+    m_design = QSize(width, height);
+}
+
+void RecordEditor::anchor(QWidget* w, Qt::Edges edges)
+{
+    m_anchored.push_back({w, w->geometry(), edges});
+}
+
+void RecordEditor::Event_Resized()
+{
+    const int dx = width() - m_design.width();
+    const int dy = height() - m_design.height();
+    for (const Anchored& a : m_anchored) {
+        QRect r = a.design;
+        if (a.edges & Qt::RightEdge) {
+            if (a.edges & Qt::LeftEdge)
+                r.setWidth(r.width() + dx);
+            else
+                r.translate(dx, 0);
+        }
+        if (a.edges & Qt::BottomEdge) {
+            if (a.edges & Qt::TopEdge)
+                r.setHeight(r.height() + dy);
+            else
+                r.translate(0, dy);
+        }
+        a.widget->setGeometry(r);
+    }
+}
+
+} // namespace corvella

@@ -1,0 +1,174 @@
+#pragma once
+// The list editor: a list of every row of one table on the left, the selected row's
+// fields on the right, and the buttons New, Edit, Delete above Help, Cancel, Save.
+// Browse mode (DisableFields) lets the user move through the list; edit mode
+// (EnableFields) unlocks the fields until Save or Cancel. New inserts a row with its
+// defaults at once, so Save always updates a row that exists.
+//
+// A window derived from this class supplies its table, its texts, its controls and the
+// few steps that are its own (filling the list row, the fields, the defaults, the
+// checks and the values written); the order of the steps, the modes, the selection
+// rules and the failure paths live here once.
+#include "platform/Window.h"
+#include "store/Database.h"
+#include "store/WindowState.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class QPushButton;
+
+namespace corvella {
+
+class Label;
+class ListBox;
+
+class RecordEditor : public Window {
+    Q_OBJECT
+public:
+    explicit RecordEditor(QWidget* parent = nullptr);
+
+    Database db;
+    bool DoneLoading = false;
+    bool TextLoading = false;
+
+    // The window's operations, as its buttons and list run them.
+    void LoadRecord();
+    void SaveRecord();
+    void EnableFields();
+    void DisableFields();
+    void RestoreSize();
+    void SaveSize();
+
+    void pbNew_Action();
+    void pbEdit_Action();
+    void pbDelete_Action();
+    void pbSave_Action() { SaveRecord(); }
+    void pbCancel_Action();
+    void pbHelp_Action();
+    void theList_Change();
+
+    ListBox* list() const { return theList; }
+
+protected:
+    // Every text the window shows of its own. The catch-all texts name the window's
+    // class and method; standardTexts() gives them in the usual form.
+    struct Texts {
+        QString open, loader, loadRecord, saveRecord, newAction, deleteAction;
+        QString disableFields, enableFields, restoreSize, saveSize;
+        QString recordNotFound;      // Save finds no row for the selected ID
+        QString notSaved;            // the database refused the update
+        QString newCommitFailed;     // the commit after New's insert failed
+        QString emptyList;           // Delete with no rows
+        QString confirmDelete;       // the OK/Cancel question before deleting
+    };
+    // "Something went wrong in <cls>.<method>()" with or without the final period;
+    // RestoreSize and SaveSize end without it.
+    static Texts standardTexts(const QString& cls, bool period = true);
+
+    // A count query of another table (the ID bound as its one parameter) that must find
+    // nothing before the row may be deleted, and the message shown when it finds rows.
+    struct InUseGuard {
+        QString sql;
+        QString message;
+    };
+
+    // Where each list row keeps its record's ID.
+    enum class IdPlace { RowTag, KeyColumn };
+
+    // ---- what each window supplies -------------------------------------------------
+    virtual const Texts& texts() const = 0;
+    virtual QString tableName() const = 0;
+    virtual QString listQuery() const = 0;                // the whole table in list order
+    virtual QString helpPage() const = 0;
+    virtual IdPlace idPlace() const { return IdPlace::RowTag; }
+    virtual QList<InUseGuard> inUseGuards() const { return {}; }
+    // The list: column count, headings and alignments (set in Open before the load).
+    virtual void setUpList() = 0;
+    // The window's state row; the default keeps the bounds and the list's column widths.
+    virtual WindowLayout layout();
+    virtual QString defaultColumnWidths() const { return QString(); }
+    // Steps of Open around the load: the popups are filled here.
+    virtual void prepare() {}
+    virtual bool restoreAfterPrepare() const { return false; }
+    // Appends one list row for the current record (without the ID; the base sets it).
+    virtual void addListRow(const RecordSet& rs) = 0;
+    // The controls locked in browse mode, and the one Edit focuses.
+    virtual QList<QWidget*> fieldControls() const = 0;
+    virtual QWidget* firstField() const = 0;
+    // The fields when no row is selected (also after the last row is deleted).
+    virtual void clearFields() = 0;
+    // Copies the selected row's record into the fields.
+    virtual void fillFields(const RecordSet& rs) = 0;
+    // The record New inserts, and the cells of the list row it appends.
+    virtual DatabaseRecord newRecord() = 0;
+    virtual QStringList newListRow() const = 0;
+    // Save's checks, in the window's order: refuse() at the first failure and return false.
+    virtual bool checkFields() = 0;
+    // Sets the edited columns of the record in edit state.
+    virtual void writeFields(RecordSet& rs) = 0;
+    // Rewrites the cells of the saved list row from the fields.
+    virtual void rewriteListRow(int row) = 0;
+    // After a successful save (one window empties its fields here).
+    virtual void afterSave() {}
+    // Save commits before it tests the database's error flag.
+    virtual bool commitBeforeErrorTest() const { return false; }
+    // New after its row was selected, before Edit is pressed.
+    virtual void afterNewSelected() {}
+
+    // A flag written as text: "True" or "False".
+    static QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+    // A stored flag text is on when it reads "true" in any case.
+    static bool isTrueText(const QString& text) { return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
+
+    // A refused check: beep (when asked) and the message.
+    static void refuse(const QString& message, bool beep = true);
+
+    // The record ID of a list row, as text.
+    QString rowId(int row) const;
+
+    // Builds the two button rows and the list; the window places them.
+    ListBox* theList = nullptr;
+    QPushButton* pbNew = nullptr;
+    QPushButton* pbEdit = nullptr;
+    QPushButton* pbDelete = nullptr;
+    QPushButton* pbHelp = nullptr;
+    QPushButton* pbCancel = nullptr;
+    QPushButton* pbSave = nullptr;
+
+    // Keeps a control's distances to the window's edges as the window is resized:
+    // a control anchored to both opposite edges grows, one anchored to the right or
+    // bottom edge only moves. The design size is the size the geometry was given for.
+    void setDesignSize(int width, int height);
+    void anchor(QWidget* w, Qt::Edges edges);
+    // Names a control and gives it its designed place.
+    template <class T>
+    T* place(T* w, const char* name, int x, int y, int width, int height)
+    {
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(x, y, width, height);
+        return w;
+    }
+    // A field's label: right-aligned, ending in a colon, to the left of its field.
+    Label* fieldLabel(const char* name, const QString& text, int x, int y, int width);
+    // The two button rows, right-aligned to the given right edge, from the given top.
+    void placeButtons(int right, int top);
+
+    void Event_Open() override;
+    void Event_Close() override;
+    void Event_Resized() override;
+
+private:
+    void setRowId(int row, const QString& id);
+    void LoadList();
+    struct Anchored {
+        QWidget* widget;
+        QRect design;
+        Qt::Edges edges;
+    };
+    QList<Anchored> m_anchored;
+    QSize m_design;
+};
+
+} // namespace corvella

@@ -1,0 +1,173 @@
+#include "reference/Restaurants.h"
+
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace corvella {
+
+Restaurants::Restaurants()
+{
+    setTitle(QStringLiteral("Restaurants"));
+    setMinimumSize(582, 329);
+    setMaximumSize(32000, 32000);
+    resize(582, 329);
+    setDesignSize(582, 329);
+
+    place(theList, "theList", 0, 0, 271, 329);
+    lbName = fieldLabel("lbName", QStringLiteral("Name:"), 280, 14, 70);
+    tfName = place(new TextField(this), "tfName", 355, 14, 200, 22);
+    lbCuisine = fieldLabel("lbCuisine", QStringLiteral("Cuisine:"), 280, 46, 70);
+    pmCuisine = place(new PopupMenu(this), "pmCuisine", 355, 46, 200, 22);
+    // Carries Active from LoadRecord to SaveRecord; the user never sees it.
+    cbActive = place(new QCheckBox(QStringLiteral("Active"), this), "cbActive", 355, 360, 100, 20);
+    cbActive->setVisible(false);
+    lbNotes = fieldLabel("lbNotes", QStringLiteral("Notes:"), 280, 78, 70);
+    taNotes = place(new TextArea(this), "taNotes", 355, 78, 199, 145);
+    taNotes->setTabChangesFocus(true);
+    placeButtons(554, 262);
+    pbNew->setToolTip(QStringLiteral("Make a new restaurant."));
+    pbDelete->setToolTip(QStringLiteral("Delete the selected restaurant."));
+
+    anchor(theList, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    anchor(taNotes, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    for (QWidget* w : QList<QWidget*>{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave})
+        anchor(w, Qt::LeftEdge | Qt::BottomEdge);
+}
+
+const RecordEditor::Texts& Restaurants::texts() const
+{
+    static const Texts t = [] {
+        Texts t = standardTexts(QStringLiteral("Restaurants"), false);
+        t.recordNotFound = QStringLiteral("Can't save restaurant record. Something went wrong in Restaurants.SaveRecord().");
+        t.notSaved = QStringLiteral("Restaurant not saved. Something went wrong in Restaurants.SaveRecord().");
+        t.newCommitFailed = t.newAction;
+        t.emptyList = QStringLiteral("There are no restaurants to delete.");
+        t.confirmDelete = QStringLiteral("Are you sure that you want to delete this restaurant?");
+        return t;
+    }();
+    return t;
+}
+
+QList<RecordEditor::InUseGuard> Restaurants::inUseGuards() const
+{
+    return {{QStringLiteral("Select count(*) as count from Delivery where Restaurant_ID=?"),
+             QStringLiteral("This restaurant is still in use by a delivery, so you can't delete it.")}};
+}
+
+void Restaurants::setUpList()
+{
+    theList->setColumnCount(3);
+    theList->setHeadings(QStringLiteral("Name\tCuisine\tActive"));
+    theList->setColumnAlignment(0, ListBox::AlignLeft);
+    theList->setColumnAlignment(1, ListBox::AlignLeft);
+    theList->setColumnAlignment(2, ListBox::AlignRight);
+    theList->horizontalHeader()->setSectionsClickable(false);
+}
+
+void Restaurants::prepare()
+{
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Cuisine Order by Name"));
+    if (!rs)
+        throw std::runtime_error("no cuisines");
+    while (!rs.AtEnd()) {
+        pmCuisine->AddRow(rs.Field("Name").StringValue(), rs.Field("ID").StringValue());
+        rs.MoveNext();
+    }
+    if (pmCuisine->ListCount() > 0)
+        pmCuisine->setListIndex(0);
+}
+
+void Restaurants::addListRow(const RecordSet& rs)
+{
+    // A restaurant without a cuisine, or with one that no longer exists, shows an empty cell.
+    QString cuisine;
+    const Cell& cuisineId = rs.Field("Cuisine_ID");
+    if (!cuisineId.isNull()) {
+        RecordSet c = db.SQLSelect(QStringLiteral("Select Name From Cuisine where ID=?"), {cuisineId.StringValue()});
+        if (c && !c.AtEnd())
+            cuisine = c.Field("Name").StringValue();
+    }
+    theList->AddRow({rs.Field("Name").StringValue(), cuisine, rs.Field("Active").StringValue()});
+}
+
+QList<QWidget*> Restaurants::fieldControls() const
+{
+    return {tfName, pmCuisine, cbActive, taNotes};
+}
+
+QWidget* Restaurants::firstField() const
+{
+    return tfName;
+}
+
+void Restaurants::clearFields()
+{
+    tfName->setText(QString());
+    pmCuisine->setListIndex(-1);
+    cbActive->setChecked(false);
+    taNotes->setText(QString());
+}
+
+void Restaurants::fillFields(const RecordSet& rs)
+{
+    tfName->setText(rs.Field("Name").StringValue());
+    // The popup keeps its entry when none matches the record's cuisine.
+    const QString cuisineId = rs.Field("Cuisine_ID").StringValue();
+    for (int i = 0; i < pmCuisine->ListCount(); ++i)
+        if (pmCuisine->RowTag(i).toString() == cuisineId) {
+            pmCuisine->setListIndex(i);
+            break;
+        }
+    cbActive->setChecked(isTrueText(rs.Field("Active").StringValue()));
+    taNotes->setText(rs.Field("Description").StringValue());
+}
+
+DatabaseRecord Restaurants::newRecord()
+{
+    DatabaseRecord r;
+    r.Column(QStringLiteral("Name"), QStringLiteral("New restaurant"));
+    pmCuisine->setListIndex(-1);
+    r.Column(QStringLiteral("Active"), QStringLiteral("true"));
+    r.Column(QStringLiteral("Description"), QString(""));
+    return r;
+}
+
+QStringList Restaurants::newListRow() const
+{
+    return {QStringLiteral("New restaurant")};
+}
+
+bool Restaurants::checkFields()
+{
+    if (pmCuisine->ListIndex() < 0) {
+        refuse(QStringLiteral("Please select a Cuisine."));
+        return false;
+    }
+    if (tfName->text().isEmpty()) {
+        refuse(QStringLiteral("Please enter a name."));
+        return false;
+    }
+    return true;
+}
+
+void Restaurants::writeFields(RecordSet& rs)
+{
+    rs.SetText(QStringLiteral("Name"), tfName->text());
+    rs.SetText(QStringLiteral("Cuisine_ID"), pmCuisine->RowTag(pmCuisine->ListIndex()).toString());
+    rs.SetText(QStringLiteral("Active"), boolText(cbActive->isChecked()));
+    rs.SetText(QStringLiteral("Description"), taNotes->Text());
+}
+
+void Restaurants::rewriteListRow(int row)
+{
+    theList->setCell(row, 0, tfName->text());
+    theList->setCell(row, 1, pmCuisine->Text());
+    theList->setCell(row, 2, boolText(cbActive->isChecked()));
+}
+
+} // namespace corvella
