@@ -1,0 +1,614 @@
+// The four list editors driven as a driver uses them: New, typing, Save, Cancel, Edit,
+// Delete with its question, against small fixtures. Each rule is one table of cases
+// naming the editor.
+#include <QtTest>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "../support/TestSupport.h"
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+#include "reference/Apps.h"
+#include "reference/Buildings.h"
+#include "reference/Cuisines.h"
+#include "reference/Restaurants.h"
+
+using namespace corvella;
+using namespace corvella::test;
+
+namespace {
+
+struct Member {
+    QString table;
+    QString newName;
+    QString emptyList;
+    QString confirm;
+};
+
+Member member(const QString& editor)
+{
+    if (editor == "Apps")
+        return {"App", "New app", "There are no apps to delete.", "Are you sure that you want to delete this app?"};
+    if (editor == "Buildings")
+        return {"Building", "New building", "There are no buildings to delete.",
+                "Are you sure that you want to delete this building?"};
+    if (editor == "Cuisines")
+        return {"Cuisine", "New cuisine", "There are no cuisines to delete.",
+                "Are you sure that you want to delete this cuisine?"};
+    return {"Restaurant", "New restaurant", "There are no restaurants to delete.",
+            "Are you sure that you want to delete this restaurant?"};
+}
+
+// Three rows that nothing refers to, named Alpha, Beta and Gamma.
+QString threeRows(const QString& editor)
+{
+    if (editor == "Apps")
+        return "INSERT INTO App (ID,Name,Abbreviation,ListOrder,Active) VALUES "
+               "(1,'Alpha','A',1,'true'),(2,'Beta','B',2,'true'),(3,'Gamma','G',3,'true');\n";
+    if (editor == "Buildings")
+        return "INSERT INTO Building (ID,Name,Address,Notes) VALUES "
+               "(1,'Alpha','1 First St','a'),(2,'Beta','2 Second St','b'),(3,'Gamma','3 Third St','c');\n";
+    if (editor == "Cuisines")
+        return "INSERT INTO Cuisine (ID,Name) VALUES (1,'Alpha'),(2,'Beta'),(3,'Gamma');\n";
+    return "INSERT INTO Cuisine (ID,Name) VALUES (10,'Pizza'),(11,'Thai');\n"
+           "INSERT INTO Restaurant (ID,Name,Cuisine_ID,Active,Description) VALUES "
+           "(1,'Alpha',11,'true','a'),(2,'Beta',10,'true','b'),(3,'Gamma',11,'true','c');\n";
+}
+
+RecordEditor* openEditor(const QString& editor)
+{
+    if (editor == "Apps")
+        return Window::instance<Apps>();
+    if (editor == "Buildings")
+        return Window::instance<Buildings>();
+    if (editor == "Cuisines")
+        return Window::instance<Cuisines>();
+    return Window::instance<Restaurants>();
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+ListBox* listOf(QWidget* w) { return child<ListBox>(w, "theList"); }
+TextField* nameOf(QWidget* w) { return child<TextField>(w, "tfName"); }
+QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
+
+QStringList column(ListBox* list, int col)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r)
+        out << list->Cell(r, col);
+    return out;
+}
+
+bool inEditMode(QWidget* w)
+{
+    return nameOf(w)->isEnabled() && button(w, "pbSave")->isEnabled() && button(w, "pbCancel")->isEnabled()
+        && !button(w, "pbNew")->isEnabled() && !button(w, "pbEdit")->isEnabled()
+        && !button(w, "pbDelete")->isEnabled() && !listOf(w)->isEnabled();
+}
+
+bool inBrowseMode(QWidget* w)
+{
+    return !nameOf(w)->isEnabled() && !button(w, "pbSave")->isEnabled() && !button(w, "pbCancel")->isEnabled()
+        && button(w, "pbNew")->isEnabled() && button(w, "pbEdit")->isEnabled()
+        && button(w, "pbDelete")->isEnabled() && listOf(w)->isEnabled() && button(w, "pbHelp")->isEnabled();
+}
+
+// Types text key by key, letters outside ASCII included.
+void typeText(QWidget* field, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void typeName(QWidget* w, const QString& text)
+{
+    TextField* f = nameOf(w);
+    f->selectAll();
+    QTest::keyClick(f, Qt::Key_Backspace);
+    typeText(f, text);
+}
+
+void addEditors()
+{
+    QTest::addColumn<QString>("editor");
+}
+
+} // namespace
+
+class TestEditors : public QObject {
+    Q_OBJECT
+    RecordingSink* sink = nullptr;
+    std::unique_ptr<Fixture> fx;
+
+private slots:
+    void init() { sink = installSink(); }
+    void cleanup()
+    {
+        closeAllWindows();
+        fx.reset();
+    }
+
+    void opensInBrowseModeOnFirstRow_data();
+    void opensInBrowseModeOnFirstRow();
+    void emptyTable_data();
+    void emptyTable();
+    void newInsertsDefaultsAndCancelKeepsIt_data();
+    void newInsertsDefaultsAndCancelKeepsIt();
+    void saveRefusesEmptyRequiredFields_data();
+    void saveRefusesEmptyRequiredFields();
+    void saveStoresTextVerbatim_data();
+    void saveStoresTextVerbatim();
+    void cancelDropsTyping_data();
+    void cancelDropsTyping();
+    void deleteSelectsNextRow_data();
+    void deleteSelectsNextRow();
+    void deleteCancelChangesNothing_data();
+    void deleteCancelChangesNothing();
+    void inUseRowIsNotDeleted_data();
+    void inUseRowIsNotDeleted();
+    void refusedUpdateKeepsStoredCells_data();
+    void refusedUpdateKeepsStoredCells();
+    void refusedInsertAddsNoRow_data();
+    void refusedInsertAddsNoRow();
+    void refusedDeleteKeepsRow_data();
+    void refusedDeleteKeepsRow();
+    void helpOpensPage_data();
+    void helpOpensPage();
+    void windowStateRow_data();
+    void windowStateRow();
+};
+
+// ---- opening ----------------------------------------------------------------------
+
+void TestEditors::opensInBrowseModeOnFirstRow_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("names");
+    // Orders typed as numbers sort as numbers; a word or an empty order comes after them.
+    QTest::newRow("Apps by order") << "Apps"
+        << "INSERT INTO App (ID,Name,Abbreviation,ListOrder,Active) VALUES "
+           "(1,'Ten','T','10','True'),(2,'Word','W','zz','True'),(3,'Two','2','2','true'),"
+           "(4,'Nine','N','9','False'),(5,'Blank','B','','True');\n"
+        << QStringList{"Two", "Nine", "Ten", "Blank", "Word"};
+    QTest::newRow("Buildings by name") << "Buildings"
+        << "INSERT INTO Building (ID,Name,Address) VALUES (1,'Zed','z'),(2,'Able','a'),(3,'Mid','m');"
+        << QStringList{"Able", "Mid", "Zed"};
+    QTest::newRow("Cuisines by name") << "Cuisines"
+        << "INSERT INTO Cuisine (ID,Name) VALUES (1,'Thai'),(2,'Burgers'),(3,'Pizza');"
+        << QStringList{"Burgers", "Pizza", "Thai"};
+    QTest::newRow("Restaurants by name") << "Restaurants" << threeRows("Restaurants")
+        << QStringList{"Alpha", "Beta", "Gamma"};
+}
+
+void TestEditors::opensInBrowseModeOnFirstRow()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, names);
+    fx = Fixture::empty(sql);
+    RecordEditor* w = openEditor(editor);
+    QCOMPARE(sink->events, QStringList());
+    QCOMPARE(w->Title(), editor);
+    QCOMPARE(column(listOf(w), 0), names);
+    QCOMPARE(listOf(w)->ListIndex(), 0);
+    QCOMPARE(nameOf(w)->text(), names.first());
+    QVERIFY(inBrowseMode(w));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestEditors::emptyTable_data()
+{
+    addEditors();
+    for (const char* e : {"Apps", "Buildings", "Cuisines", "Restaurants"})
+        QTest::newRow(e) << QString::fromLatin1(e);
+}
+
+void TestEditors::emptyTable()
+{
+    QFETCH(QString, editor);
+    fx = Fixture::empty();
+    RecordEditor* w = openEditor(editor);
+    QCOMPARE(listOf(w)->ListCount(), 0);
+    QCOMPARE(listOf(w)->ListIndex(), -1);
+    QCOMPARE(nameOf(w)->text(), QString());
+    QVERIFY(inBrowseMode(w));
+    button(w, "pbDelete")->click();
+    QCOMPARE(sink->take(), QStringList{"msg:" + member(editor).emptyList});
+}
+
+// ---- New, Save, Cancel ---------------------------------------------------------------
+
+void TestEditors::newInsertsDefaultsAndCancelKeepsIt_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Apps") << "Apps" << "New app||0|true";
+    QTest::newRow("Buildings") << "Buildings" << "New building||";
+    QTest::newRow("Cuisines") << "Cuisines" << "New cuisine";
+    QTest::newRow("Restaurants") << "Restaurants" << "New restaurant||true|";
+}
+
+void TestEditors::newInsertsDefaultsAndCancelKeepsIt()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    const Member m = member(editor);
+    button(w, "pbNew")->click();
+    // The new row is appended at the end, out of order, selected, and being edited.
+    QCOMPARE(listOf(w)->ListCount(), 4);
+    QCOMPARE(listOf(w)->Cell(3, 0), m.newName);
+    for (int c = 1; c < listOf(w)->ColumnCount(); ++c)
+        QCOMPARE(listOf(w)->Cell(3, c), QString());
+    QCOMPARE(listOf(w)->ListIndex(), 3);
+    QVERIFY(inEditMode(w));
+    QCOMPARE(nameOf(w)->text(), m.newName);
+    QCOMPARE(nameOf(w)->selectedText(), m.newName);
+    const QString cols = editor == "Apps" ? "Name,Abbreviation,ListOrder,Active"
+        : editor == "Buildings"           ? "Name,Address,Notes"
+        : editor == "Cuisines"            ? "Name"
+                                          : "Name,ifnull(Cuisine_ID,''),Active,Description";
+    QCOMPARE(fx->rows("Select " + cols + " from " + m.table + " where ID=4"), QStringList{stored});
+    QCOMPARE(listOf(w)->RowTag(3).toString(), QString("4"));
+
+    button(w, "pbCancel")->click();
+    QVERIFY(inBrowseMode(w));
+    QCOMPARE(listOf(w)->Cell(3, 0), m.newName);
+    QCOMPARE(fx->value("Select count(*) from " + m.table), QString("4"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestEditors::saveRefusesEmptyRequiredFields_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Apps name") << "Apps" << "" << "Please enter a name.";
+    QTest::newRow("Apps abbreviation") << "Apps" << "Acme" << "Please enter an abbreviation.";
+    QTest::newRow("Buildings name") << "Buildings" << "" << "Please enter a name.";
+    QTest::newRow("Cuisines name") << "Cuisines" << "" << "Please enter a name.";
+    // A new restaurant has no cuisine: that is asked for first, even with no name.
+    QTest::newRow("Restaurants cuisine") << "Restaurants" << "" << "Please select a Cuisine.";
+    QTest::newRow("Restaurants name") << "Restaurants" << "pick" << "Please enter a name.";
+}
+
+void TestEditors::saveRefusesEmptyRequiredFields()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    button(w, "pbNew")->click();
+    const QStringList before = fx->rows("Select * from " + member(editor).table + " order by ID");
+    if (name == "pick") {
+        child<PopupMenu>(w, "pmCuisine")->setListIndex(1);
+        name.clear();
+    }
+    typeName(w, name);
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + message}));
+    QVERIFY(inEditMode(w));
+    QCOMPARE(fx->rows("Select * from " + member(editor).table + " order by ID"), before);
+}
+
+void TestEditors::saveStoresTextVerbatim_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("fieldAfter");
+    const QString n = QString::fromUtf8("O'Brien's \"100%\" Café");
+    QTest::newRow("Apps") << "Apps" << n + "|A|1|True" << QStringList{n, "A", "True", "1"} << n;
+    // Buildings empties its fields after a successful save.
+    QTest::newRow("Buildings") << "Buildings" << n + "|1 First St|a" << QStringList{n, "1 First St"} << "";
+    QTest::newRow("Cuisines") << "Cuisines" << n << QStringList{n} << n;
+    QTest::newRow("Restaurants") << "Restaurants" << n + "|11|True|a" << QStringList{n, "Thai", "True"} << n;
+}
+
+void TestEditors::saveStoresTextVerbatim()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, fieldAfter);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    button(w, "pbEdit")->click();
+    QVERIFY(inEditMode(w));
+    QCOMPARE(nameOf(w)->selectedText(), QString("Alpha"));
+    typeText(nameOf(w), cells.first());
+    button(w, "pbSave")->click();
+    QVERIFY(sink->events.isEmpty());
+    QVERIFY(inBrowseMode(w));
+    const QString cols = editor == "Apps" ? "Name,Abbreviation,ListOrder,Active"
+        : editor == "Buildings"           ? "Name,Address,Notes"
+        : editor == "Cuisines"            ? "Name"
+                                          : "Name,Cuisine_ID,Active,Description";
+    QCOMPARE(fx->rows("Select " + cols + " from " + member(editor).table + " where ID=1"), QStringList{stored});
+    for (int c = 0; c < cells.size(); ++c)
+        QCOMPARE(listOf(w)->Cell(0, c), cells[c]);
+    QCOMPARE(listOf(w)->ListIndex(), 0);
+    QCOMPARE(nameOf(w)->text(), fieldAfter);
+}
+
+void TestEditors::cancelDropsTyping_data()
+{
+    emptyTable_data();
+}
+
+void TestEditors::cancelDropsTyping()
+{
+    QFETCH(QString, editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    listOf(w)->setListIndex(1);
+    button(w, "pbEdit")->click();
+    QTest::keyClicks(nameOf(w), "Changed");
+    button(w, "pbCancel")->click();
+    QVERIFY(inBrowseMode(w));
+    QCOMPARE(nameOf(w)->text(), QString("Beta"));
+    QCOMPARE(fx->value("Select Name from " + member(editor).table + " where ID=2"), QString("Beta"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+// ---- Delete -------------------------------------------------------------------------
+
+void TestEditors::deleteSelectsNextRow_data()
+{
+    addEditors();
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QString>("shown");
+    for (const char* e : {"Apps", "Buildings", "Cuisines", "Restaurants"}) {
+        const QString ed = QString::fromLatin1(e);
+        QTest::addRow("%s first", e) << ed << 0 << QStringList{"Beta", "Gamma"} << "Beta";
+        QTest::addRow("%s middle", e) << ed << 1 << QStringList{"Alpha", "Gamma"} << "Gamma";
+        QTest::addRow("%s last", e) << ed << 2 << QStringList{"Alpha", "Beta"} << "Beta";
+        QTest::addRow("%s only", e) << ed << -1 << QStringList{} << "";
+    }
+}
+
+void TestEditors::deleteSelectsNextRow()
+{
+    QFETCH(QString, editor);
+    QFETCH(int, selected);
+    QFETCH(QStringList, remaining);
+    QFETCH(QString, shown);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    if (selected < 0) {
+        fx->exec("Delete from " + m.table + " where ID<>2");
+        selected = 0;
+    }
+    RecordEditor* w = openEditor(editor);
+    listOf(w)->setListIndex(selected);
+    const QString id = listOf(w)->RowTag(selected).toString();
+    sink->answers.push_back(true);
+    button(w, "pbDelete")->click();
+    QCOMPARE(sink->take(), QStringList{"confirm:" + m.confirm});
+    QCOMPARE(column(listOf(w), 0), remaining);
+    QCOMPARE(fx->value("Select count(*) from " + m.table + " where ID=?", {id}), QString("0"));
+    QCOMPARE(nameOf(w)->text(), shown);
+    QCOMPARE(listOf(w)->ListIndex(), remaining.isEmpty() ? -1 : remaining.indexOf(shown));
+    QVERIFY(inBrowseMode(w));
+    if (editor == "Restaurants" && remaining.isEmpty())
+        QCOMPARE(child<PopupMenu>(w, "pmCuisine")->ListIndex(), -1);
+}
+
+void TestEditors::deleteCancelChangesNothing_data()
+{
+    emptyTable_data();
+}
+
+void TestEditors::deleteCancelChangesNothing()
+{
+    QFETCH(QString, editor);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    listOf(w)->setListIndex(1);
+    sink->answers.push_back(false);
+    button(w, "pbDelete")->click();
+    QCOMPARE(sink->take(), QStringList{"confirm:" + m.confirm});
+    QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(listOf(w)->ListIndex(), 1);
+    QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+}
+
+void TestEditors::inUseRowIsNotDeleted_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("uses");
+    QTest::addColumn<QString>("message");
+    const QString app = "This app is still in use by a ";
+    QTest::newRow("Apps deposit before delivery") << "Apps"
+        << "INSERT INTO Deposit (App_ID) VALUES (1);\nINSERT INTO Delivery (App_ID) VALUES (1);"
+        << app + "deposit, so you can't delete it.";
+    QTest::newRow("Apps bonus before delivery") << "Apps"
+        << "INSERT INTO Bonus (App_ID) VALUES (1);\nINSERT INTO Delivery (App_ID) VALUES (1);"
+        << app + "bonus, so you can't delete it.";
+    QTest::newRow("Apps delivery") << "Apps" << "INSERT INTO Delivery (App_ID) VALUES (1);"
+                                   << app + "delivery, so you can't delete it.";
+    QTest::newRow("Buildings delivery") << "Buildings" << "INSERT INTO Delivery (Building_ID) VALUES (1);"
+        << "This building is still in use by a delivery, so you can't delete it.";
+    QTest::newRow("Cuisines restaurant") << "Cuisines" << "INSERT INTO Restaurant (Cuisine_ID) VALUES (1);"
+        << "This cuisine is still in use by a restaurant, so you can't delete it.";
+    QTest::newRow("Restaurants delivery") << "Restaurants" << "INSERT INTO Delivery (Restaurant_ID) VALUES (1);"
+        << "This restaurant is still in use by a delivery, so you can't delete it.";
+}
+
+void TestEditors::inUseRowIsNotDeleted()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, uses);
+    QFETCH(QString, message);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor) + uses);
+    RecordEditor* w = openEditor(editor);
+    QCOMPARE(listOf(w)->RowTag(0).toString(), QString("1"));
+    sink->answers.push_back(true);
+    button(w, "pbDelete")->click();
+    // No beep and no question.
+    QCOMPARE(sink->take(), QStringList{"msg:" + message});
+    QCOMPARE(listOf(w)->ListCount(), 3);
+    QCOMPARE(fx->value("Select count(*) from " + m.table + " where ID=1"), QString("1"));
+}
+
+// ---- what the database refuses ------------------------------------------------------
+
+void TestEditors::refusedUpdateKeepsStoredCells_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Apps") << "Apps" << "App not saved. Something went wrong in App.SaveRecrod().";
+    QTest::newRow("Buildings") << "Buildings" << "Building not saved. Something went wrong in Building.pbSave.Action().";
+    QTest::newRow("Cuisines") << "Cuisines" << "Cuisine not saved. Something went wrong in Cuisine.SaveRecrod().";
+    QTest::newRow("Restaurants") << "Restaurants"
+                                 << "Restaurant not saved. Something went wrong in Restaurants.SaveRecord().";
+}
+
+void TestEditors::refusedUpdateKeepsStoredCells()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, message);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor) + "CREATE TRIGGER refuse BEFORE UPDATE ON " + m.table
+                        + " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    RecordEditor* w = openEditor(editor);
+    button(w, "pbEdit")->click();
+    typeName(w, "Changed");
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + message}));
+    QVERIFY(inBrowseMode(w));
+    QCOMPARE(listOf(w)->Cell(0, 0), QString("Alpha"));
+    QCOMPARE(fx->value("Select Name from " + m.table + " where ID=1"), QString("Alpha"));
+    // Selecting the row again shows what is stored.
+    listOf(w)->setListIndex(1);
+    listOf(w)->setListIndex(0);
+    QCOMPARE(nameOf(w)->text(), QString("Alpha"));
+}
+
+void TestEditors::refusedInsertAddsNoRow_data()
+{
+    emptyTable_data();
+}
+
+void TestEditors::refusedInsertAddsNoRow()
+{
+    QFETCH(QString, editor);
+    const Member m = member(editor);
+    // An earlier insert of the same table leaves its row ID behind on the connection.
+    fx = Fixture::empty(threeRows(editor) + "CREATE TRIGGER refuse BEFORE INSERT ON " + m.table
+                        + " WHEN NEW.Name='" + m.newName + "' BEGIN SELECT RAISE(ABORT, 'no new rows'); END;");
+    RecordEditor* w = openEditor(editor);
+    button(w, "pbNew")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:no new rows"}));
+    QCOMPARE(listOf(w)->ListCount(), 3);
+    QCOMPARE(listOf(w)->ListIndex(), 0);
+    QVERIFY(inBrowseMode(w));
+    QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+}
+
+void TestEditors::refusedDeleteKeepsRow_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Apps") << "Apps" << "Something went wrong in Apps.pbDelete.Action().";
+    QTest::newRow("Buildings") << "Buildings" << "Something went wrong in Buildings.pbDelete.Action().";
+    QTest::newRow("Cuisines") << "Cuisines" << "Something went wrong in Cuisines.pbDelete.Action().";
+    QTest::newRow("Restaurants") << "Restaurants" << "Something went wrong in Restaurants.pbDelete.Action()";
+}
+
+void TestEditors::refusedDeleteKeepsRow()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, message);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor) + "CREATE TRIGGER refuse BEFORE DELETE ON " + m.table
+                        + " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    RecordEditor* w = openEditor(editor);
+    listOf(w)->setListIndex(1);
+    sink->answers.push_back(true);
+    button(w, "pbDelete")->click();
+    QCOMPARE(sink->take(), (QStringList{"confirm:" + m.confirm, "beep", "msg:" + message}));
+    QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(listOf(w)->ListIndex(), 1);
+    QCOMPARE(nameOf(w)->text(), QString("Beta"));
+    QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+}
+
+// ---- Help and the window state row ----------------------------------------------------
+
+void TestEditors::helpOpensPage_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("url");
+    QTest::newRow("Apps") << "Apps" << "https://help.corvella.app/corvella/docs/apps";
+    QTest::newRow("Buildings") << "Buildings" << "https://help.corvella.app/corvella/docs/buildings";
+    QTest::newRow("Cuisines") << "Cuisines" << "https://help.corvella.app/corvella/docs/cuisines";
+    QTest::newRow("Restaurants") << "Restaurants" << "https://help.corvella.app/corvella/docs/restaurants";
+}
+
+void TestEditors::helpOpensPage()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, url);
+    fx = Fixture::empty();
+    RecordEditor* w = openEditor(editor);
+    button(w, "pbHelp")->click();
+    QCOMPARE(sink->take(), QStringList{"url:" + url});
+}
+
+void TestEditors::windowStateRow_data()
+{
+    addEditors();
+    QTest::addColumn<int>("minWidth");
+    QTest::addColumn<int>("minHeight");
+    QTest::addColumn<QString>("widths");
+    QTest::newRow("Apps") << "Apps" << 500 << 225 << "100,125,50,50";
+    QTest::newRow("Buildings") << "Buildings" << 500 << 329 << "175,*";
+    QTest::newRow("Cuisines") << "Cuisines" << 500 << 150 << "";
+    QTest::newRow("Restaurants") << "Restaurants" << 582 << 329 << "150,100,70";
+}
+
+void TestEditors::windowStateRow()
+{
+    QFETCH(QString, editor);
+    QFETCH(int, minWidth);
+    QFETCH(int, minHeight);
+    QFETCH(QString, widths);
+    fx = Fixture::empty();
+    RecordEditor* w = openEditor(editor);
+    QCOMPARE(w->Top(), 100);
+    QCOMPARE(w->Left(), 100);
+    QCOMPARE(w->Width(), minWidth);
+    QCOMPARE(w->Height(), minHeight);
+    w->Close();
+    settle();
+    QCOMPARE(fx->rows("Select Top,Left,Width,Height,ifnull(List1Columns,'') from WindowPositions where Name=?",
+                      {editor}),
+             QStringList{QString("100|100|%1|%2|%3").arg(minWidth).arg(minHeight).arg(widths)});
+    fx->exec("Update WindowPositions set Top=40, Left=60 where Name=?", {editor});
+    w = openEditor(editor);
+    QCOMPARE(w->Top(), 40);
+    QCOMPARE(w->Left(), 60);
+    QVERIFY(sink->events.isEmpty());
+}
+
+QTEST_MAIN(TestEditors)
+#include "tst_editors.moc"
