@@ -164,6 +164,16 @@ private slots:
     void refusedInsertAddsNoRow();
     void refusedDeleteKeepsRow_data();
     void refusedDeleteKeepsRow();
+    void activeWrittenAsText_data();
+    void activeWrittenAsText();
+    void appsOrderSortsAsNumbersOnReopen();
+    void restaurantsCuisineCellAndPopup();
+    void restaurantsWithoutCuisines();
+    void buildingsNotesKeepLineBreaks();
+    void noSelectionWritesNothing_data();
+    void noSelectionWritesNothing();
+    void rowDeletedElsewhereShowsEmpty_data();
+    void rowDeletedElsewhereShowsEmpty();
     void helpOpensPage_data();
     void helpOpensPage();
     void windowStateRow_data();
@@ -235,10 +245,10 @@ void TestEditors::newInsertsDefaultsAndCancelKeepsIt_data()
 {
     addEditors();
     QTest::addColumn<QString>("stored");
-    QTest::newRow("Apps") << "Apps" << "New app||0|true";
-    QTest::newRow("Buildings") << "Buildings" << "New building||";
+    QTest::newRow("Apps") << "Apps" << "New app|''|0|true";
+    QTest::newRow("Buildings") << "Buildings" << "New building|''|''";
     QTest::newRow("Cuisines") << "Cuisines" << "New cuisine";
-    QTest::newRow("Restaurants") << "Restaurants" << "New restaurant||true|";
+    QTest::newRow("Restaurants") << "Restaurants" << "New restaurant|NULL|true|''";
 }
 
 void TestEditors::newInsertsDefaultsAndCancelKeepsIt()
@@ -258,10 +268,11 @@ void TestEditors::newInsertsDefaultsAndCancelKeepsIt()
     QVERIFY(inEditMode(w));
     QCOMPARE(nameOf(w)->text(), m.newName);
     QCOMPARE(nameOf(w)->selectedText(), m.newName);
-    const QString cols = editor == "Apps" ? "Name,Abbreviation,ListOrder,Active"
-        : editor == "Buildings"           ? "Name,Address,Notes"
+    // Empty defaults are empty text, not NULL; Restaurants gives no cuisine.
+    const QString cols = editor == "Apps" ? "Name,quote(Abbreviation),ListOrder,Active"
+        : editor == "Buildings"           ? "Name,quote(Address),quote(Notes)"
         : editor == "Cuisines"            ? "Name"
-                                          : "Name,ifnull(Cuisine_ID,''),Active,Description";
+                                          : "Name,quote(Cuisine_ID),Active,quote(Description)";
     QCOMPARE(fx->rows("Select " + cols + " from " + m.table + " where ID=4"), QStringList{stored});
     QCOMPARE(listOf(w)->RowTag(3).toString(), QString("4"));
 
@@ -550,6 +561,195 @@ void TestEditors::refusedDeleteKeepsRow()
     QCOMPARE(listOf(w)->ListIndex(), 1);
     QCOMPARE(nameOf(w)->text(), QString("Beta"));
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+}
+
+// ---- window rules ------------------------------------------------------------------
+
+void TestEditors::activeWrittenAsText_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("saved");
+    for (const char* e : {"Apps", "Restaurants"}) {
+        const QString ed = QString::fromLatin1(e);
+        QTest::addRow("%s true", e) << ed << "true" << "True";
+        QTest::addRow("%s True", e) << ed << "True" << "True";
+        QTest::addRow("%s TRUE", e) << ed << "TRUE" << "True";
+        QTest::addRow("%s False", e) << ed << "False" << "False";
+        QTest::addRow("%s empty", e) << ed << "" << "False";
+        QTest::addRow("%s other", e) << ed << "yes" << "False";
+    }
+}
+
+void TestEditors::activeWrittenAsText()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    QFETCH(QString, saved);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    fx->exec("Update " + m.table + " set Active=? where ID=1", {stored});
+    RecordEditor* w = openEditor(editor);
+    const int activeColumn = 2;
+    // The list shows the stored text; a save writes True or False.
+    QCOMPARE(listOf(w)->Cell(0, activeColumn), stored);
+    QVERIFY(!child<QCheckBox>(w, "cbActive")->isVisible());
+    button(w, "pbEdit")->click();
+    button(w, "pbSave")->click();
+    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(fx->value("Select Active from " + m.table + " where ID=1"), saved);
+    QCOMPARE(listOf(w)->Cell(0, activeColumn), saved);
+}
+
+void TestEditors::appsOrderSortsAsNumbersOnReopen()
+{
+    fx = Fixture::empty(threeRows("Apps"));
+    RecordEditor* w = openEditor("Apps");
+    auto setOrder = [&](int row, const QString& order) {
+        listOf(w)->setListIndex(row);
+        button(w, "pbEdit")->click();
+        TextField* f = child<TextField>(w, "tfOrder");
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClicks(f, order);
+        button(w, "pbSave")->click();
+    };
+    setOrder(0, "10");
+    setOrder(1, "word");
+    setOrder(2, "9");
+    button(w, "pbNew")->click();
+    QTest::keyClicks(child<TextField>(w, "tfAbbreviation"), "N");
+    button(w, "pbSave")->click();
+    QVERIFY(sink->events.isEmpty());
+    // The open list keeps its order; the new app is at the end.
+    QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma", "New app"}));
+    QCOMPARE(column(listOf(w), 3), (QStringList{"10", "word", "9", "0"}));
+    QCOMPARE(fx->rows("Select typeof(ListOrder) from App order by ID"),
+             (QStringList{"integer", "text", "integer", "integer"}));
+    w->Close();
+    settle();
+    w = openEditor("Apps");
+    QCOMPARE(column(listOf(w), 0), (QStringList{"New app", "Gamma", "Alpha", "Beta"}));
+}
+
+void TestEditors::restaurantsCuisineCellAndPopup()
+{
+    fx = Fixture::empty(threeRows("Restaurants")
+                        + "INSERT INTO Restaurant (ID,Name,Cuisine_ID,Active) VALUES (4,'Zeta',99,'true');\n"
+                          "INSERT INTO Restaurant (ID,Name,Active) VALUES (5,'Zulu','true');\n");
+    RecordEditor* w = openEditor("Restaurants");
+    auto* pm = child<PopupMenu>(w, "pmCuisine");
+    QCOMPARE(column(listOf(w), 1), (QStringList{"Thai", "Pizza", "Thai", "", ""}));
+    QCOMPARE(pm->Text(), QString("Thai"));
+    listOf(w)->setListIndex(1);
+    QCOMPARE(pm->Text(), QString("Pizza"));
+    // A restaurant whose cuisine is missing leaves the popup on the entry it showed.
+    listOf(w)->setListIndex(3);
+    QCOMPARE(nameOf(w)->text(), QString("Zeta"));
+    QCOMPARE(pm->Text(), QString("Pizza"));
+
+    // New clears the cuisine; choosing one and saving writes its ID and name.
+    button(w, "pbNew")->click();
+    QCOMPARE(pm->ListIndex(), -1);
+    pm->setListIndex(1);
+    typeName(w, "Roma");
+    button(w, "pbSave")->click();
+    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(fx->rows("Select Name,Cuisine_ID,Active from Restaurant where ID=6"), QStringList{"Roma|11|True"});
+    QCOMPARE(listOf(w)->Cell(5, 0), QString("Roma"));
+    QCOMPARE(listOf(w)->Cell(5, 1), QString("Thai"));
+    QCOMPARE(listOf(w)->Cell(5, 2), QString("True"));
+}
+
+void TestEditors::restaurantsWithoutCuisines()
+{
+    fx = Fixture::empty("INSERT INTO Restaurant (ID,Name,Active) VALUES (1,'Solo','true');\n");
+    RecordEditor* w = openEditor("Restaurants");
+    QCOMPARE(child<PopupMenu>(w, "pmCuisine")->ListCount(), 0);
+    button(w, "pbEdit")->click();
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please select a Cuisine."}));
+    QVERIFY(inEditMode(w));
+}
+
+void TestEditors::buildingsNotesKeepLineBreaks()
+{
+    fx = Fixture::empty(threeRows("Buildings") + "INSERT INTO Building (ID,Name,Address) VALUES (4,'Null notes','x');\n");
+    RecordEditor* w = openEditor("Buildings");
+    button(w, "pbEdit")->click();
+    auto* notes = child<TextArea>(w, "taNotes");
+    notes->setFocus();
+    notes->selectAll();
+    QTest::keyClicks(notes, "gate 1");
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, "ring twice");
+    button(w, "pbSave")->click();
+    QCOMPARE(fx->value("Select Notes from Building where ID=1"), QString("gate 1\nring twice"));
+    // The fields are empty after the save until a row is selected again.
+    QCOMPARE(notes->Text(), QString());
+    listOf(w)->setListIndex(1);
+    listOf(w)->setListIndex(0);
+    QCOMPARE(notes->Text(), QString("gate 1\nring twice"));
+    // Notes never set show as an empty box.
+    listOf(w)->setListIndex(3);
+    QCOMPARE(nameOf(w)->text(), QString("Null notes"));
+    QCOMPARE(notes->Text(), QString());
+}
+
+void TestEditors::noSelectionWritesNothing_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Apps") << "Apps" << "Can't save app record. Something went wrong in Apps.pbSave.Action().";
+    QTest::newRow("Buildings") << "Buildings"
+                               << "Can't save building record. Something went wrong in Buildings.pbSave.Action().";
+    QTest::newRow("Cuisines") << "Cuisines"
+                              << "Can't save cuisine record. Something went wrong in Cuisine.SaveRecord().";
+    QTest::newRow("Restaurants") << "Restaurants"
+                                 << "Can't save restaurant record. Something went wrong in Restaurants.SaveRecord().";
+}
+
+void TestEditors::noSelectionWritesNothing()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, message);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    const QStringList before = fx->rows("Select * from " + m.table + " order by ID");
+    listOf(w)->setListIndex(-1);
+    QCOMPARE(nameOf(w)->text(), QString());
+    // Delete with rows but none selected deletes nothing and asks nothing.
+    button(w, "pbDelete")->click();
+    QVERIFY(sink->events.isEmpty());
+    button(w, "pbEdit")->click();
+    QVERIFY(inEditMode(w));
+    typeName(w, "Orphan");
+    if (editor == "Apps")
+        QTest::keyClicks(child<TextField>(w, "tfAbbreviation"), "O");
+    if (editor == "Restaurants")
+        child<PopupMenu>(w, "pmCuisine")->setListIndex(0);
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + message}));
+    QVERIFY(inEditMode(w));
+    QCOMPARE(fx->rows("Select * from " + m.table + " order by ID"), before);
+    QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma"}));
+}
+
+void TestEditors::rowDeletedElsewhereShowsEmpty_data()
+{
+    emptyTable_data();
+}
+
+void TestEditors::rowDeletedElsewhereShowsEmpty()
+{
+    QFETCH(QString, editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    fx->exec("Delete from " + member(editor).table + " where ID=2");
+    listOf(w)->setListIndex(1);
+    QCOMPARE(nameOf(w)->text(), QString());
+    QVERIFY(sink->events.isEmpty());
 }
 
 // ---- Help and the window state row ----------------------------------------------------
