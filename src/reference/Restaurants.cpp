@@ -66,6 +66,8 @@ void Restaurants::setUpList()
     theList->setColumnAlignment(0, ListBox::AlignLeft);
     theList->setColumnAlignment(1, ListBox::AlignLeft);
     theList->setColumnAlignment(2, ListBox::AlignRight);
+    // The columns keep their widths, and a heading click does nothing.
+    theList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     theList->horizontalHeader()->setSectionsClickable(false);
 }
 
