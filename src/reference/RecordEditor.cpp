@@ -273,7 +273,7 @@ void RecordEditor::pbNew_Action()
         const QString id = QString::number(db.LastRowID());
         db.Commit();
         if (db.Error()) {
-            refuse(texts().newCommitFailed);
+            refuse(texts().newCommitFailed.isEmpty() ? texts().newAction : texts().newCommitFailed);
             return;
         }
         theList->AddRow(newListRow());
@@ -321,7 +321,7 @@ void RecordEditor::pbDelete_Action()
         theList->RemoveRow(index);
         if (theList->ListCount() == 0) {
             TextLoading = true;
-            clearFields();
+            clearAfterLastDelete();
             TextLoading = false;
             pbSave->setEnabled(false);
         } else {

@@ -59,7 +59,7 @@ protected:
         QString disableFields, enableFields, restoreSize, saveSize;
         QString recordNotFound;      // Save finds no row for the selected ID
         QString notSaved;            // the database refused the update
-        QString newCommitFailed;     // the commit after New's insert failed
+        QString newCommitFailed;     // the commit after New's insert failed (default: newAction)
         QString emptyList;           // Delete with no rows
         QString confirmDelete;       // the OK/Cancel question before deleting
     };
@@ -97,8 +97,11 @@ protected:
     // The controls locked in browse mode, and the one Edit focuses.
     virtual QList<QWidget*> fieldControls() const = 0;
     virtual QWidget* firstField() const = 0;
-    // The fields when no row is selected (also after the last row is deleted).
+    // The fields when no row is selected.
     virtual void clearFields() = 0;
+    // The fields after Delete removed the last row (the same as no selection unless a
+    // window clears other fields then).
+    virtual void clearAfterLastDelete() { clearFields(); }
     // Copies the selected row's record into the fields.
     virtual void fillFields(const RecordSet& rs) = 0;
     // The record New inserts, and the cells of the list row it appends.

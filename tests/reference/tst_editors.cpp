@@ -12,6 +12,7 @@
 #include "reference/Buildings.h"
 #include "reference/Cuisines.h"
 #include "reference/Restaurants.h"
+#include "shell/Code.h"
 
 using namespace corvella;
 using namespace corvella::test;
@@ -144,6 +145,8 @@ private slots:
     void opensInBrowseModeOnFirstRow();
     void emptyTable_data();
     void emptyTable();
+    void failedConnectionStillOpens_data();
+    void failedConnectionStillOpens();
     void newInsertsDefaultsAndCancelKeepsIt_data();
     void newInsertsDefaultsAndCancelKeepsIt();
     void saveRefusesEmptyRequiredFields_data();
@@ -237,6 +240,31 @@ void TestEditors::emptyTable()
     QVERIFY(inBrowseMode(w));
     button(w, "pbDelete")->click();
     QCOMPARE(sink->take(), QStringList{"msg:" + member(editor).emptyList});
+}
+
+void TestEditors::failedConnectionStillOpens_data()
+{
+    addEditors();
+    QTest::addColumn<QStringList>("events");
+    const QString cant = "msg:Can't open database file.";
+    QTest::newRow("Apps") << "Apps" << QStringList{cant};
+    QTest::newRow("Buildings") << "Buildings" << QStringList{cant};
+    QTest::newRow("Cuisines") << "Cuisines" << QStringList{cant};
+    // The cuisine popup cannot be filled without a connection.
+    QTest::newRow("Restaurants") << "Restaurants"
+                                 << QStringList{cant, "msg:Something went wrong in Restaurants.Open()"};
+}
+
+void TestEditors::failedConnectionStillOpens()
+{
+    QFETCH(QString, editor);
+    QFETCH(QStringList, events);
+    fx = Fixture::empty();
+    code::DBFile = fx->folder() + "/missing/Corvella.sqlite";
+    RecordEditor* w = openEditor(editor);
+    QVERIFY(w->isOpen());
+    QCOMPARE(sink->take(), events);
+    QCOMPARE(listOf(w)->ListCount(), 0);
 }
 
 // ---- New, Save, Cancel ---------------------------------------------------------------
