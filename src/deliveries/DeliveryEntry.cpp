@@ -192,6 +192,7 @@ void DeliveryEntry::Event_Open()
         pbAddBuilding->move(pbAddBuilding->x(), 152);
         pbAddRestaurant->move(pbAddRestaurant->x(), 187);
         RestoreSize();
+        Event_Resized();
         LoadBuildings(0);
         LoadRestaurants(0);
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from App order by ListOrder"));

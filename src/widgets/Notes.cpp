@@ -4,6 +4,9 @@
 #include "store/Connection.h"
 #include "store/WindowState.h"
 
+#include <QLayout>
+#include <QMdiSubWindow>
+
 namespace corvella {
 
 namespace {
@@ -29,7 +32,11 @@ void Notes::Event_Open()
 {
     Try(QStringLiteral("Something went wrong in Notes.Open()"), [&] {
         OpenDatabase(db, kCantOpenCorvella);
+        // The frame around the viewer has taken its size: the bounds below start from it.
+        if (subWindow() && subWindow()->layout())
+            subWindow()->layout()->activate();
         RestoreSize();
+        Event_Resized();
     });
 }
 
