@@ -25,6 +25,7 @@ private slots:
     void pickReturnsTheDayAtStartTime();
     void closeReturnsFirstOfMonthShown();
     void currentMonthButton();
+    void realDialogWithMouseAndKeyboard();
 
 private:
     // Runs GetDate; `inside` acts on the open picker and returns the dialog's result.
@@ -232,6 +233,30 @@ void TestCalendarPicker::currentMonthButton()
     lower.setDay(1);
     upper.setDay(1);
     QVERIFY(result >= std::floor(lower.TotalSeconds()) && result <= upper.TotalSeconds());
+}
+
+void TestCalendarPicker::realDialogWithMouseAndKeyboard()
+{
+    Ui::setSink(nullptr);   // the desktop: a real modal loop
+    CalendarPicker p;
+    p.setStartYear(2000);
+    p.setEndYear(2024);
+    // Keyboard: the month popup has the focus; Down shows the next month, Escape closes.
+    QTimer::singleShot(0, &p, [&] {
+        QApplication::setActiveWindow(&p);
+        p.MonthPopup()->setFocus();
+        QTest::keyClick(p.MonthPopup(), Qt::Key_Down);
+        QTest::keyClick(&p, Qt::Key_Escape);
+    });
+    QCOMPARE(XDate::fromTotalSeconds(p.GetDate(XDate(2024, 2, 10))).SQLDate(), QString("2024-03-01"));
+
+    // Mouse: a click on a day button picks it.
+    CalendarPicker q;
+    q.setStartYear(2000);
+    q.setEndYear(2024);
+    QTimer::singleShot(0, &q, [&] { QTest::mouseClick(q.CalendarDateButton(12), Qt::LeftButton); });
+    QCOMPARE(XDate::fromTotalSeconds(q.GetDate(XDate(2024, 2, 10))).SQLDate(), QString("2024-02-09"));
+    sink = test::installSink();
 }
 
 QTEST_MAIN(TestCalendarPicker)
