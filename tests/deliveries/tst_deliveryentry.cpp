@@ -139,7 +139,10 @@ void TestDeliveryEntry::houseIsTheDefaultBuilding()
     db = test::Fixture::empty(sql);
     DeliveryEntry* form = openForm();
     QCOMPARE(form->pmBuildings->Text(), selected);
-    QCOMPARE(form->pmBuildings->ListIndex(), selected.isEmpty() ? -1 : form->pmBuildings->ListIndex());
+    if (selected.isEmpty())
+        QCOMPARE(form->pmBuildings->ListIndex(), -1);
+    // No services: the list stays empty and nothing is selected.
+    QCOMPARE(form->listApps->ListCount(), 0);
     QCOMPARE(form->listApps->ListIndex(), -1);
 }
 
