@@ -1,17 +1,468 @@
 #include "deliveries/DeliveryEntry.h"
 
+#include "deliveries/Deliveries.h"
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "platform/ListBox.h"
+#include "platform/Ui.h"
+#include "reference/EnterBuilding.h"
+#include "reference/EnterRestaurant.h"
+#include "store/Connection.h"
+#include "store/WindowState.h"
+
+#include <QFocusEvent>
+#include <QMdiSubWindow>
+
 namespace corvella {
+
+namespace {
+const QString kMoneyMask = QStringLiteral("###0.00");
+const int kWidth = 435;
+const int kHeight = 557;
+
+enum Anchor { L = 1, T = 2, R = 4, B = 8 };
+} // namespace
+
+// ---- MoneyField -------------------------------------------------------------------
+
+MoneyField::MoneyField(QWidget* parent) : TextField(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!m_showing)
+            m_typed = t;
+    });
+}
+
+void MoneyField::showAs(const QString& text)
+{
+    m_showing = true;
+    setText(text);
+    m_showing = false;
+}
+
+void MoneyField::focusInEvent(QFocusEvent* e)
+{
+    if (text() != m_typed)
+        showAs(m_typed);
+    TextField::focusInEvent(e);
+}
+
+void MoneyField::focusOutEvent(QFocusEvent* e)
+{
+    // The shown form of the amount; what was typed is kept for the computations.
+    if (!m_typed.isEmpty())
+        showAs(Format(corvella::Unformat(m_typed), kMoneyMask));
+    TextField::focusOutEvent(e);
+}
+
+// ---- DeliveryEntry ----------------------------------------------------------------
 
 DeliveryEntry::DeliveryEntry()
 {
     setTitle(QStringLiteral("Delivery Entry"));
-    tfDate = new TextField(this);
+    resize(kWidth, kHeight);
+    setMinimumSize(kWidth, kHeight);
+    setMaximumSize(32000, 32000);
+    createControls();
 }
 
-void DeliveryEntry::LoadBuildings(qint64) {}
-void DeliveryEntry::LoadRestaurants(qint64) {}
-void DeliveryEntry::LoadRecord() {}
-void DeliveryEntry::Event_Open() {}
-void DeliveryEntry::Event_Close() {}
+void DeliveryEntry::createControls()
+{
+    auto& placed = m_placed;
+    auto place = [&](QWidget* w, const char* name, int x, int y, int wd, int ht, int anchors) {
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(x, y, wd, ht);
+        placed.push_back({w, QRect(x, y, wd, ht), anchors});
+    };
+    auto caption = [&](const char* name, const QString& text, int x, int y, int wd, int anchors) {
+        auto* l = new Label(text, this);
+        l->setAlignment(Qt::AlignCenter);
+        place(l, name, x, y, wd, 20, anchors);
+        return l;
+    };
+
+    lbDate = caption("lbDate", QStringLiteral("Date:"), 0, 17, 100, L | T);
+    tfDate = new TextField(this);
+    place(tfDate, "tfDate", 112, 15, 103, 22, L | T);
+    lbTime = caption("lbTime", QStringLiteral("Time:"), 0, 49, 100, L | T);
+    tfTime = new TextField(this);
+    place(tfTime, "tfTime", 112, 48, 45, 22, L | T);
+    lbBuilding = caption("lbBuilding", QStringLiteral("Building:"), 0, 155, 100, L | T);
+    pmBuildings = new PopupMenu(this);
+    place(pmBuildings, "pmBuildings", 112, 152, 252, 22, L | T);
+    lbComments = caption("lbComments", QStringLiteral("Notes:"), 0, 388, 100, L | B);
+    taComments = new TextArea(this);
+    taComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(taComments, "taComments", 112, 388, 303, 100, L | R | B);
+    pbSave = new QPushButton(QStringLiteral("Save"), this);
+    place(pbSave, "pbSave", 345, 524, 80, 22, L | B);
+    lbName = caption("lbName", QStringLiteral("Name:"), 0, 83, 100, L | T);
+    tfName = new TextField(this);
+    place(tfName, "tfName", 112, 81, 303, 22, L | T);
+    lbAddress = caption("lbAddress", QStringLiteral("Address"), 0, 117, 100, L | T);
+    tfAddress = new TextField(this);
+    place(tfAddress, "tfAddress", 112, 115, 303, 22, L | T);
+    lbRestaurant = caption("lbRestaurant", QStringLiteral("Restaurant:"), 0, 190, 100, L | T);
+    pmRestaurants = new PopupMenu(this);
+    place(pmRestaurants, "pmRestaurants", 112, 187, 252, 22, L | T);
+    lbApp = caption("lbApp", QStringLiteral("App:"), 231, 223, 41, L | T);
+    lbPay = caption("lbPay", QStringLiteral("Pay:"), 0, 223, 100, L | T);
+    tfPay = new MoneyField(this);
+    place(tfPay, "tfPay", 112, 222, 48, 22, L | T);
+    lbTip_App = caption("lbTip_App", QStringLiteral("Tip in App:"), 0, 256, 100, L | T);
+    tfTip_App = new MoneyField(this);
+    place(tfTip_App, "tfTip_App", 112, 255, 48, 22, L | T);
+    lbTip_Cash = caption("lbTip_Cash", QStringLiteral("Tip in Cash:"), 0, 289, 100, L | T);
+    tfTip_Cash = new MoneyField(this);
+    place(tfTip_Cash, "tfTip_Cash", 112, 288, 48, 22, L | T);
+    lbTotal_Tip = caption("lbTotal_Tip", QStringLiteral("Total Tip:"), 0, 322, 100, L | T);
+    lbTotal_Revenue = caption("lbTotal_Revenue", QStringLiteral("Total Revenue:"), 0, 351, 100, L | T);
+    pbAddBuilding = new QPushButton(QStringLiteral("Add"), this);
+    place(pbAddBuilding, "pbAddBuilding", 369, 154, 46, 22, L | T);
+    pbAddRestaurant = new QPushButton(QStringLiteral("Add"), this);
+    place(pbAddRestaurant, "pbAddRestaurant", 369, 189, 46, 22, L | T);
+    listApps = new ListBox(this);
+    listApps->setColumnCount(1);
+    listApps->setHasHeading(false);
+    listApps->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listApps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listApps->setColumnWidths(QStringLiteral("*"));
+    place(listApps, "listApps", 277, 223, 138, 154, L | T | R | B);
+    lbTip_Total2 = new Label(QStringLiteral("0.00"), this);
+    place(lbTip_Total2, "lbTip_Total2", 115, 322, 50, 20, L | T);
+    lbTotal_Revenue2 = new Label(QStringLiteral("0.00"), this);
+    place(lbTotal_Revenue2, "lbTotal_Revenue2", 115, 351, 49, 20, L | T);
+    cbReconPay = new QCheckBox(QStringLiteral("Pay reconciled"), this);
+    place(cbReconPay, "cbReconPay", 112, 492, 113, 20, L | B);
+    cbReconTip = new QCheckBox(QStringLiteral("Tip-in-App reconciled"), this);
+    place(cbReconTip, "cbReconTip", 239, 492, 168, 20, L | B);
+    lbDate1 = new Label(QStringLiteral("YYYY-MM-DD"), this);
+    place(lbDate1, "lbDate1", 237, 17, 100, 20, L | T);
+    lbDate2 = new Label(QStringLiteral("Military Time. Example: 5:31pm = 1731"), this);
+    place(lbDate2, "lbDate2", 172, 49, 243, 20, L | T);
+
+    const QList<QWidget*> order{tfDate, tfTime, tfName, tfAddress, pmBuildings, pbAddBuilding,
+                                pmRestaurants, pbAddRestaurant, tfPay, tfTip_App, tfTip_Cash,
+                                listApps, taComments, cbReconPay, cbReconTip, pbSave};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    setDefaultButton(pbSave);
+
+    on(pbSave, &QPushButton::clicked, this, [this](bool) { pbSave_Action(); });
+    on(tfAddress, &TextField::KeyUp, this, [this](const QString& key) { tfAddress_KeyUp(key); });
+    on(pbAddBuilding, &QPushButton::clicked, this, [](bool) { Window::instance<EnterBuilding>()->Show(); });
+    on(pbAddRestaurant, &QPushButton::clicked, this, [](bool) { Window::instance<EnterRestaurant>()->Show(); });
+    for (MoneyField* f : {tfPay, tfTip_App, tfTip_Cash}) {
+        on(f, &TextField::LostFocus, this, [this] { UpdateTotalRevenue(); });
+        connect(f, &QLineEdit::textEdited, this, [this] { m_moneyPending = true; });
+    }
+}
+
+void DeliveryEntry::Event_Resized()
+{
+    const int dx = width() - kWidth;
+    const int dy = height() - kHeight;
+    for (const Placed& p : m_placed) {
+        QRect r = p.r;
+        if ((p.anchors & R) && (p.anchors & L))
+            r.setWidth(r.width() + dx);
+        else if (p.anchors & R)
+            r.translate(dx, 0);
+        if ((p.anchors & B) && (p.anchors & T))
+            r.setHeight(r.height() + dy);
+        else if (p.anchors & B)
+            r.translate(0, dy);
+        p.w->setGeometry(r);
+    }
+}
+
+void DeliveryEntry::Event_Open()
+{
+    Try(QStringLiteral("Something went wrong in DeliveryEntry.Open()."), [&] {
+        if (subWindow())
+            subWindow()->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                        | Qt::WindowCloseButtonHint);
+        OpenDatabase(db, kCantOpenDatabase);
+        for (Placed& p : m_placed) {
+            if (p.w == pbAddBuilding)
+                p.r.moveTop(152);
+            if (p.w == pbAddRestaurant)
+                p.r.moveTop(187);
+        }
+        pbAddBuilding->move(pbAddBuilding->x(), 152);
+        pbAddRestaurant->move(pbAddRestaurant->x(), 187);
+        RestoreSize();
+        Event_Resized();
+        LoadBuildings(0);
+        LoadRestaurants(0);
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * from App order by ListOrder"));
+        if (rs) {
+            for (; !rs.AtEnd(); rs.MoveNext()) {
+                listApps->AddRow(rs.Field("Name").StringValue());
+                listApps->setCell(listApps->LastIndex(), 99, rs.Field("ID").StringValue());
+            }
+        }
+        if (listApps->ListCount() > 0)
+            listApps->setListIndex(0);
+        tfTime->setFocus();
+    });
+}
+
+void DeliveryEntry::Event_Close()
+{
+    SaveSize();
+}
+
+void DeliveryEntry::LoadBuildings(qint64 selectID)
+{
+    Try(QStringLiteral("Something went wrong in DeliveryEntry.LoadBuildings()."), [&] {
+        pmBuildings->DeleteAllRows();
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Building Order By Name"));
+        if (!rs)
+            return;
+        int counter = 0, chosen = 0;
+        for (; !rs.AtEnd(); rs.MoveNext(), ++counter) {
+            pmBuildings->AddRow(rs.Field("Name").StringValue() + QStringLiteral(" - ")
+                                    + rs.Field("Address").StringValue(),
+                                rs.Field("ID").StringValue());
+            if (selectID != 0) {
+                if (rs.Field("ID").IntegerValue() == selectID)
+                    chosen = counter;
+            } else if (rs.Field("Name").StringValue().compare(QLatin1String("House"), Qt::CaseInsensitive) == 0) {
+                chosen = counter;
+            }
+        }
+        if (pmBuildings->ListCount() > 0)
+            pmBuildings->setListIndex(chosen);
+    });
+}
+
+void DeliveryEntry::LoadRestaurants(qint64 selectID)
+{
+    Try(QStringLiteral("Something went wrong in DeliveryEntry.LoadRestaurants()."), [&] {
+        pmRestaurants->DeleteAllRows();
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Restaurant Order By Name"));
+        if (!rs)
+            return;
+        int counter = 0, chosen = 0;
+        for (; !rs.AtEnd(); rs.MoveNext(), ++counter) {
+            pmRestaurants->AddRow(rs.Field("Name").StringValue(), rs.Field("ID").StringValue());
+            if (selectID != 0 && rs.Field("ID").IntegerValue() == selectID)
+                chosen = counter;
+        }
+        if (pmRestaurants->ListCount() > 0)
+            pmRestaurants->setListIndex(chosen);
+    });
+}
+
+void DeliveryEntry::LoadRecord()
+{
+    Try(QStringLiteral("Something went wrong in DeliveryEntry.LoadRecord()."), [&] {
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Delivery Where ID=?"), {dbID});
+        if (!rs || rs.AtEnd()) {
+            Ui::Beep();
+            return;
+        }
+        tfDate->setText(rs.Field("Date").StringValue());
+        tfTime->setText(rs.Field("Time").StringValue());
+        tfName->setText(rs.Field("Name").StringValue());
+        tfAddress->setText(rs.Field("Address").StringValue());
+        tfPay->setText(rs.Field("Pay").StringValue());
+        tfTip_App->setText(rs.Field("Tip_App").StringValue());
+        tfTip_Cash->setText(rs.Field("Tip_Cash").StringValue());
+        lbTip_Total2->setText(Format(rs.Field("Tip_Total").DoubleValue(), kMoneyMask));
+        lbTotal_Revenue2->setText(Format(rs.Field("Revenue").DoubleValue(), kMoneyMask));
+        taComments->setText(rs.Field("Notes").StringValue());
+        cbReconPay->setChecked(rs.Field("Recon_Pay").BooleanValue());
+        cbReconTip->setChecked(rs.Field("Recon_Tip").BooleanValue());
+        m_moneyPending = false;
+
+        const QString building = rs.Field("Building_ID").StringValue();
+        for (int i = 0; i < pmBuildings->ListCount(); ++i)
+            if (pmBuildings->RowTag(i).toString() == building) {
+                pmBuildings->setListIndex(i);
+                break;
+            }
+        const QString restaurant = rs.Field("Restaurant_ID").StringValue();
+        for (int i = 0; i < pmRestaurants->ListCount(); ++i)
+            if (pmRestaurants->RowTag(i).toString() == restaurant) {
+                pmRestaurants->setListIndex(i);
+                break;
+            }
+        const QString app = rs.Field("App_ID").StringValue();
+        for (int i = 0; i < listApps->ListCount(); ++i)
+            if (listApps->Cell(i, 99) == app) {
+                listApps->setListIndex(i);
+                break;
+            }
+    });
+}
+
+double DeliveryEntry::Unformat(const QString& text)
+{
+    return Try(QStringLiteral("Something went wrong in DeliveryEntry.Unformat()."),
+               [&] { return corvella::Unformat(text); });
+}
+
+void DeliveryEntry::ClearFields()
+{
+    Try(QStringLiteral("Something went wrong in DeliveryEntry.ClearFields()."), [&] {
+        tfTime->setText(QString());
+        tfName->setText(QString());
+        tfAddress->setText(QString());
+        tfPay->setText(QString());
+        tfTip_App->setText(QString());
+        tfTip_Cash->setText(QString());
+        lbTip_Total2->setText(QStringLiteral("0.00"));
+        lbTotal_Revenue2->setText(QStringLiteral("0.00"));
+        taComments->setText(QString());
+        m_moneyPending = false;
+    });
+}
+
+bool DeliveryEntry::saveFailed(const QString& why)
+{
+    Ui::Beep();
+    Ui::MsgBox(QStringLiteral("The delivery could not be saved: ") + why);
+    return false;
+}
+
+bool DeliveryEntry::SaveRecord()
+{
+    return Try(QStringLiteral("Something went wrong in DeliveryEntry.SaveRecord()."), [&]() -> bool {
+        // Everything is read before anything is written.
+        if (pmBuildings->ListIndex() < 0)
+            return saveFailed(QStringLiteral("no building is selected."));
+        if (pmRestaurants->ListIndex() < 0)
+            return saveFailed(QStringLiteral("no restaurant is selected."));
+        if (listApps->ListIndex() < 0)
+            return saveFailed(QStringLiteral("no app is selected."));
+
+        const QString date = tfDate->text();
+        const qint64 buildingID = pmBuildings->RowTag(pmBuildings->ListIndex()).toString().toLongLong();
+        const qint64 restaurantID = pmRestaurants->RowTag(pmRestaurants->ListIndex()).toString().toLongLong();
+        const QString appID = listApps->Cell(listApps->ListIndex(), 99);
+        const double pay = Unformat(tfPay->Amount());
+        const double tipApp = Unformat(tfTip_App->Amount());
+        const double tipCash = Unformat(tfTip_Cash->Amount());
+        const double tipTotal = Unformat(lbTip_Total2->text());
+        const double revenue = Unformat(lbTotal_Revenue2->text());
+
+        const bool edit = Mode.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0;
+        if (!edit) {
+            DatabaseRecord r;
+            r.Column("Date", date);
+            r.Column("Time", tfTime->text());
+            r.Column("Name", tfName->text());
+            r.Column("Address", tfAddress->text());
+            r.IntegerColumn("Building_ID", buildingID);
+            r.IntegerColumn("Restaurant_ID", restaurantID);
+            r.Column("App_ID", appID);
+            r.DoubleColumn("Pay", pay);
+            r.DoubleColumn("Tip_App", tipApp);
+            r.DoubleColumn("Tip_Cash", tipCash);
+            r.DoubleColumn("Tip_Total", tipTotal);
+            r.DoubleColumn("Revenue", revenue);
+            r.Column("Notes", taComments->Text());
+            r.BooleanColumn("Recon_Pay", cbReconPay->isChecked());
+            r.BooleanColumn("Recon_Tip", cbReconTip->isChecked());
+            db.InsertRecord(QStringLiteral("Delivery"), r);
+            if (db.Error())
+                return saveFailed(db.ErrorMessage());
+            db.Commit();
+            if (db.Error())
+                return saveFailed(db.ErrorMessage());
+            dbID = db.LastRowID();
+            ClearFields();
+        } else {
+            RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Delivery Where ID=?"), {dbID});
+            if (!rs)
+                return saveFailed(db.ErrorMessage());
+            if (rs.AtEnd())
+                return saveFailed(QStringLiteral("it is no longer in the database."));
+            rs.Edit();
+            rs.SetText("Date", date);
+            rs.SetText("Time", tfTime->text());
+            rs.SetText("Name", tfName->text());
+            rs.SetText("Address", tfAddress->text());
+            rs.SetInteger("Building_ID", buildingID);
+            rs.SetInteger("Restaurant_ID", restaurantID);
+            rs.SetText("App_ID", appID);
+            rs.SetDouble("Pay", pay);
+            rs.SetDouble("Tip_App", tipApp);
+            rs.SetDouble("Tip_Cash", tipCash);
+            rs.SetDouble("Tip_Total", tipTotal);
+            rs.SetDouble("Revenue", revenue);
+            rs.SetText("Notes", taComments->Text());
+            rs.SetBoolean("Recon_Pay", cbReconPay->isChecked());
+            rs.SetBoolean("Recon_Tip", cbReconTip->isChecked());
+            rs.Update();
+            if (db.Error())
+                return saveFailed(db.ErrorMessage());
+            if (db.RowsChanged() == 0)
+                return saveFailed(QStringLiteral("it is no longer in the database."));
+            db.Commit();
+            if (db.Error())
+                return saveFailed(db.ErrorMessage());
+        }
+
+        // The delivery is stored: the Deliveries window shows its day with it selected.
+        Deliveries* list = Window::instance<Deliveries>();
+        list->StartDate = date;
+        list->LoadDeliveries(dbID, false);
+        list->Show();
+        return true;
+    });
+}
+
+void DeliveryEntry::UpdateTotalRevenue()
+{
+    Try(QStringLiteral("Something went wrong in DeliveryEntry.UpdateTotalRevenue()."), [&] {
+        const double tips = Unformat(tfTip_App->Amount()) + Unformat(tfTip_Cash->Amount());
+        lbTip_Total2->setText(Format(tips, kMoneyMask));
+        const double revenue = Unformat(tfPay->Amount()) + Unformat(lbTip_Total2->text());
+        lbTotal_Revenue2->setText(Format(revenue, kMoneyMask));
+        m_moneyPending = false;
+    });
+}
+
+void DeliveryEntry::pbSave_Action()
+{
+    // Taking the focus off the field runs its LostFocus, so a pending total is recomputed.
+    if (QWidget* f = focusWidget())
+        f->clearFocus();
+    if (m_moneyPending)
+        UpdateTotalRevenue();
+    if (SaveRecord())
+        Close();
+}
+
+void DeliveryEntry::tfAddress_KeyUp(const QString&)
+{
+    const QString typed = tfAddress->text();
+    const int length = int(typed.size());
+    for (int i = 0; i < pmBuildings->ListCount(); ++i) {
+        const QString row = pmBuildings->List(i);
+        const int p = int(row.indexOf(QLatin1String(" - ")));
+        if (p < 0)
+            continue;
+        if (row.mid(p + 3, length).compare(typed, Qt::CaseInsensitive) == 0) {
+            pmBuildings->setListIndex(i);
+            return;
+        }
+    }
+}
+
+void DeliveryEntry::SaveSize()
+{
+    Try(QStringLiteral("Something went wrong in DeliveryEntry.SaveSize()."),
+        [&] { SaveLayout(*this, db, WindowLayout{QStringLiteral("Delivery Entry")}); });
+}
+
+void DeliveryEntry::RestoreSize()
+{
+    Try(QStringLiteral("Something went wrong in DeliveryEntry.RestoreSize()."),
+        [&] { RestoreLayout(*this, db, WindowLayout{QStringLiteral("Delivery Entry")}); });
+}
 
 } // namespace corvella

@@ -1,10 +1,39 @@
 #pragma once
 // The Delivery Entry form: adds one delivery or rewrites one.
+//
+// Openers: to add, set Mode "Add", put the day into tfDate and Show(); to edit, set dbID,
+// Mode "Edit", Show() and LoadRecord(). The quick-add dialogs hand a new building or
+// restaurant back through LoadBuildings / LoadRestaurants.
 #include "platform/Controls.h"
 #include "platform/Window.h"
 #include "store/Database.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRect>
+
 namespace corvella {
+
+class ListBox;
+
+// A money field: shows its amount as "###0.00" while it does not have the focus, and
+// keeps the text as typed for every computation and for saving.
+class MoneyField : public TextField {
+    Q_OBJECT
+public:
+    explicit MoneyField(QWidget* parent = nullptr);
+    // The amount as typed (the shown text while the field has the focus).
+    QString Amount() const { return m_typed; }
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void showAs(const QString& text);
+    QString m_typed;
+    bool m_showing = false;
+};
 
 class DeliveryEntry : public Window {
     Q_OBJECT
@@ -12,20 +41,82 @@ public:
     DeliveryEntry();
     QString className() const override { return QStringLiteral("DeliveryEntry"); }
 
-    // Set by the opener before it shows the form: "Add", or "Edit" with dbID.
+    // Set by the opener before it shows the form: "Add", or "Edit" with dbID. A form with
+    // no Mode (reopened at start, or made by a quick-add dialog) saves as "Add".
     QString Mode;
     qint64 dbID = 0;
     Database db;
 
+    Label* lbDate = nullptr;
     TextField* tfDate = nullptr;
+    Label* lbTime = nullptr;
+    TextField* tfTime = nullptr;
+    Label* lbBuilding = nullptr;
+    PopupMenu* pmBuildings = nullptr;
+    Label* lbComments = nullptr;
+    TextArea* taComments = nullptr;
+    QPushButton* pbSave = nullptr;
+    Label* lbName = nullptr;
+    TextField* tfName = nullptr;
+    Label* lbAddress = nullptr;
+    TextField* tfAddress = nullptr;
+    Label* lbRestaurant = nullptr;
+    PopupMenu* pmRestaurants = nullptr;
+    Label* lbApp = nullptr;
+    Label* lbPay = nullptr;
+    MoneyField* tfPay = nullptr;
+    Label* lbTip_App = nullptr;
+    MoneyField* tfTip_App = nullptr;
+    Label* lbTip_Cash = nullptr;
+    MoneyField* tfTip_Cash = nullptr;
+    Label* lbTotal_Tip = nullptr;
+    Label* lbTotal_Revenue = nullptr;
+    QPushButton* pbAddBuilding = nullptr;
+    QPushButton* pbAddRestaurant = nullptr;
+    ListBox* listApps = nullptr;
+    Label* lbTip_Total2 = nullptr;
+    Label* lbTotal_Revenue2 = nullptr;
+    QCheckBox* cbReconPay = nullptr;
+    QCheckBox* cbReconTip = nullptr;
+    Label* lbDate1 = nullptr;
+    Label* lbDate2 = nullptr;
 
+    // Refill a popup and select the row selectID (0: the "House" building / the first
+    // restaurant; an unknown ID: the first row).
     void LoadBuildings(qint64 selectID);
     void LoadRestaurants(qint64 selectID);
+    // Fills the form from the delivery dbID; beeps when it no longer exists.
     void LoadRecord();
+    // A typed amount: only its digits and "." count.
+    double Unformat(const QString& text);
+    void ClearFields();
+    // Stores the form; true when the delivery was stored. A failed save keeps everything
+    // typed, beeps and says what went wrong.
+    bool SaveRecord();
+    void UpdateTotalRevenue();
+    void SaveSize();
+    void RestoreSize();
+
+    // The "Save" button: recompute pending totals, store, and close once stored.
+    void pbSave_Action();
+    void tfAddress_KeyUp(const QString& key);
 
 protected:
     void Event_Open() override;
     void Event_Close() override;
+    void Event_Resized() override;
+
+private:
+    void createControls();
+    bool saveFailed(const QString& why);
+    bool m_moneyPending = false;     // a money field changed since the totals were last computed
+    // Where each control sits in the 435 x 557 layout and which window edges it keeps.
+    struct Placed {
+        QWidget* w;
+        QRect r;
+        int anchors;
+    };
+    QList<Placed> m_placed;
 };
 
 } // namespace corvella

@@ -1,5 +1,10 @@
 #pragma once
 // The Notes viewer: shows one delivery's note text; a new window for each opening.
+//
+//     auto* viewer = static_cast<Notes*>(Window::open(new Notes));
+//     viewer->taNotes->setText(noteText);
+//     viewer->Show();
+// What is changed in the viewer is never stored.
 #include "platform/Controls.h"
 #include "platform/Window.h"
 #include "store/Database.h"
@@ -14,9 +19,13 @@ public:
     TextArea* taNotes = nullptr;
     Database db;
 
+    void RestoreSize();
+    void SaveSize();
+
 protected:
     void Event_Open() override;
     void Event_Close() override;
+    void Event_Resized() override;
 };
 
 } // namespace corvella

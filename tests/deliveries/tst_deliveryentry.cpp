@@ -1,0 +1,459 @@
+// The Delivery Entry form as a driver uses it: popups and the app list, the address
+// auto-select, the running totals, adding and editing a delivery, and saves that fail.
+#include <QtTest>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "TestSupport.h"
+#include "deliveries/Deliveries.h"
+#include "deliveries/DeliveryEntry.h"
+#include "platform/Frame.h"
+#include "platform/ListBox.h"
+
+using namespace corvella;
+
+namespace {
+const char* kReference =
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder) VALUES (3, 'Grubby', 'GR', 2);\n"
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder) VALUES (7, 'DashGo', 'DG', 1);\n"
+    "INSERT INTO Building (ID, Name, Address) VALUES (1, 'Tower', '1 High St');\n"
+    "INSERT INTO Building (ID, Name, Address) VALUES (2, 'house', '');\n"
+    "INSERT INTO Building (ID, Name, Address) VALUES (3, 'Annex', '4 Low Rd');\n"
+    "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (11, 'Taco Hut', 1);\n"
+    "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (12, 'Burger Barn', 1);\n";
+
+const char* kDeliveryColumns =
+    "Select Date, Time, Name, Address, Building_ID, Restaurant_ID, App_ID, Pay, Tip_App, Tip_Cash, "
+    "Tip_Total, Revenue, Notes, Recon_Pay, Recon_Tip From Delivery";
+} // namespace
+
+class TestDeliveryEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithPopupsAndApps();
+    void houseIsTheDefaultBuilding_data();
+    void houseIsTheDefaultBuilding();
+    void addressSelectsBuilding_data();
+    void addressSelectsBuilding();
+    void totalsFollowLeavingAMoneyField();
+    void typedAmountsAreCleaned_data();
+    void typedAmountsAreCleaned();
+    void addStoresTheFormAndShowsTheDay();
+    void saveWithFocusInMoneyFieldCountsIt();
+    void formWithoutModeSavesAsAdd();
+    void editRewritesTheRow();
+    void loadRecordOfMissingDeliveryOnlyBeeps();
+    void failedSaveKeepsTheForm_data();
+    void failedSaveKeepsTheForm();
+    void windowStateRow();
+
+private:
+    DeliveryEntry* openForm();
+    void leave(QWidget* field);
+    test::RecordingSink* sink = nullptr;
+    std::unique_ptr<test::Fixture> db;
+};
+
+void TestDeliveryEntry::init()
+{
+    sink = test::installSink();
+    Frame::get()->show();
+    QApplication::setActiveWindow(Frame::get());
+}
+
+void TestDeliveryEntry::cleanup()
+{
+    test::closeAllWindows();
+    db.reset();
+}
+
+DeliveryEntry* TestDeliveryEntry::openForm()
+{
+    DeliveryEntry* form = Window::instance<DeliveryEntry>();
+    form->Show();
+    QApplication::setActiveWindow(Frame::get());
+    return form;
+}
+
+// Leaves a field as a driver does, by Tab.
+void TestDeliveryEntry::leave(QWidget* field)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+void TestDeliveryEntry::opensWithPopupsAndApps()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    QCOMPARE(sink->events, QStringList());
+
+    auto* pm = form->findChild<PopupMenu*>("pmBuildings");
+    QCOMPARE(pm->ListCount(), 3);
+    // Ordered by name as the database orders it.
+    QCOMPARE(pm->List(0), QString("Annex - 4 Low Rd"));
+    QCOMPARE(pm->List(2), QString("house - "));
+    QCOMPARE(pm->Text(), QString("house - "));
+    QCOMPARE(pm->RowTag(2).toString(), QString("2"));
+
+    auto* rest = form->findChild<PopupMenu*>("pmRestaurants");
+    QCOMPARE(rest->ListCount(), 2);
+    QCOMPARE(rest->Text(), QString("Burger Barn"));
+
+    auto* apps = form->findChild<ListBox*>("listApps");
+    QCOMPARE(apps->ListCount(), 2);
+    QCOMPARE(apps->Cell(0, 0), QString("DashGo"));
+    QCOMPARE(apps->Cell(0, 99), QString("7"));
+    QCOMPARE(apps->ListIndex(), 0);
+
+    QCOMPARE(form->findChild<Label*>("lbTip_Total2")->text(), QString("0.00"));
+    QCOMPARE(form->findChild<Label*>("lbTotal_Revenue2")->text(), QString("0.00"));
+    QCOMPARE(form->Title(), QString("Delivery Entry"));
+    QCOMPARE(form->findChild<QPushButton*>("pbAddBuilding")->y(), 152);
+    QCOMPARE(form->findChild<QPushButton*>("pbAddRestaurant")->y(), 187);
+    QCOMPARE(form->focusWidget(), form->findChild<TextField*>("tfTime"));
+}
+
+void TestDeliveryEntry::houseIsTheDefaultBuilding_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("house in any case") << "INSERT INTO Building (Name, Address) VALUES ('Annex', 'a'), ('house', 'h'), ('Tower', 't')"
+                                       << "house - h";
+    QTest::newRow("the later of two") << "INSERT INTO Building (Name, Address) VALUES ('House', 'later'), ('HOUSE', 'earlier'), ('Annex', 'a')"
+                                      << "House - later";
+    QTest::newRow("no house: the first") << "INSERT INTO Building (Name, Address) VALUES ('Tower', 't'), ('Annex', 'a')"
+                                         << "Annex - a";
+    QTest::newRow("no buildings") << "" << "";
+}
+
+void TestDeliveryEntry::houseIsTheDefaultBuilding()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, selected);
+    db = test::Fixture::empty(sql);
+    DeliveryEntry* form = openForm();
+    QCOMPARE(form->pmBuildings->Text(), selected);
+    if (selected.isEmpty())
+        QCOMPARE(form->pmBuildings->ListIndex(), -1);
+    // No services: the list stays empty and nothing is selected.
+    QCOMPARE(form->listApps->ListCount(), 0);
+    QCOMPARE(form->listApps->ListIndex(), -1);
+}
+
+void TestDeliveryEntry::addressSelectsBuilding_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected");
+    // Popup order: Alpha Tower, Beta House, North - East, Zed (no address); Zed selected first.
+    QTest::newRow("1") << "1" << "Alpha Tower - 120 Main St";
+    QTest::newRow("12") << "12" << "Alpha Tower - 120 Main St";
+    QTest::newRow("12 and a space") << "12 " << "Beta House - 12 Oak Ave";
+    QTest::newRow("case ignored") << "12 oak" << "Beta House - 12 Oak Ave";
+    QTest::newRow("middle of an address") << "Main" << "Zed - ";
+    QTest::newRow("typing past an address keeps its match") << "120 Main St North" << "Alpha Tower - 120 Main St";
+    QTest::newRow("longer than every address") << "999 Long Street Name" << "Zed - ";
+    QTest::newRow("name with separator: address") << "5" << "Zed - ";
+    QTest::newRow("name with separator: after it") << "East" << "North - East - 5 Elm St";
+    QTest::newRow("emptied field: first row") << "1\b" << "Alpha Tower - 120 Main St";
+}
+
+void TestDeliveryEntry::addressSelectsBuilding()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    db = test::Fixture::empty(
+        "INSERT INTO Building (Name, Address) VALUES ('Alpha Tower', '120 Main St'), ('Beta House', '12 Oak Ave'), "
+        "('North - East', '5 Elm St'), ('Zed', '')");
+    DeliveryEntry* form = openForm();
+    form->pmBuildings->setListIndex(3);
+    auto* address = form->findChild<TextField*>("tfAddress");
+    for (QChar ch : typed) {
+        if (ch == '\b')
+            QTest::keyClick(address, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(address, QString(ch));
+    }
+    QCOMPARE(form->pmBuildings->Text(), selected);
+}
+
+void TestDeliveryEntry::totalsFollowLeavingAMoneyField()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    auto* pay = form->findChild<TextField*>("tfPay");
+    auto* tipApp = form->findChild<TextField*>("tfTip_App");
+    auto* tipTotal = form->findChild<Label*>("lbTip_Total2");
+    auto* revenue = form->findChild<Label*>("lbTotal_Revenue2");
+
+    pay->setFocus();
+    QTest::keyClicks(pay, "5");
+    QTest::keyClicks(tipApp, "2.5");
+    // Typing alone changes nothing.
+    QCOMPARE(tipTotal->text(), QString("0.00"));
+    QCOMPARE(revenue->text(), QString("0.00"));
+
+    leave(tipApp);
+    QCOMPARE(tipTotal->text(), QString("2.50"));
+    QCOMPARE(revenue->text(), QString("7.50"));
+    // The left field shows its amount with two decimals.
+    QCOMPARE(tipApp->text(), QString("2.50"));
+
+    // Revenue adds the pay to the total tip as shown, rounded to cents.
+    tipApp->setFocus();
+    tipApp->selectAll();
+    QTest::keyClicks(tipApp, "1.005");
+    QCOMPARE(tipApp->text(), QString("1.005"));
+    leave(tipApp);
+    QCOMPARE(revenue->text(), QString::number(5 + tipTotal->text().toDouble(), 'f', 2));
+}
+
+void TestDeliveryEntry::typedAmountsAreCleaned_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("minus dropped") << "-4" << "4.00" << 4.0;
+    QTest::newRow("thousands") << "1,250" << "1250.00" << 1250.0;
+    QTest::newRow("dollar") << "$3" << "3.00" << 3.0;
+    QTest::newRow("letters") << "abc" << "0.00" << 0.0;
+    QTest::newRow("blanks") << " 1 2.5 " << "12.50" << 12.5;
+    QTest::newRow("two points") << "12.5.3" << "12.50" << 12.5;
+    QTest::newRow("exponent") << "1e3" << "13.00" << 13.0;
+}
+
+void TestDeliveryEntry::typedAmountsAreCleaned()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, total);
+    QFETCH(double, stored);
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    form->Mode = "Add";
+    auto* cash = form->findChild<TextField*>("tfTip_Cash");
+    QTest::keyClicks(cash, typed);
+    leave(cash);
+    QCOMPARE(form->lbTip_Total2->text(), total);
+    QCOMPARE(form->lbTotal_Revenue2->text(), total);
+    form->findChild<QPushButton*>("pbSave")->click();
+    QCOMPARE(db->value("Select Tip_Cash From Delivery").toDouble(), stored);
+    QCOMPARE(db->value("Select Tip_Total From Delivery"), db->value("Select Revenue From Delivery"));
+}
+
+void TestDeliveryEntry::addStoresTheFormAndShowsTheDay()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    form->Mode = "Add";
+    form->tfDate->setText("2024-03-05");
+    QTest::keyClicks(form->findChild<TextField*>("tfTime"), "1731");
+    const QString name = "O'Brien \"Bob\"\tx";
+    const QString notes = "Gate code 12#\nleave at door; 'ring' \"twice\"\tthanks";
+    form->findChild<TextField*>("tfName")->setText(name);   // pasted
+    QTest::keyClicks(form->findChild<TextField*>("tfAddress"), "4 low");
+    QCOMPARE(form->pmBuildings->Text(), QString("Annex - 4 Low Rd"));
+    form->pmRestaurants->setListIndex(1);
+    form->listApps->setListIndex(1);
+    auto* pay = form->findChild<TextField*>("tfPay");
+    QTest::keyClicks(pay, "3.333");
+    leave(pay);
+    auto* tipApp = form->findChild<TextField*>("tfTip_App");
+    QTest::keyClicks(tipApp, "1.111");
+    leave(tipApp);
+    auto* cash = form->findChild<TextField*>("tfTip_Cash");
+    QTest::keyClicks(cash, "2.222");
+    leave(cash);
+    form->findChild<TextArea*>("taComments")->setText(notes);
+    form->findChild<QCheckBox*>("cbReconTip")->setChecked(true);
+
+    form->findChild<QPushButton*>("pbSave")->click();
+
+    QCOMPARE(sink->events, QStringList());
+    QCOMPARE(db->rows(kDeliveryColumns),
+             QStringList{"2024-03-05|1731|" + name + "|4 low|3|11|3|3.333|1.111|2.222|3.33|6.66|" + notes + "|0|1"});
+    QCOMPARE(db->value("Select typeof(Building_ID) || typeof(Restaurant_ID) From Delivery"), QString("integerinteger"));
+    // The form is gone; the Deliveries window shows the saved day.
+    QVERIFY(!Window::existing<DeliveryEntry>());
+    auto* list = Window::existing<Deliveries>();
+    QVERIFY(list);
+    QCOMPARE(list->StartDate, QString("2024-03-05"));
+}
+
+void TestDeliveryEntry::saveWithFocusInMoneyFieldCountsIt()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    form->Mode = "Add";
+    form->tfDate->setText("2024-03-06");
+    auto* pay = form->findChild<TextField*>("tfPay");
+    QTest::keyClicks(pay, "5");
+    leave(pay);
+    auto* cash = form->findChild<TextField*>("tfTip_Cash");
+    cash->setFocus();
+    QTest::keyClicks(cash, "3");
+    QCOMPARE(form->lbTip_Total2->text(), QString("0.00"));
+    // Return in the field presses the default button "Save".
+    QTest::keyClick(cash, Qt::Key_Return);
+    QCOMPARE(db->rows("Select Pay, Tip_Cash, Tip_Total, Revenue From Delivery"), QStringList{"5.0|3.0|3.0|8.0"});
+    QVERIFY(!Window::existing<DeliveryEntry>());
+}
+
+void TestDeliveryEntry::formWithoutModeSavesAsAdd()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    QVERIFY(form->Mode.isEmpty());
+    QTest::keyClicks(form->findChild<TextField*>("tfName"), "Ann");
+    form->findChild<QPushButton*>("pbSave")->click();
+    QCOMPARE(db->rows("Select Date, Name, Building_ID, Restaurant_ID, App_ID, Pay, Revenue, Recon_Pay From Delivery"),
+             QStringList{"|Ann|2|12|7|0.0|0.0|0"});
+    QVERIFY(!Window::existing<DeliveryEntry>());
+}
+
+void TestDeliveryEntry::editRewritesTheRow()
+{
+    db = test::Fixture::empty(QString(kReference)
+                              + "INSERT INTO Delivery (ID, Date, Time, Name, Address, Building_ID, Restaurant_ID, App_ID, Pay, "
+                                "Tip_App, Tip_Cash, Tip_Total, Revenue, Notes, Recon_Pay, Recon_Tip) VALUES "
+                                "(40, '2024-01-02', '1200', 'Kim', '1 High St', 1, 11, 3, 4.5, 2.004, 1, 3.004, 7.504, 'n', 1, 0);\n"
+                                "INSERT INTO Delivery (ID, Date, Name, Building_ID, Restaurant_ID, App_ID) VALUES (41, '2024-01-02', 'Gone', 99, 98, 97)");
+    DeliveryEntry* form = openForm();
+    form->dbID = 40;
+    form->Mode = "Edit";
+    form->Show();
+    form->LoadRecord();
+    QCOMPARE(form->tfDate->text(), QString("2024-01-02"));
+    QCOMPARE(form->findChild<TextField*>("tfName")->text(), QString("Kim"));
+    QCOMPARE(form->findChild<TextField*>("tfPay")->text(), QString("4.5"));
+    QCOMPARE(form->lbTip_Total2->text(), QString("3.00"));
+    QCOMPARE(form->lbTotal_Revenue2->text(), QString("7.50"));
+    QCOMPARE(form->pmBuildings->Text(), QString("Tower - 1 High St"));
+    QCOMPARE(form->pmRestaurants->Text(), QString("Taco Hut"));
+    QCOMPARE(form->listApps->Cell(form->listApps->ListIndex(), 0), QString("Grubby"));
+    QVERIFY(form->cbReconPay->isChecked());
+    QVERIFY(!form->cbReconTip->isChecked());
+
+    // Reconciled elsewhere meanwhile: the boxes win.
+    db->exec("Update Delivery Set Recon_Tip=1 Where ID=40");
+    auto* name = form->findChild<TextField*>("tfName");
+    name->selectAll();
+    QTest::keyClicks(name, "Kimberly");
+    form->findChild<QPushButton*>("pbSave")->click();
+
+    QCOMPARE(sink->events, QStringList());
+    QCOMPARE(db->rows(QString(kDeliveryColumns) + " Where ID=40"),
+             QStringList{"2024-01-02|1200|Kimberly|1 High St|1|11|3|4.5|2.004|1.0|3.0|7.5|n|1|0"});
+    QCOMPARE(db->value("Select count(*) From Delivery"), QString("2"));
+    QVERIFY(!Window::existing<DeliveryEntry>());
+    QCOMPARE(Window::existing<Deliveries>()->StartDate, QString("2024-01-02"));
+
+    // A delivery whose building, restaurant and app are gone keeps the form's choices.
+    form = openForm();
+    form->dbID = 41;
+    form->Mode = "Edit";
+    form->LoadRecord();
+    QCOMPARE(form->pmBuildings->Text(), QString("house - "));
+    QCOMPARE(form->pmRestaurants->Text(), QString("Burger Barn"));
+    QCOMPARE(form->listApps->ListIndex(), 0);
+}
+
+void TestDeliveryEntry::loadRecordOfMissingDeliveryOnlyBeeps()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    QTest::keyClicks(form->findChild<TextField*>("tfName"), "kept");
+    form->dbID = 5;
+    form->Mode = "Edit";
+    form->LoadRecord();
+    QCOMPARE(sink->events, QStringList{"beep"});
+    QCOMPARE(form->findChild<TextField*>("tfName")->text(), QString("kept"));
+}
+
+void TestDeliveryEntry::failedSaveKeepsTheForm_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("noApp");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("insert refused") << "Add"
+                                    << "CREATE TRIGGER refuse BEFORE INSERT ON Delivery BEGIN SELECT RAISE(ABORT, 'disk is full'); END"
+                                    << false << "The delivery could not be saved: disk is full";
+    QTest::newRow("update refused") << "Edit"
+                                    << "CREATE TRIGGER refuse BEFORE UPDATE ON Delivery BEGIN SELECT RAISE(ABORT, 'disk is full'); END"
+                                    << false << "The delivery could not be saved: disk is full";
+    QTest::newRow("edited row deleted") << "Edit" << "DELETE FROM Delivery" << false
+                                        << "The delivery could not be saved: it is no longer in the database.";
+    QTest::newRow("no app selected") << "Add" << "" << true << "The delivery could not be saved: no app is selected.";
+}
+
+void TestDeliveryEntry::failedSaveKeepsTheForm()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, sql);
+    QFETCH(bool, noApp);
+    QFETCH(QString, message);
+    db = test::Fixture::empty(QString(kReference)
+                              + "INSERT INTO Delivery (ID, Date, Name, Building_ID, Restaurant_ID, App_ID, Pay) "
+                                "VALUES (40, '2024-01-02', 'Kim', 1, 11, 3, 4.5)");
+    DeliveryEntry* form = openForm();
+    form->Mode = mode;
+    form->dbID = 40;
+    if (mode == "Edit")
+        form->LoadRecord();
+    if (!sql.isEmpty())
+        db->exec(sql);
+    if (noApp)
+        form->listApps->setListIndex(-1);
+    auto* name = form->findChild<TextField*>("tfName");
+    name->selectAll();
+    QTest::keyClicks(name, "Typed Name");
+    auto* pay = form->findChild<TextField*>("tfPay");
+    pay->selectAll();
+    QTest::keyClicks(pay, "9.25");
+    const QStringList before = db->rows(kDeliveryColumns);
+
+    form->findChild<QPushButton*>("pbSave")->click();
+
+    QCOMPARE(sink->events, (QStringList{"beep", "msg:" + message}));
+    QCOMPARE(Window::existing<DeliveryEntry>(), form);
+    QCOMPARE(name->text(), QString("Typed Name"));
+    QCOMPARE(form->lbTotal_Revenue2->text(), QString("9.25"));
+    QCOMPARE(db->rows(kDeliveryColumns), before);
+    QVERIFY(!Window::existing<Deliveries>());
+}
+
+void TestDeliveryEntry::windowStateRow()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    QCOMPARE(form->Top(), 100);
+    QCOMPARE(form->Left(), 100);
+    QCOMPARE(form->Width(), 435);
+    QCOMPARE(form->Height(), 557);
+    form->setWidth(600);
+    form->setHeight(700);
+    // Growing the window grows the app list and moves Save down, not to the right.
+    QCOMPARE(form->listApps->width(), 138 + 165);
+    QCOMPARE(form->listApps->height(), 154 + 143);
+    QCOMPARE(form->pbSave->pos(), QPoint(345, 524 + 143));
+    QCOMPARE(form->taComments->geometry(), QRect(112, 388 + 143, 303 + 165, 100));
+    form->Close();
+    QCOMPARE(db->rows("Select Top, Left, Height, Width From WindowPositions Where Name='Delivery Entry'"),
+             QStringList{"100|100|700|600"});
+    QCOMPARE(db->value("Select count(*) From Delivery"), QString("0"));
+
+    db->exec("Update WindowPositions Set Top=0, Left=0, Height=300, Width=500 Where Name='Delivery Entry'");
+    form = openForm();
+    QCOMPARE(form->Top(), 100);
+    QCOMPARE(form->Left(), 0);
+    QCOMPARE(form->Height(), 557);
+    QCOMPARE(form->Width(), 500);
+}
+
+QTEST_MAIN(TestDeliveryEntry)
+#include "tst_deliveryentry.moc"
