@@ -362,11 +362,17 @@ void Deliveries::SetupTotalsList()
             throw std::runtime_error("the apps could not be read");
         if (rs.AtEnd())
             return;
-        while (!rs.AtEnd()) {
-            listTotals->AddRow(rs.Field("Abbreviation").StringValue());
-            rs.MoveNext();
+        // A failure part way leaves no totals rows rather than a part of them.
+        try {
+            while (!rs.AtEnd()) {
+                listTotals->AddRow(rs.Field("Abbreviation").StringValue());
+                rs.MoveNext();
+            }
+            listTotals->AddRow(QStringLiteral("Total"));
+        } catch (...) {
+            listTotals->DeleteAllRows();
+            throw;
         }
-        listTotals->AddRow(QStringLiteral("Total"));
     });
 }
 
