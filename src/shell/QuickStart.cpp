@@ -80,6 +80,8 @@ QuickStart::QuickStart()
 
     TabPanel1 = new QTabWidget(this);
     TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    // All nine tabs stay in view at the window's opening width.
+    TabPanel1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 20, 20, 20);
     outer->addWidget(TabPanel1);
