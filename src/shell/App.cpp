@@ -80,6 +80,8 @@ bool titleMatches(const QString& title, const HelpRow& row)
 }
 
 // ---- the refresh table: front window's title -> its reload method ----
+// Each entry reaches the single instance of its class (the front window) and calls the
+// method, e.g. [](Window*) { Window::instance<Monthly>()->LoadMonths(); }.
 struct RefreshRow {
     const char* title;
     void (*reload)(Window*);   // nullptr: the window is not part of this build yet (beeps)
