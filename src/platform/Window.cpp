@@ -102,16 +102,24 @@ void Window::setLeft(int left)
 void Window::setHeight(int h)
 {
     h = std::max(h, minimumHeight());
-    if (m_sub)
-        m_sub->resize(m_sub->width(), m_sub->height() - height() + h);
+    if (m_sub) {
+        // The frame's own size is the content plus its margins (title bar and borders);
+        // the content's current size is not reliable before the frame is first shown.
+        m_sub->ensurePolished();
+        const QMargins m = m_sub->contentsMargins();
+        m_sub->resize(m_sub->width(), h + m.top() + m.bottom());
+    }
     resize(width(), h);
 }
 
 void Window::setWidth(int w)
 {
     w = std::max(w, minimumWidth());
-    if (m_sub)
-        m_sub->resize(m_sub->width() - width() + w, m_sub->height());
+    if (m_sub) {
+        m_sub->ensurePolished();
+        const QMargins m = m_sub->contentsMargins();
+        m_sub->resize(w + m.left() + m.right(), m_sub->height());
+    }
     resize(w, height());
 }
 

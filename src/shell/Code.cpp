@@ -2,9 +2,15 @@
 
 #include "platform/Failure.h"
 #include "platform/Format.h"
+#include "platform/Window.h"
 #include "platform/XDate.h"
+#include "shell/MainMenuBar.h"
+#include "shell/QuickStart.h"
+#include "shell/Transaction.h"
+#include "store/Connection.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace corvella::code {
 
@@ -64,6 +70,81 @@ QString ExtractDay(const QString& date)
         if (weekday < 1 || weekday > 7)
             throw std::runtime_error("no weekday");
         return QString::fromLatin1(names[weekday - 1]);
+    });
+}
+
+void SaveConfiguration()
+{
+    Try(QStringLiteral("Something went wrong in code.SaveConfiguration()."), [] {
+        Database db;
+        if (!OpenDatabase(db))
+            return;
+        // The whole set is written at once; titles go in as values, so a title with a
+        // quote in it marks nothing and breaks nothing.
+        std::vector<Statement> statements{{QStringLiteral("Update WindowPositions Set Open='no'")}};
+        for (Window* w : Window::openWindows())
+            statements.push_back({QStringLiteral("Update WindowPositions Set Open='yes' where Name=?"), {w->Title()}});
+        ExecuteAll(db, statements);
+    });
+}
+
+bool SampleDataPresent()
+{
+    return Try(QStringLiteral("Something went wrong in code.SampleDataPresent()."), [] {
+        Database db;
+        OpenDatabase(db);
+        int found = 0;
+        for (double revenue : {42.21, 15.75, 20.34, 19.31, 18.47}) {
+            RecordSet rs = db.SQLSelect(QStringLiteral("Select ID from Delivery where Revenue=? Limit 1"), {revenue});
+            if (rs && !rs.AtEnd())
+                ++found;
+        }
+        return found == 5;
+    });
+}
+
+void RemoveSampleData()
+{
+    Try(QStringLiteral("Something went wrong in code.RemoveSampleData()."), [] {
+        if (AppMode != QLatin1String("Sample")) {
+            Ui::MsgBox(QStringLiteral("Something has gone wrong. Can't remove sample data."));
+            return;
+        }
+        Database db;
+        if (!OpenDatabase(db))
+            return;
+
+        // Every window closes, the front one last, each saving its own layout row.
+        const QList<Window*> windows = Window::openWindows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            (*it)->Close();
+
+        // All of the sample data goes, or none of it.
+        const bool removed = ExecuteAll(db, {
+            {QStringLiteral("Delete from Bonus")},
+            {QStringLiteral("Delete from Building")},
+            {QStringLiteral("Delete from Delivery")},
+            {QStringLiteral("Delete from Deposit")},
+            {QStringLiteral("Delete from Expense")},
+            {QStringLiteral("Delete from Journal")},
+            {QStringLiteral("Delete from Restaurant")},
+            {QStringLiteral("Update Settings Set SampleMode=0")},
+            {QStringLiteral("Update Settings Set ShowQuickStart=1")},
+            {QStringLiteral("Update Settings Set PostmatesHistoricalDeliveries=0")},
+            {QStringLiteral("Update Settings Set PostmatesHistoricalDeposits=0.00")},
+            {QStringLiteral("Update WindowPositions Set Open='no'")},
+        });
+        if (!removed)
+            throw std::runtime_error("the sample data could not be removed");
+
+        PostmatesHistoricalDeliveries = 0;
+        PostmatesHistoricalDeposits = 0;
+        if (MainMenuBar* menu = MainMenuBar::instance()) {
+            menu->removeItem(QStringLiteral("mRemoveSampleData"));
+            menu->removeItem(QStringLiteral("mSepRemove"));
+        }
+        AppMode = QStringLiteral("AppModeStart");
+        Window::instance<QuickStart>()->Show();
     });
 }
 

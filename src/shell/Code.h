@@ -35,7 +35,8 @@ QString ExtractDay(const QString& date);
 void SaveConfiguration();
 // True when the five sample deliveries are in the database.
 bool SampleDataPresent();
-// Removes the supplied sample data after asking.
+// Removes the supplied sample data (the caller has asked): closes every window, empties
+// the sample tables in one transaction and leaves Quick Start open.
 void RemoveSampleData();
 
 } // namespace corvella::code

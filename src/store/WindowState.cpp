@@ -109,9 +109,9 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
 void SaveLayout(Window& w, Database& db, const WindowLayout& l)
 {
     RecordSet rs = db.SQLSelect(kSelect, {l.rowName});
-    if (!rs)
-        throw std::runtime_error(db.ErrorMessage().toStdString());
-    if (rs.AtEnd()) {
+    // No record set (a connection that failed) is treated as no row: the insert then
+    // fails quietly on that connection, as every write through it does.
+    if (!rs || rs.AtEnd()) {
         DatabaseRecord r;
         r.Column("Name", l.rowName);
         r.IntegerColumn("Top", w.Top());

@@ -1,0 +1,95 @@
+#pragma once
+// The application object: start-up, the menu commands, the services that follow the
+// front window (help caption, help page, refresh) and the record written at quit.
+#include "platform/XDate.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace corvella {
+
+class MainMenuBar;
+
+class App : public QObject {
+    Q_OBJECT
+public:
+    // Builds the menu bar on the frame and binds each item to its handler.
+    App();
+    ~App() override;
+
+    // ---- events ----
+    void Event_Open();
+    void Event_Close();
+    void Event_EnableMenuItems();
+
+    // ---- methods ----
+    void OpenWindows();
+    void LoadSettings();
+    void RefreshTopWindow();
+    void FreshenDates();
+    void SetPaths();
+    void DoMacMods();
+
+    // ---- menu handlers ----
+    bool _mDeliveries_Action();
+    bool _mBuildingAnalyzer_Action();
+    bool _mAces_Action();
+    bool _mStiffs_Action();
+    bool _mCharts_Action();
+    bool _mAnalyzer_Action();
+    bool _mDaily_Action();
+    bool _mDayOfWeek_Action();
+    bool _mMonthly_Action();
+    bool _mWeekly_Action();
+    bool _mCuisineAnalyzer_Action();
+    bool _mReconcile_Action();
+    bool _mDepositTracker_Action();
+    bool _mPostmates_Action();
+    bool _mJournal_Action();
+    bool _mMakeDays_Action();
+    bool _mMetrics_Action();
+    bool _mExpenses_Action();
+    bool _mDeposits_Action();
+    bool _mBuildings_Action();
+    bool _mBonuses_Action();
+    bool _mApps_Action();
+    bool _mCuisines_Action();
+    bool _mRestaurants_Action();
+    bool _mSaveConfiguration_Action();
+    bool _mRestaurantAnalyzer_Action();
+    bool _mExpenseCategories_Action();
+    bool _mSettings_Action();
+    bool _mQuarterly_Action();
+    bool _mYearlyRevenue_Action();
+    bool _mRefresh_Action();
+    bool _mHelpForTopWindow_Action();
+    bool _mAbout_Action();
+    bool _mRemoveSampleData_Action();
+    bool _mQuickStart_Action();
+    bool _mBringWindowsBack_Action();
+    bool _mAppDataFolder_Action();
+
+    MainMenuBar* menuBar() const { return m_menuBar; }
+
+    // ---- quitting ----
+    // Asks the application to quit: sets the flag and runs the hook (the program wires it
+    // to closing the frame and leaving the event loop).
+    void Quit();
+    bool quitRequested() const { return m_quitRequested; }
+    std::function<void()> quitHook;
+
+    // ---- where the program looks (replaceable for tests) ----
+    // The folder that holds the product folder; unset: the platform's data location.
+    std::optional<QString> supportFolder;
+    // Today's date at 00:00.
+    std::function<XDate()> Today = [] { return XDate::today(); };
+
+private:
+    bool show(const QString& title);
+    MainMenuBar* m_menuBar = nullptr;
+    bool m_quitRequested = false;
+};
+
+} // namespace corvella

@@ -1,0 +1,81 @@
+#include "shell/WindowTable.h"
+
+#include "deliveries/Deliveries.h"
+#include "deliveries/DeliveryEntry.h"
+#include "platform/Window.h"
+#include "shell/About.h"
+#include "shell/QuickStart.h"
+
+namespace corvella {
+
+namespace {
+
+template <class T>
+Window* show()
+{
+    T* w = Window::instance<T>();
+    w->Show();
+    return w;
+}
+
+struct Entry {
+    const char* title;        // the window's title, the name its saved row carries
+    Window* (*open)();        // nullptr: the window is not part of this build
+    bool savedSet;            // reopened by the saved window set
+};
+
+// Titles compare without regard to case, so "Day Of Week" also finds the row "Day of Week".
+const Entry kWindows[] = {
+    {"Aces", nullptr, true},
+    {"Apps", nullptr, true}, // TODO: show<Apps> once the reference editors are merged
+    {"Bonuses", nullptr, true},
+    {"Building Analyzer", nullptr, true},
+    {"Buildings", nullptr, true}, // TODO: show<Buildings> once the reference editors are merged
+    {"Charts", nullptr, true},
+    {"Cuisines", nullptr, true}, // TODO: show<Cuisines> once the reference editors are merged
+    {"Cuisine Analyzer", nullptr, true},
+    {"Daily Revenue", nullptr, true},
+    {"Day of Week", nullptr, true},
+    {"Deliveries", &show<Deliveries>, true},
+    {"Delivery Analyzer", nullptr, true},
+    {"Delivery Entry", &show<DeliveryEntry>, true},
+    {"Deposits", nullptr, true},
+    {"Deposit Tracker", nullptr, true},
+    {"Expenses", nullptr, true},
+    {"Expense Categories", nullptr, true},
+    {"Journal", nullptr, true},
+    {"Metrics", nullptr, true},
+    {"Monthly Revenue", nullptr, true},
+    {"Postmates Totals", nullptr, true},
+    {"Quarterly Revenue", nullptr, true},
+    {"Reconcile", nullptr, true},
+    {"Restaurants", nullptr, true}, // TODO: show<Restaurants> once the reference editors are merged
+    {"Restaurant Analyzer", nullptr, true},
+    {"Stiffs", nullptr, true},
+    {"Weekly Revenue", nullptr, true},
+    {"Yearly Revenue", nullptr, true},
+    // Shown by menu commands only; the saved window set never reopens them.
+    {"Settings", nullptr, false},
+    {"Make Journal Days", nullptr, false},
+    {"Quick Start", &show<QuickStart>, false},
+    {"About", &show<About>, false},
+};
+
+} // namespace
+
+ShowResult ShowWindowNamed(const QString& title, bool savedSetOnly)
+{
+    for (const Entry& e : kWindows) {
+        if (savedSetOnly && !e.savedSet)
+            continue;
+        if (title.compare(QLatin1String(e.title), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!e.open)
+            return ShowResult::NotBuilt;
+        e.open();
+        return ShowResult::Shown;
+    }
+    return ShowResult::Unknown;
+}
+
+} // namespace corvella

@@ -1,0 +1,95 @@
+#pragma once
+// Helpers shared by the shell's test programs.
+#include "TestSupport.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
+#include "shell/App.h"
+#include "shell/MainMenuBar.h"
+#include "store/Connection.h"
+#include "store/WindowState.h"
+#include "platform/ListBox.h"
+#include "platform/Failure.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+namespace corvella::test {
+
+// The titles of the open windows, front to back.
+inline QStringList openTitles()
+{
+    QStringList out;
+    for (Window* w : Window::openWindows())
+        out << w->Title();
+    return out;
+}
+
+inline QAction* menuItem(App& app, const QString& name)
+{
+    return app.menuBar()->item(name);
+}
+
+// A window with a list that keeps a layout row under its title, and notes its closing.
+class LayoutWindow : public Window {
+public:
+    explicit LayoutWindow(const QString& title)
+    {
+        setTitle(title);
+        setMinimumSize(200, 150);
+        list = new ListBox(this);
+        list->setObjectName(QStringLiteral("theList"));
+        list->setColumnCount(3);
+    }
+    QString className() const override { return QStringLiteral("LayoutWindow"); }
+
+    Database db;
+    ListBox* list = nullptr;
+    static inline QStringList closed;
+
+    WindowLayout layout() const
+    {
+        WindowLayout l;
+        l.rowName = Title().startsWith(QLatin1String("Drill Down")) ? QStringLiteral("Drill Down") : Title();
+        l.list1 = list;
+        l.list1Default = QStringLiteral("50,60,*");
+        return l;
+    }
+
+protected:
+    void Event_Open() override
+    {
+        OpenDatabase(db);
+        Try(QStringLiteral("Something went wrong in LayoutWindow.RestoreSize()"), [&] { RestoreLayout(*this, db, layout()); });
+    }
+    void Event_Close() override
+    {
+        closed << Title();
+        Try(QStringLiteral("Something went wrong in LayoutWindow.SaveSize()"), [&] { SaveLayout(*this, db, layout()); });
+    }
+};
+
+// The supplied database put where the program looks for it: <base>/Corvella/Corvella.sqlite.
+struct DataFolder {
+    QTemporaryDir base;
+    QString file;
+    explicit DataFolder(const QString& source)
+    {
+        QDir(base.path()).mkpath(QStringLiteral("Corvella"));
+        file = base.path() + QStringLiteral("/Corvella/Corvella.sqlite");
+        if (!QFile::copy(source, file))
+            qFatal("cannot place the database");
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString value(const QString& sql) const
+    {
+        Database db;
+        db.Connect(file);
+        RecordSet rs = db.SQLSelect(sql);
+        if (!rs)
+            qFatal("query failed: %s", qPrintable(sql));
+        return rs.AtEnd() ? QString() : rs.IdxField(0).StringValue();
+    }
+};
+
+} // namespace corvella::test

@@ -1,0 +1,210 @@
+// The menu bar, the help caption and page that follow the front window, Refresh Top
+// Window, and the commands that show windows.
+#include <QtTest>
+#include <QMenu>
+
+#include "ShellTest.h"
+#include "deliveries/Deliveries.h"
+#include "shell/About.h"
+#include "shell/Code.h"
+#include "shell/Help.h"
+
+using namespace corvella;
+using test::LayoutWindow;
+
+class TestMenus : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menuBarLayout();
+    void helpAndRefreshFollowFrontWindow_data();
+    void helpAndRefreshFollowFrontWindow();
+    void captionFollowsActivation();
+    void functionKeys();
+    void showCommands();
+    void aboutWindow();
+
+private:
+    test::RecordingSink* sink = nullptr;
+    std::unique_ptr<App> app;
+};
+
+void TestMenus::init()
+{
+    sink = test::installSink();
+    app = std::make_unique<App>();
+}
+
+void TestMenus::cleanup()
+{
+    test::closeAllWindows();
+    app.reset();
+    code::ResetState();
+}
+
+void TestMenus::menuBarLayout()
+{
+    // name|caption|shortcut per item; separators read "-".
+    QStringList actual;
+    for (QAction* top : app->menuBar()->actions()) {
+        actual << "[" + top->menu()->objectName() + "|" + top->text() + "]";
+        for (QAction* a : top->menu()->actions())
+            actual << (a->isSeparator() ? a->objectName() + "|-"
+                                        : a->objectName() + "|" + a->text() + "|" + a->shortcut().toString());
+    }
+    const QStringList expected{
+        "[FileMenu|&File]", "mSaveConfiguration|Save Configuration|", "mRefresh|Refresh Top Window|F5",
+        "mSettings|Settings|", "mSepRemove|-", "mRemoveSampleData|Remove Sample Data...|", "|-", "mExit|Exit|",
+        "[EditMenu|&Edit]", "EditUndo|&Undo|Ctrl+Z", "|-", "EditCut|Cu&t|Ctrl+X", "EditCopy|&Copy|Ctrl+C",
+        "EditPaste|&Paste|Ctrl+V", "EditClear|&Delete|", "|-", "EditSelectAll|Select &All|Ctrl+A",
+        "[mAnalzye|Analzye]", "mAnalyzer|Delivery Analyzer|", "mRestaurantAnalyzer|Restaurant Analyzer|",
+        "mCuisineAnalyzer|Cuisine Analyzer|", "mBuildingAnalyzer|Building Analyzer|", "|-", "mCharts|Charts|", "|-",
+        "mDaily|Daily Revenue|", "mWeekly|Weekly Revenue|", "mMonthly|Monthly Revenue|",
+        "mQuarterly|Quarterly Revenue|", "mYearlyRevenue|Yearly Revenue|", "|-", "mDayOfWeek|Day-of-Week|", "|-",
+        "mAces|Aces|", "mStiffs|Stiffs|", "|-", "mMetrics|Metrics|",
+        "[mAccounting|Accounting]", "mReconcile|Reconcile|", "mDepositTracker|Deposit Tracker|",
+        "mPostmates|Postmates Totals|",
+        "[mDataEntry|Data Entry]", "mDeliveries|Deliveries|", "mJournal|Journal|", "|-", "mApps|Apps|",
+        "mBonuses|Bonuses|", "mBuildings|Buildings|", "mCuisines|Cuisines|", "mDeposits|Deposits|",
+        "mExpenses|Expenses|", "mExpenseCategories|Expense Categories|", "mRestaurants|Restaurants|", "|-",
+        "mMakeDays|Make Days for Journal|",
+        "[mHelp|Help]", "mHelpForTopWindow|Help for Corvella|F1", "|-",
+        "mBringWindowsBack|Bring Windows Back into View...|", "|-", "mAppDataFolder|Open App Data Folder|", "|-",
+        "mQuickStart|Quick Start|", "|-", "mAbout|About|",
+    };
+    QCOMPARE(actual, expected);
+
+    // The quit item asks the application to quit.
+    int quits = 0;
+    app->quitHook = [&quits] { ++quits; };
+    test::menuItem(*app, "mExit")->trigger();
+    QVERIFY(app->quitRequested());
+    QCOMPARE(quits, 1);
+}
+
+void TestMenus::helpAndRefreshFollowFrontWindow_data()
+{
+    QTest::addColumn<QString>("front");      // "" for no window
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("page");       // "" when F1 beeps
+    QTest::addColumn<bool>("f5Beeps");
+
+    QTest::newRow("no window") << "" << "Help for Corvella" << "" << true;
+    QTest::newRow("drill down") << "Drill Down - Harold Fitch" << "Help for Drill Down" << "drill-down" << true;
+    QTest::newRow("cuisine drill down") << "Cuisine Drill Down - Thai" << "Help for Cuisine Drill Down"
+                                        << "cuisine-drill-down" << true;
+    QTest::newRow("monthly revenue") << "Monthly Revenue" << "Help for Monthly Revenue" << "revenue" << false;
+    QTest::newRow("yearly revenue") << "Yearly Revenue" << "Help for Yearly Revenue" << "revenue" << false;
+    QTest::newRow("day of week") << "Day of Week" << "Help for Day of Week" << "day-of-week" << true;
+    QTest::newRow("settings") << "Settings" << "Help for Settings" << "settings" << true;
+    QTest::newRow("notes") << "Notes" << "Help for Notes" << "" << true;
+    QTest::newRow("make deposit") << "Make Deposit" << "Help for Make Deposit" << "" << true;
+    QTest::newRow("enter new building") << "Enter New Building" << "Help for Enter New Building" << "" << true;
+    QTest::newRow("enter new restaurant") << "Enter New Restaurant" << "Help for Enter New Restaurant" << "" << true;
+    QTest::newRow("unknown title") << "Scratch Pad" << "Help for Corvella" << "" << true;
+    QTest::newRow("title longer than a table title") << "Deliveries 2" << "Help for Corvella" << "" << true;
+}
+
+void TestMenus::helpAndRefreshFollowFrontWindow()
+{
+    QFETCH(QString, front);
+    QFETCH(QString, caption);
+    QFETCH(QString, page);
+    QFETCH(bool, f5Beeps);
+    auto fx = test::Fixture::empty();
+    Window::open(new LayoutWindow("Aces"));   // behind: only the front window counts
+    if (front.isEmpty())
+        test::closeAllWindows();
+    else
+        Window::open(new LayoutWindow(front));
+
+    app->Event_EnableMenuItems();
+    QCOMPARE(test::menuItem(*app, "mHelpForTopWindow")->text(), caption);
+
+    test::menuItem(*app, "mHelpForTopWindow")->trigger();
+    QCOMPARE(sink->take(), QStringList{page.isEmpty() ? QStringLiteral("beep")
+                                                      : "url:https://help.corvella.app/corvella/docs/" + page});
+    // The reload of the fifteen report windows belongs to their own classes; every other title beeps.
+    if (f5Beeps) {
+        test::menuItem(*app, "mRefresh")->trigger();
+        QCOMPARE(sink->take(), QStringList{"beep"});
+    }
+}
+
+void TestMenus::captionFollowsActivation()
+{
+    auto fx = test::Fixture::supplied();
+    QAction* help = test::menuItem(*app, "mHelpForTopWindow");
+    test::menuItem(*app, "mDeliveries")->trigger();
+    test::settle();
+    QCOMPARE(help->text(), QStringLiteral("Help for Deliveries"));
+
+    test::menuItem(*app, "mQuickStart")->trigger();
+    test::settle();
+    QCOMPARE(help->text(), QStringLiteral("Help for Corvella"));
+
+    Window::existing<Deliveries>()->Show();
+    test::settle();
+    QCOMPARE(help->text(), QStringLiteral("Help for Deliveries"));
+
+    test::closeAllWindows();
+    app->menuBar()->menuNamed("mHelp")->aboutToShow();
+    QCOMPARE(help->text(), QStringLiteral("Help for Corvella"));
+}
+
+void TestMenus::functionKeys()
+{
+    auto fx = test::Fixture::empty();
+    Frame* frame = Frame::get();
+    frame->show();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    Window::open(new LayoutWindow("Metrics"));
+    test::settle();
+
+    // F1 opens the front window's page; Metrics has no reload, so F5 beeps.
+    QTest::keyClick(frame, Qt::Key_F1);
+    QTest::keyClick(frame, Qt::Key_F5);
+    QCOMPARE(sink->take(), (QStringList{"url:" + HelpPageUrl("metrics"), "beep"}));
+    frame->hide();
+}
+
+void TestMenus::showCommands()
+{
+    auto fx = test::Fixture::supplied();
+    test::menuItem(*app, "mDeliveries")->trigger();
+    Deliveries* first = Window::existing<Deliveries>();
+    QVERIFY(first);
+    Window::open(new LayoutWindow("Aces"));
+    QCOMPARE(test::openTitles(), (QStringList{"Aces", "Deliveries"}));
+
+    // The open window comes to the front; no second one is made.
+    test::menuItem(*app, "mDeliveries")->trigger();
+    QCOMPARE(test::openTitles(), (QStringList{"Deliveries", "Aces"}));
+    QCOMPARE(Window::existing<Deliveries>(), first);
+
+    // After closing, the command makes a new one.
+    first->Close();
+    test::settle();
+    test::menuItem(*app, "mDeliveries")->trigger();
+    QCOMPARE(test::openTitles(), (QStringList{"Deliveries", "Aces"}));
+    QCOMPARE(sink->events, QStringList());
+}
+
+void TestMenus::aboutWindow()
+{
+    test::menuItem(*app, "mAbout")->trigger();
+    test::menuItem(*app, "mAbout")->trigger();
+    QCOMPARE(test::openTitles(), QStringList{"About"});
+    auto* about = Window::existing<About>();
+    QCOMPARE(about->findChild<Label*>("lbVersion")->text(), QStringLiteral("Version " CORVELLA_VERSION));
+    QCOMPARE((QList<int>{about->Width(), about->Height()}), (QList<int>{296, 152}));
+    QTest::mouseClick(about->findChild<QPushButton*>("pbApp"), Qt::LeftButton);
+    QCOMPARE(sink->events, QStringList{"url:" + kProductHomePage});
+    app->Event_EnableMenuItems();
+    QCOMPARE(test::menuItem(*app, "mHelpForTopWindow")->text(), QStringLiteral("Help for Corvella"));
+}
+
+QTEST_MAIN(TestMenus)
+#include "tst_menus.moc"
