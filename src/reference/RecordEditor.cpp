@@ -225,7 +225,7 @@ void RecordEditor::pbCancel_Action()
 
 void RecordEditor::pbHelp_Action()
 {
-    Ui::OpenUrl(helpUrl(helpPage()));
+    Ui::OpenUrl(HelpPageUrl(helpPage()));
 }
 
 void RecordEditor::SaveRecord()

@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Frame.h"
-#include "shell/Help.h"
+#include "platform/Help.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

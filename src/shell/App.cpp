@@ -6,7 +6,7 @@
 #include "platform/Window.h"
 #include "shell/Code.h"
 #include "shell/FirstRun1.h"
-#include "shell/Help.h"
+#include "platform/Help.h"
 #include "shell/MainMenuBar.h"
 #include "shell/QuickStart.h"
 #include "shell/Transaction.h"

@@ -3,6 +3,10 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "reference/Apps.h"
+#include "reference/Buildings.h"
+#include "reference/Cuisines.h"
+#include "reference/Restaurants.h"
 #include "shell/About.h"
 #include "shell/QuickStart.h"
 
@@ -27,12 +31,12 @@ struct Entry {
 // Titles compare without regard to case, so "Day Of Week" also finds the row "Day of Week".
 const Entry kWindows[] = {
     {"Aces", nullptr, true},
-    {"Apps", nullptr, true}, // TODO: show<Apps> once the reference editors are merged
+    {"Apps", &show<Apps>, true},
     {"Bonuses", nullptr, true},
     {"Building Analyzer", nullptr, true},
-    {"Buildings", nullptr, true}, // TODO: show<Buildings> once the reference editors are merged
+    {"Buildings", &show<Buildings>, true},
     {"Charts", nullptr, true},
-    {"Cuisines", nullptr, true}, // TODO: show<Cuisines> once the reference editors are merged
+    {"Cuisines", &show<Cuisines>, true},
     {"Cuisine Analyzer", nullptr, true},
     {"Daily Revenue", nullptr, true},
     {"Day of Week", nullptr, true},
@@ -49,7 +53,7 @@ const Entry kWindows[] = {
     {"Postmates Totals", nullptr, true},
     {"Quarterly Revenue", nullptr, true},
     {"Reconcile", nullptr, true},
-    {"Restaurants", nullptr, true}, // TODO: show<Restaurants> once the reference editors are merged
+    {"Restaurants", &show<Restaurants>, true},
     {"Restaurant Analyzer", nullptr, true},
     {"Stiffs", nullptr, true},
     {"Weekly Revenue", nullptr, true},

@@ -7,7 +7,7 @@
 #include "deliveries/Deliveries.h"
 #include "shell/About.h"
 #include "shell/Code.h"
-#include "shell/Help.h"
+#include "platform/Help.h"
 
 using namespace corvella;
 using test::LayoutWindow;
