@@ -251,6 +251,37 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             }
         }
     }
+    if (!stmt && !into) {
+        // A statement text may hold several statements; each runs in turn and takes its
+        // values from the list in order.
+        const QByteArray u = sql.toUtf8();
+        const char* tail = u.constData();
+        const char* end = u.constData() + u.size();
+        int used = 0;
+        while (tail < end) {
+            if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &stmt, &tail) != SQLITE_OK) {
+                setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+                sqlite3_finalize(stmt);
+                return false;
+            }
+            if (!stmt) // only blanks or comments left
+                break;
+            const int expected = sqlite3_bind_parameter_count(stmt);
+            for (int i = 0; i < expected && used < params.size(); ++i)
+                bindValue(stmt, i + 1, params.at(used++));
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+                sqlite3_finalize(stmt);
+                return false;
+            }
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        return true;
+    }
     if (!stmt) {
         const QByteArray u = sql.toUtf8();
         if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &stmt, nullptr) != SQLITE_OK) {
@@ -259,8 +290,8 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             return false;
         }
         if (!stmt) { // empty statement
-            if (into)
-                into->m_data = std::make_shared<RecordSet::Data>();
+            into->m_data = std::make_shared<RecordSet::Data>();
+            into->m_data->db = this;
             return true;
         }
     }
@@ -353,20 +384,38 @@ int Database::RowsChanged() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+// Outside a transaction every write is already durable, so a commit has nothing to do
+// and leaves the outcome of the write before it in the error state: a caller that tests
+// the flag after its commit still learns that its insert or update failed.
 void Database::Commit()
 {
-    clearError();
     if (!m_db) {
         setError(QStringLiteral("The database is not connected."));
         return;
     }
-    if (!sqlite3_get_autocommit(m_db))
-        bindAndRun(QStringLiteral("COMMIT"), {}, nullptr);
+    if (sqlite3_get_autocommit(m_db))
+        return;
+    const bool failedBefore = m_error;
+    const QString messageBefore = m_errorMessage;
+    if (bindAndRun(QStringLiteral("COMMIT"), {}, nullptr) && failedBefore)
+        setError(messageBefore);
+    if (m_error && !sqlite3_get_autocommit(m_db)) {
+        // A commit that cannot finish (a busy file) must not leave the transaction open and
+        // hold back the writes of the other windows: end it and keep the error.
+        const QString message = m_errorMessage;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        setError(message);
+    }
 }
 
 void Database::Rollback()
 {
-    if (m_db && !sqlite3_get_autocommit(m_db))
+    if (!m_db) {
+        setError(QStringLiteral("The database is not connected."));
+        return;
+    }
+    clearError();
+    if (!sqlite3_get_autocommit(m_db))
         bindAndRun(QStringLiteral("ROLLBACK"), {}, nullptr);
 }
 

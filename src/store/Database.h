@@ -87,7 +87,8 @@ public:
     // Inserts a record of typed column values into a table.
     void InsertRecord(const QString& table, const DatabaseRecord& record);
     qint64 LastRowID() const;
-    // Ends a transaction that "BEGIN" opened; without one every change is already durable.
+    // Ends a transaction that "BEGIN" opened; without one every change is already durable
+    // and the error state of the write before it stays as it was.
     void Commit();
     void Rollback();
     // Number of rows the last statement changed.
