@@ -497,7 +497,11 @@ void ListBox::Sort()
         else
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
     } else {
-        auto text = [&](int i) -> const QString& { return rows[i].cells[column]; };
+        static const QString none;
+        auto text = [&](int i) -> const QString& {
+            const auto& cells = rows[i].cells;
+            return column < int(cells.size()) ? cells[column] : none;
+        };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = QString::compare(text(a), text(b), Qt::CaseInsensitive);
             return asc ? c < 0 : c > 0;

@@ -99,19 +99,26 @@ void Window::setLeft(int left)
         move(left, y());
 }
 
+// The frame of a sub-window (title bar and borders) is its contents margins, known also
+// before it is shown; its layout places the window inside only later, so both sizes are
+// set here and read back at once.
 void Window::setHeight(int h)
 {
     h = std::max(h, minimumHeight());
-    if (m_sub)
-        m_sub->resize(m_sub->width(), m_sub->height() - height() + h);
+    if (m_sub) {
+        const QMargins m = m_sub->contentsMargins();
+        m_sub->resize(m_sub->width(), h + m.top() + m.bottom());
+    }
     resize(width(), h);
 }
 
 void Window::setWidth(int w)
 {
     w = std::max(w, minimumWidth());
-    if (m_sub)
-        m_sub->resize(m_sub->width() - width() + w, m_sub->height());
+    if (m_sub) {
+        const QMargins m = m_sub->contentsMargins();
+        m_sub->resize(w + m.left() + m.right(), m_sub->height());
+    }
     resize(w, height());
 }
 
@@ -148,11 +155,20 @@ Window* Window::open(Window* w)
 QList<Window*> Window::openWindows()
 {
     QList<Window*> out;
+    for (Window* w : liveWindows())
+        if (!w->m_opening)
+            out << w;
+    return out;
+}
+
+QList<Window*> Window::liveWindows()
+{
+    QList<Window*> out;
     if (!Frame::exists())
         return out;
     const auto subs = Frame::get()->area()->subWindowList(QMdiArea::StackingOrder);
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
-        if (auto* w = qobject_cast<Window*>((*it)->widget()); w && !w->m_closed && !(*it)->isHidden())
+        if (auto* w = qobject_cast<Window*>((*it)->widget()); w && !w->m_closed && (w->m_opening || !(*it)->isHidden()))
             out << w;
     return out;
 }

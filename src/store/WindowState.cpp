@@ -108,10 +108,10 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
 
 void SaveLayout(Window& w, Database& db, const WindowLayout& l)
 {
+    // A query that the database refuses (a connection that failed) takes the insert path
+    // like a missing row; the insert then fails through the error flag, without a message.
     RecordSet rs = db.SQLSelect(kSelect, {l.rowName});
-    if (!rs)
-        throw std::runtime_error(db.ErrorMessage().toStdString());
-    if (rs.AtEnd()) {
+    if (!rs || rs.AtEnd()) {
         DatabaseRecord r;
         r.Column("Name", l.rowName);
         r.IntegerColumn("Top", w.Top());
