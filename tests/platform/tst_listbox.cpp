@@ -126,6 +126,24 @@ private slots:
             QCOMPARE(l.Cell(r, 99), "key" + l.Cell(r, 1));
     }
 
+    void changedCellSortsByItsNewValue()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.setNumericColumns([](int c, int*) { return c == 0; });
+        fill(l, {"10", "9", "100"});
+        l.setSortedColumn(0);
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"100", "10", "9"}));
+        l.setCell(2, 0, "1000");
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"1000", "100", "10"}));
+        // An edit in place counts too.
+        l.listModel()->setData(l.listModel()->index(0, 0), "1", Qt::EditRole);
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"100", "10", "1"}));
+    }
+
     void textColumnSortsAsTextIgnoringCase()
     {
         ListBox l;
