@@ -168,6 +168,12 @@ class TstWindow : public QObject {
     std::unique_ptr<test::Fixture> fx;
 
 private slots:
+    void initTestCase()
+    {
+        // The frame is on screen, as in the running program.
+        Frame::get()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Frame::get()));
+    }
     void init()
     {
         sink = test::installSink();

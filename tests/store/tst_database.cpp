@@ -192,6 +192,42 @@ private slots:
         QCOMPARE(fx->value("Select Pay from Delivery"), QString("3.0"));
     }
 
+    void valuesMustMatchPlaceholders()
+    {
+        QVERIFY(!db.SQLSelect("Select * from App where ID=?"));
+        QVERIFY(db.Error());
+        QVERIFY(!db.SQLSelect("Select * from App where ID=?", {1, 2}));
+        db.SQLExecute("Delete from App where ID=?");
+        QVERIFY(db.Error());
+        db.SQLExecute("Delete from App", {1});
+        QVERIFY(db.Error());
+        QCOMPARE(fx->value("Select count(*) from App"), QString("1"));
+        // Several statements take their values in turn.
+        db.SQLExecute("Update App set Name=? where ID=?; Update App set Abbreviation=? where ID=?", {"N", 1, "AB", 1});
+        QVERIFY2(!db.Error(), qPrintable(db.ErrorMessage()));
+        QCOMPARE(fx->rows("Select Name, Abbreviation from App"), QStringList({"N|AB"}));
+    }
+
+    // Results ordered by position still read the right columns.
+    void positionalOrdering_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("order by 1") << "Select Name, ListOrder from App order by 1";
+        QTest::newRow("order by name, 2 desc") << "Select Name, ListOrder from App Order By Name, 2 desc";
+        QTest::newRow("group by 1") << "Select Name, count(*) as ListOrder from App group by 1 order by Name";
+        QTest::newRow("by name") << "Select Name, ListOrder from App order by Name";
+    }
+    void positionalOrdering()
+    {
+        QFETCH(QString, sql);
+        fx->exec("Insert into App (ID, Name, ListOrder) values (2, 'Beta', 1)");
+        RecordSet rs = db.SQLSelect(sql);
+        QVERIFY2(rs, qPrintable(db.ErrorMessage()));
+        QCOMPARE(rs.Field("Name").StringValue(), QString("Alpha"));
+        QCOMPARE(rs.FieldCount(), 2);
+        QCOMPARE(rs.ColumnName(0), QString("Name"));
+    }
+
     void insertRecordAndLastRowID()
     {
         DatabaseRecord r;
