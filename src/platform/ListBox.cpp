@@ -229,6 +229,9 @@ void ListBox::setColumnAlignment(int column, Align a)
     else if (a == AlignRight)
         al = Qt::AlignRight;
     m_model->m_align[column] = al | Qt::AlignVCenter;
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+    if (m_model->m_published > 0)
+        emit m_model->dataChanged(m_model->index(0, column), m_model->index(m_model->m_published - 1, column));
 }
 
 void ListBox::setColumnEditable(int column, bool editable)

@@ -255,6 +255,21 @@ private slots:
         QCOMPARE(l.RowTag(0), QVariant());
     }
 
+    void alignmentReachesTheView()
+    {
+        ListBox l;
+        l.setColumnCount(3);
+        l.setColumnAlignment(1, ListBox::AlignRight);
+        l.setColumnAlignment(2, ListBox::AlignCenter);
+        l.AddRow({"a", "1.00", "x"});
+        test::settle();
+        auto align = [&](int c) { return l.model()->data(l.model()->index(0, c), Qt::TextAlignmentRole).toInt(); };
+        QCOMPARE(align(0), int(Qt::AlignLeft | Qt::AlignVCenter));
+        QCOMPARE(align(1), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(align(2), int(Qt::AlignHCenter | Qt::AlignVCenter));
+        QCOMPARE(l.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    }
+
     void badRowsThrow()
     {
         ListBox l;
