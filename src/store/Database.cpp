@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <QHash>
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace corvella {
 
@@ -149,7 +151,16 @@ qint64 Cell::IntegerValue() const
     switch (m_kind) {
     case Null: return 0;
     case Integer: return m_int;
-    case Real: return qint64(m_real);
+    case Real:
+        // As SQLite reads a REAL as an integer: the fraction dropped, out-of-range values
+        // held at the ends of the range.
+        if (std::isnan(m_real))
+            return 0;
+        if (m_real >= 9223372036854775807.0)
+            return std::numeric_limits<qint64>::max();
+        if (m_real <= -9223372036854775808.0)
+            return std::numeric_limits<qint64>::min();
+        return qint64(m_real);
     case Text:
     case Blob: return converter().textToInteger(m_text);
     }

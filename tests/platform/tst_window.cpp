@@ -160,6 +160,34 @@ public:
     }
     QString className() const override { return "Stiffs"; }
 };
+// Charts keeps the chosen chart's index in Misc1, as an integer.
+class Charts : public Window {
+public:
+    Database db;
+    PopupMenu* pmMetric = new PopupMenu(this);
+    WindowLayout layout;
+    Charts()
+    {
+        setTitle("Charts");
+        setMinimumSize(300, 200);
+        layout.rowName = "Charts";
+        layout.pmMetric = pmMetric;
+    }
+    QString className() const override { return "Charts"; }
+
+protected:
+    void Event_Open() override
+    {
+        db.Connect(gDBFile);
+        for (const char* m : {"Revenue", "Tips", "Hours", "Miles"})
+            pmMetric->AddRow(m);
+        Try("Something went wrong in Charts.RestoreSize()", [&] { RestoreLayout(*this, db, layout); });
+    }
+    void Event_Close() override
+    {
+        Try("Something went wrong in Charts.SaveSize()", [&] { SaveLayout(*this, db, layout); });
+    }
+};
 } // namespace
 
 class TstWindow : public QObject {
@@ -374,6 +402,19 @@ private slots:
         s = Window::instance<Stiffs>();
         QVERIFY(s->rbMulti->isChecked());
         QVERIFY(!s->rbSingle->isChecked());
+    }
+
+    void chartIndexAsInteger()
+    {
+        Charts* c = Window::instance<Charts>();
+        QCOMPARE(c->pmMetric->ListIndex(), 0);
+        c->pmMetric->setListIndex(2);
+        c->Close();
+        QCOMPARE(fx->value("Select Misc1 from WindowPositions where Name='Charts'"), QString("2"));
+        test::settle();
+        c = Window::instance<Charts>();
+        QCOMPARE(c->pmMetric->Text(), QString("Hours"));
+        QCOMPARE(sink->events, QStringList());
     }
 
     void noRowGivesEmptyExtras()

@@ -48,6 +48,7 @@ private slots:
         QTest::newRow("False") << "TEXT" << QVariant("False") << "False" << qint64(0) << 0.0 << false;
         QTest::newRow("0") << "INTEGER" << QVariant(0) << "0" << qint64(0) << 0.0 << false;
         QTest::newRow("negative REAL") << "REAL" << QVariant(-7.75) << "-7.75" << qint64(-7) << -7.75 << true;
+        QTest::newRow("huge REAL") << "REAL" << QVariant(1e300) << "1.0e+300" << std::numeric_limits<qint64>::max() << 1e300 << true;
         QTest::newRow("Boolean true") << "INTEGER" << QVariant(true) << "1" << qint64(1) << 1.0 << true;
         QTest::newRow("non-ASCII") << "TEXT" << QVariant(QString::fromUtf8("Caf\u00e9 \u00fcber")) << QString::fromUtf8("Caf\u00e9 \u00fcber") << qint64(0) << 0.0 << false;
     }
