@@ -4,6 +4,7 @@
 #include "platform/ListBox.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -304,6 +305,42 @@ private slots:
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.at(0).at(0).toInt(), 1);
         QCOMPARE(clicks.at(0).at(1).toInt(), 1);
+    }
+
+    void editableCell()
+    {
+        ListBox l;
+        l.setColumnCount(3);
+        l.setColumnEditable(1, true);
+        l.resize(400, 200);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        l.AddRow({"2024-01-01", "old", "x"});
+        l.AddRow({"2024-01-02", "", "y"});
+        QSignalSpy actions(&l, &ListBox::CellAction);
+        QStringList keys;
+        connect(&l, &ListBox::CellKeyDown, &l, [&](int row, int column, const QString& key, bool* handled) {
+            keys << QString("%1,%2,%3").arg(row).arg(column).arg(key);
+            if (key == "#")
+                *handled = true;
+        });
+        l.EditCell(0, 1);
+        auto* editor = l.viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "n#ew");
+        QTest::keyClick(editor, Qt::Key_Return);
+        test::settle();
+        QCOMPARE(l.Cell(0, 1), QString("new"));
+        QCOMPARE(actions.count(), 1);
+        QCOMPARE(actions.at(0).at(0).toInt(), 0);
+        QCOMPARE(actions.at(0).at(1).toInt(), 1);
+        QCOMPARE(keys.first(), QString("0,1,n"));
+        QVERIFY(keys.contains("0,1,#"));
+        // A column that is not editable opens no editor.
+        l.EditCell(1, 2);
+        test::settle();
+        QCOMPARE(l.Cell(1, 2), QString("y"));
     }
 
     void columnsAddedAfterRows()
