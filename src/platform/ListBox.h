@@ -64,7 +64,8 @@ public:
     void setColumnEditable(int column, bool editable);
     void setHasHeading(bool on);
 
-    // Rows.
+    // Rows. The list methods see an added row at once; the view shows it when control
+    // returns to the event loop (so a long load tells the view once).
     void AddRow(const QStringList& cells);
     void AddRow(const QString& firstCell) { AddRow(QStringList{firstCell}); }
     void InsertRow(int row, const QStringList& cells);
