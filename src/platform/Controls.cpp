@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include "platform/Failure.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -7,7 +9,7 @@ namespace corvella {
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
 {
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int) { emit Change(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) { Guard([&] { emit Change(); }); });
 }
 
 void PopupMenu::AddRow(const QString& text) { addItem(text); }
@@ -21,25 +23,25 @@ void PopupMenu::setRowTag(int index, const QVariant& tag) { setItemData(index, t
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textChanged, this, [this](const QString&) { emit TextChange(); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString&) { Guard([&] { emit TextChange(); }); });
 }
 
 void TextField::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    emit GotFocus();
+    Guard([&] { emit GotFocus(); });
 }
 
 void TextField::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    emit LostFocus();
+    Guard([&] { emit LostFocus(); });
 }
 
 void TextField::keyPressEvent(QKeyEvent* e)
 {
     bool handled = false;
-    emit KeyDown(keyText(e), &handled);
+    Guard([&] { emit KeyDown(keyText(e), &handled); });
     if (handled) {
         e->accept();
         return;
@@ -50,25 +52,25 @@ void TextField::keyPressEvent(QKeyEvent* e)
 void TextField::keyReleaseEvent(QKeyEvent* e)
 {
     QLineEdit::keyReleaseEvent(e);
-    emit KeyUp(keyText(e));
+    Guard([&] { emit KeyUp(keyText(e)); });
 }
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { emit TextChange(); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { Guard([&] { emit TextChange(); }); });
     setTabChangesFocus(true);
 }
 
 void TextArea::focusInEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusInEvent(e);
-    emit GotFocus();
+    Guard([&] { emit GotFocus(); });
 }
 
 void TextArea::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    emit LostFocus();
+    Guard([&] { emit LostFocus(); });
 }
 
 Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent)

@@ -1,6 +1,7 @@
 #pragma once
 // The framework controls the windows are written against: popup menus with row tags,
-// text fields and areas with focus and key events, and plain-text labels.
+// text fields and areas with focus and key events, and plain-text labels. Their events
+// reach handlers under Guard, so a failure in a handler never leaves the event loop.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

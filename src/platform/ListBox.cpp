@@ -69,6 +69,17 @@ private:
 
 // ---- the model -------------------------------------------------------------------
 
+const QString& ListModel::Row::cell(int column) const
+{
+    static const QString none;
+    if (column >= 0 && column < cells.size())
+        return cells[column];
+    for (const auto& [c, text] : hidden)
+        if (c == column)
+            return text;
+    return none;
+}
+
 ListModel::ListModel(ListBox* owner) : QAbstractTableModel(owner), m_owner(owner)
 {
     m_headings.resize(1);
@@ -90,10 +101,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        const auto& cells = m_rows[index.row()].cells;
-        return index.column() < int(cells.size()) ? cells[index.column()] : QString();
-    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_rows[index.row()].cell(index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_align[index.column()]);
     return {};
@@ -104,9 +113,10 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (role != Qt::EditRole || !index.isValid())
         return false;
     const int row = index.row(), column = index.column();
+    m_rows[row].keyColumn = -1;
     auto& cells = m_rows[row].cells;
-    if (column >= int(cells.size()))
-        cells.resize(column + 1);
+    while (cells.size() <= column)
+        cells.append(QString());
     const QString text = value.toString();
     const bool changed = cells[column] != text;
     cells[column] = text;
@@ -219,6 +229,9 @@ void ListBox::setColumnAlignment(int column, Align a)
     else if (a == AlignRight)
         al = Qt::AlignRight;
     m_model->m_align[column] = al | Qt::AlignVCenter;
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+    if (m_model->m_published > 0)
+        emit m_model->dataChanged(m_model->index(0, column), m_model->index(m_model->m_published - 1, column));
 }
 
 void ListBox::setColumnEditable(int column, bool editable)
@@ -238,8 +251,7 @@ void ListBox::setHasHeading(bool on)
 void ListBox::AddRow(const QStringList& cells)
 {
     ListModel::Row r;
-    r.cells.assign(cells.begin(), cells.end());
-    r.cells.resize(std::max<size_t>(r.cells.size(), size_t(m_model->m_columns)));
+    r.cells = cells;
     m_model->m_rows.push_back(std::move(r));
     // The view learns of new rows in one batch when control returns to it.
     if (m_model->m_published == ListCount() - 1)
@@ -251,8 +263,7 @@ void ListBox::InsertRow(int row, const QStringList& cells)
     m_model->publish();
     row = std::clamp(row, 0, ListCount());
     ListModel::Row r;
-    r.cells.assign(cells.begin(), cells.end());
-    r.cells.resize(std::max<size_t>(r.cells.size(), size_t(m_model->m_columns)));
+    r.cells = cells;
     m_model->beginInsertRows({}, row, row);
     m_model->m_rows.insert(m_model->m_rows.begin() + row, std::move(r));
     m_model->m_published = ListCount();
@@ -286,12 +297,9 @@ void ListBox::DeleteAllRows()
 QString ListBox::Cell(int row, int column) const
 {
     checkRow(row);
-    const auto& r = m_model->m_rows[row];
     if (column < 0)
         throw OutOfBoundsException("list column");
-    if (column < int(r.cells.size()))
-        return r.cells[column];
-    return r.hidden.value(column);
+    return m_model->m_rows[row].cell(column);
 }
 
 void ListBox::setCell(int row, int column, const QString& text)
@@ -300,14 +308,20 @@ void ListBox::setCell(int row, int column, const QString& text)
     if (column < 0)
         throw OutOfBoundsException("list column");
     auto& r = m_model->m_rows[row];
-    if (column >= m_model->m_columns && column >= int(r.cells.size())) {
-        r.hidden[column] = text;
+    r.keyColumn = -1;
+    if (column >= m_model->m_columns && column >= r.cells.size()) {
+        for (auto& [c, t] : r.hidden)
+            if (c == column) {
+                t = text;
+                return;
+            }
+        r.hidden.emplace_back(column, text);
         return;
     }
-    if (column >= int(r.cells.size()))
-        r.cells.resize(column + 1);
+    while (r.cells.size() <= column)
+        r.cells.append(QString());
     r.cells[column] = text;
-    if (row < m_model->m_published) {
+    if (row < m_model->m_published && column < m_model->m_columns) {
         const QModelIndex i = m_model->index(row, column);
         emit m_model->dataChanged(i, i);
     }
@@ -462,6 +476,44 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* e)
 
 // ---- sorting -------------------------------------------------------------------------
 
+namespace {
+// Val of a cell, with a quick path for the usual cell ("1234.56", "-3", "12 deliveries"):
+// a mantissa of at most 15 digits divided by a power of ten is exactly the correctly
+// rounded value that Val gives; anything else (exponents, long numbers) goes to Val.
+double sortKey(const QString& text)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                        1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const QChar* p = text.constData();
+    const QChar* end = p + text.size();
+    while (p < end && (*p == u' ' || *p == u'\t'))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == u'-' || *p == u'+'))
+        negative = *p++ == u'-';
+    qint64 mantissa = 0;
+    int digits = 0, fraction = 0;
+    while (p < end && p->unicode() >= '0' && p->unicode() <= '9') {
+        mantissa = mantissa * 10 + (p++->unicode() - '0');
+        ++digits;
+    }
+    if (p < end && *p == u'.') {
+        ++p;
+        while (p < end && p->unicode() >= '0' && p->unicode() <= '9') {
+            mantissa = mantissa * 10 + (p++->unicode() - '0');
+            ++digits;
+            ++fraction;
+        }
+    }
+    if (digits > 15 || fraction > 22 || (p < end && (*p == u'e' || *p == u'E')))
+        return Val(text);
+    if (digits == 0)
+        return 0.0;
+    const double v = fraction ? double(mantissa) / kPow10[fraction] : double(mantissa);
+    return negative ? -v : v;
+}
+} // namespace
+
 void ListBox::onHeaderClicked(int column)
 {
     emit HeaderPressed(column);
@@ -489,35 +541,56 @@ void ListBox::Sort()
     const bool asc = m_sortDirection == Ascending;
     if (numeric) {
         // The larger value first when ascending; equal values keep their order.
-        std::vector<double> keys(n);
-        for (int i = 0; i < n; ++i)
-            keys[i] = Val(Cell(i, source));
+        std::vector<std::pair<double, int>> keyed(n);
+        auto& mutableRows = m_model->m_rows;
+        for (int i = 0; i < n; ++i) {
+            auto& row = mutableRows[i];
+            if (row.keyColumn != source) {
+                row.key = sortKey(row.cell(source));
+                row.keyColumn = source;
+            }
+            keyed[i] = {row.key, i};
+        }
         if (asc)
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] > keys[b]; });
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         else
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (int i = 0; i < n; ++i)
+            order[i] = keyed[i].second;
     } else {
-        auto text = [&](int i) -> const QString& { return rows[i].cells[column]; };
+        auto text = [&](int i) -> const QString& { return rows[i].cell(column); };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const int c = QString::compare(text(a), text(b), Qt::CaseInsensitive);
             return asc ? c < 0 : c > 0;
         });
     }
 
-    // Keep the selected rows selected at their new places.
+    // Keep the selected rows selected at their new places. (A model reset is much faster
+    // than a layout change on a long list; the header keeps its widths through it.)
     std::vector<int> selected;
     for (const auto& i : selectionModel()->selectedRows())
         selected.push_back(i.row());
-    std::vector<ListModel::Row> sorted;
-    sorted.reserve(n);
     std::vector<int> newPlace(n);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         newPlace[order[i]] = i;
-        sorted.push_back(std::move(m_model->m_rows[order[i]]));
-    }
     const QSignalBlocker block(selectionModel());
     m_model->beginResetModel();
-    m_model->m_rows = std::move(sorted);
+    // Put the rows in their new order in place, one cycle of the permutation at a time.
+    auto& all = m_model->m_rows;
+    std::vector<bool> done(n, false);
+    for (int start = 0; start < n; ++start) {
+        if (done[start] || order[start] == start)
+            continue;
+        ListModel::Row held = std::move(all[start]);
+        int at = start;
+        while (order[at] != start) {
+            all[at] = std::move(all[order[at]]);
+            done[at] = true;
+            at = order[at];
+        }
+        all[at] = std::move(held);
+        done[at] = true;
+    }
     m_model->m_published = n;
     m_model->endResetModel();
     for (int r : selected)

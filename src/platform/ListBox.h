@@ -4,7 +4,7 @@
 // multiple selection, editable cells, header-click sorting with the numeric rule, and
 // the column-widths text ("106,164,80,*") that windows store in their layout rows.
 #include <QAbstractTableModel>
-#include <QHash>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVariant>
@@ -19,9 +19,12 @@ class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Row {
-        std::vector<QString> cells;
-        QHash<int, QString> hidden;          // cells past the visible columns (the key column 99)
+        QStringList cells;                   // shares the caller's list until a cell changes
+        std::vector<std::pair<int, QString>> hidden; // cells past the visible columns (the key column 99)
         QVariant tag;
+        double key = 0;                      // the sort value of column keyColumn, kept
+        int keyColumn = -1;                  // between sorts until a cell of the row changes
+        const QString& cell(int column) const;
     };
     explicit ListModel(ListBox* owner);
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -61,7 +64,8 @@ public:
     void setColumnEditable(int column, bool editable);
     void setHasHeading(bool on);
 
-    // Rows.
+    // Rows. The list methods see an added row at once; the view shows it when control
+    // returns to the event loop (so a long load tells the view once).
     void AddRow(const QStringList& cells);
     void AddRow(const QString& firstCell) { AddRow(QStringList{firstCell}); }
     void InsertRow(int row, const QStringList& cells);

@@ -99,6 +99,9 @@ void Window::setLeft(int left)
         move(left, y());
 }
 
+// The frame of a sub-window (title bar and borders) is its contents margins, known also
+// before it is shown; its layout places the window inside only later, so both sizes are
+// set here and read back at once.
 void Window::setHeight(int h)
 {
     h = std::max(h, minimumHeight());
@@ -156,11 +159,20 @@ Window* Window::open(Window* w)
 QList<Window*> Window::openWindows()
 {
     QList<Window*> out;
+    for (Window* w : liveWindows())
+        if (!w->m_opening)
+            out << w;
+    return out;
+}
+
+QList<Window*> Window::liveWindows()
+{
+    QList<Window*> out;
     if (!Frame::exists())
         return out;
     const auto subs = Frame::get()->area()->subWindowList(QMdiArea::StackingOrder);
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
-        if (auto* w = qobject_cast<Window*>((*it)->widget()); w && !w->m_closed && !(*it)->isHidden())
+        if (auto* w = qobject_cast<Window*>((*it)->widget()); w && !w->m_closed && (w->m_opening || !(*it)->isHidden()))
             out << w;
     return out;
 }

@@ -50,10 +50,12 @@ public:
     QMdiSubWindow* subWindow() const { return m_sub; }
 
     // The open single instance of T, or a new one: created, opened and shown before this returns.
+    // A window still running its Open handler counts as open here, so that a reference to
+    // it from inside that handler reaches it rather than opening a second one.
     template <class T>
     static T* instance()
     {
-        for (Window* w : openWindows())
+        for (Window* w : liveWindows())
             if (auto* t = dynamic_cast<T*>(w); t && !t->isClosed())
                 return t;
         return static_cast<T*>(open(new T));
@@ -62,7 +64,7 @@ public:
     template <class T>
     static T* existing()
     {
-        for (Window* w : openWindows())
+        for (Window* w : liveWindows())
             if (auto* t = dynamic_cast<T*>(w); t && !t->isClosed())
                 return t;
         return nullptr;
@@ -73,6 +75,8 @@ public:
 
     // The open windows, front to back.
     static QList<Window*> openWindows();
+    // The open windows and those still opening, front to back.
+    static QList<Window*> liveWindows();
 
 protected:
     virtual void Event_Open() {}

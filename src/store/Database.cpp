@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <QHash>
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace corvella {
 
@@ -93,17 +95,39 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
     }
 }
 
+// True when an ORDER BY or GROUP BY clause names a result column by its position
+// ("order by 1", "Order By Date, 2"), which a column put in front would shift.
+bool hasPositionalTerm(const QString& sql)
+{
+    static const QRegularExpression clause(
+        QStringLiteral("\\b(?:order|group)\\s+by\\s+(.*?)(?=\\blimit\\b|\\bhaving\\b|\\bwindow\\b|\\)|;|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?\\d+\\s*(?:collate\\s+\\w+\\s*)?(?:asc|desc)?\\s*(?:nulls\\s+(?:first|last))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = clause.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        for (const QString& term : m.captured(1).split(','))
+            if (number.match(term).hasMatch())
+                return true;
+    }
+    return false;
+}
+
 // A plain single-table SELECT can be made editable by reading each row's rowid with it.
 QString withRowid(const QString& sql)
 {
     static const QRegularExpression head(QStringLiteral("^\\s*select\\s+(?!distinct\\b|all\\b)"),
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression positional(QStringLiteral("\\b(order|group)\\s+by\\s+\\d"),
-                                               QRegularExpression::CaseInsensitiveOption);
     const auto m = head.match(sql);
-    if (!m.hasMatch() || positional.match(sql).hasMatch())
+    if (!m.hasMatch() || hasPositionalTerm(sql))
         return QString();
     return sql.left(m.capturedEnd()) + QStringLiteral("rowid AS \"__rowid__\", ") + sql.mid(m.capturedEnd());
+}
+
+QString countMismatch(int given, int placeholders)
+{
+    return QStringLiteral("%1 values given for %2 placeholders.").arg(given).arg(placeholders);
 }
 
 } // namespace
@@ -127,7 +151,16 @@ qint64 Cell::IntegerValue() const
     switch (m_kind) {
     case Null: return 0;
     case Integer: return m_int;
-    case Real: return qint64(m_real);
+    case Real:
+        // As SQLite reads a REAL as an integer: the fraction dropped, out-of-range values
+        // held at the ends of the range.
+        if (std::isnan(m_real))
+            return 0;
+        if (m_real >= 9223372036854775807.0)
+            return std::numeric_limits<qint64>::max();
+        if (m_real <= -9223372036854775808.0)
+            return std::numeric_limits<qint64>::min();
+        return qint64(m_real);
     case Text:
     case Blob: return converter().textToInteger(m_text);
     }
@@ -251,6 +284,86 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             }
         }
     }
+    if (!stmt && !into) {
+        // A statement text may hold several statements; each runs in turn and takes its
+        // values from the list in order. With values, all are prepared first so that a
+        // wrong count is found before anything runs.
+        const QByteArray u = sql.toUtf8();
+        const char* tail = u.constData();
+        const char* end = u.constData() + u.size();
+        std::vector<sqlite3_stmt*> prepared;
+        auto finalizeAll = [&] {
+            for (sqlite3_stmt* s : prepared)
+                sqlite3_finalize(s);
+            prepared.clear();
+        };
+        auto prepareNext = [&]() -> int { // 1 prepared, 0 nothing left, -1 failed
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &s, &tail) != SQLITE_OK) {
+                setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+                sqlite3_finalize(s);
+                return -1;
+            }
+            if (!s)
+                return 0;
+            prepared.push_back(s);
+            return 1;
+        };
+        auto runOne = [&](sqlite3_stmt* s, int& used) -> bool {
+            const int expected = sqlite3_bind_parameter_count(s);
+            for (int i = 0; i < expected; ++i)
+                bindValue(s, i + 1, params.at(used++));
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+                return false;
+            }
+            return true;
+        };
+        int used = 0;
+        if (!params.isEmpty()) {
+            int r = 1;
+            while (tail < end && r == 1)
+                r = prepareNext();
+            if (r < 0) {
+                finalizeAll();
+                return false;
+            }
+            int placeholders = 0;
+            for (sqlite3_stmt* s : prepared)
+                placeholders += sqlite3_bind_parameter_count(s);
+            if (placeholders != params.size()) {
+                setError(countMismatch(int(params.size()), placeholders));
+                finalizeAll();
+                return false;
+            }
+            for (sqlite3_stmt* s : prepared)
+                if (!runOne(s, used)) {
+                    finalizeAll();
+                    return false;
+                }
+            finalizeAll();
+            return true;
+        }
+        while (tail < end) {
+            const int r = prepareNext();
+            if (r < 0)
+                return false;
+            if (r == 0)
+                break;
+            sqlite3_stmt* s = prepared.back();
+            const int expected = sqlite3_bind_parameter_count(s);
+            const bool ok = expected == 0 && runOne(s, used);
+            if (expected != 0)
+                setError(countMismatch(0, expected));
+            finalizeAll();
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
     if (!stmt) {
         const QByteArray u = sql.toUtf8();
         if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &stmt, nullptr) != SQLITE_OK) {
@@ -259,13 +372,20 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             return false;
         }
         if (!stmt) { // empty statement
-            if (into)
-                into->m_data = std::make_shared<RecordSet::Data>();
+            into->m_data = std::make_shared<RecordSet::Data>();
+            into->m_data->db = this;
             return true;
         }
     }
+    // Every placeholder takes one value: a value too many or too few is a mistake in the
+    // statement, reported rather than run with a NULL or without a condition's value.
     const int expected = sqlite3_bind_parameter_count(stmt);
-    for (int i = 0; i < params.size() && i < expected; ++i)
+    if (expected != params.size()) {
+        setError(countMismatch(int(params.size()), expected));
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    for (int i = 0; i < expected; ++i)
         bindValue(stmt, i + 1, params.at(i));
 
     std::shared_ptr<RecordSet::Data> data;
@@ -353,20 +473,38 @@ int Database::RowsChanged() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+// Outside a transaction every write is already durable, so a commit has nothing to do
+// and leaves the outcome of the write before it in the error state: a caller that tests
+// the flag after its commit still learns that its insert or update failed.
 void Database::Commit()
 {
-    clearError();
     if (!m_db) {
         setError(QStringLiteral("The database is not connected."));
         return;
     }
-    if (!sqlite3_get_autocommit(m_db))
-        bindAndRun(QStringLiteral("COMMIT"), {}, nullptr);
+    if (sqlite3_get_autocommit(m_db))
+        return;
+    const bool failedBefore = m_error;
+    const QString messageBefore = m_errorMessage;
+    if (bindAndRun(QStringLiteral("COMMIT"), {}, nullptr) && failedBefore)
+        setError(messageBefore);
+    if (m_error && !sqlite3_get_autocommit(m_db)) {
+        // A commit that cannot finish (a busy file) must not leave the transaction open and
+        // hold back the writes of the other windows: end it and keep the error.
+        const QString message = m_errorMessage;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        setError(message);
+    }
 }
 
 void Database::Rollback()
 {
-    if (m_db && !sqlite3_get_autocommit(m_db))
+    if (!m_db) {
+        setError(QStringLiteral("The database is not connected."));
+        return;
+    }
+    clearError();
+    if (!sqlite3_get_autocommit(m_db))
         bindAndRun(QStringLiteral("ROLLBACK"), {}, nullptr);
 }
 

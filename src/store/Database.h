@@ -79,15 +79,19 @@ public:
     bool Connect(const QString& file) { DatabaseFile = file; return Connect(); }
     bool isConnected() const { return m_db != nullptr; }
 
-    // A query; values are bound to the "?" placeholders in order. A failed query
-    // (or one on a connection that failed) gives a null record set and sets the error flag.
+    // A query; values are bound to the "?" placeholders in order, one value for each (a
+    // count that differs is an error and nothing runs). A failed query (or one on a
+    // connection that failed) gives a null record set and sets the error flag. Rows of a
+    // single-table query can be edited; others report an error from Update.
     RecordSet SQLSelect(const QString& sql, const QVariantList& params = {});
-    // A statement (Update, Delete, Insert, "BEGIN"); the error flag tells the outcome.
+    // A statement (Update, Delete, Insert, "BEGIN"), or several separated by ";", run in
+    // turn; the error flag tells the outcome.
     void SQLExecute(const QString& sql, const QVariantList& params = {});
     // Inserts a record of typed column values into a table.
     void InsertRecord(const QString& table, const DatabaseRecord& record);
     qint64 LastRowID() const;
-    // Ends a transaction that "BEGIN" opened; without one every change is already durable.
+    // Ends a transaction that "BEGIN" opened; without one every change is already durable
+    // and the error state of the write before it stays as it was.
     void Commit();
     void Rollback();
     // Number of rows the last statement changed.

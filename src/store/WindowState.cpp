@@ -108,9 +108,9 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
 
 void SaveLayout(Window& w, Database& db, const WindowLayout& l)
 {
+    // A query that the database refuses (a connection that failed) takes the insert path
+    // like a missing row; the insert then fails through the error flag, without a message.
     RecordSet rs = db.SQLSelect(kSelect, {l.rowName});
-    // No record set (a connection that failed) is treated as no row: the insert then
-    // fails quietly on that connection, as every write through it does.
     if (!rs || rs.AtEnd()) {
         DatabaseRecord r;
         r.Column("Name", l.rowName);

@@ -34,7 +34,8 @@ struct WindowLayout {
 // Reads the row and applies it; without a row the window opens at 100, 100 at its
 // minimum size with the default column widths. Failures are raised to the caller.
 void RestoreLayout(Window& w, Database& db, const WindowLayout& layout);
-// Writes the window's current state into its row, inserting the row the first time.
+// Writes the window's current state into its row, inserting the row the first time
+// (and when the query finds nothing, as on a connection that failed: nothing is shown).
 void SaveLayout(Window& w, Database& db, const WindowLayout& layout);
 
 } // namespace corvella

@@ -1,0 +1,362 @@
+// The list box: column-widths text, the numeric row comparison, the hidden key column,
+// row tags, selection and bad rows.
+#include "TestSupport.h"
+#include "platform/ListBox.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace corvella;
+
+namespace {
+QStringList column(const ListBox& l, int c)
+{
+    QStringList out;
+    for (int r = 0; r < l.ListCount(); ++r)
+        out << l.Cell(r, c);
+    return out;
+}
+
+void fill(ListBox& l, const QStringList& values)
+{
+    l.DeleteAllRows();
+    int i = 0;
+    for (const QString& v : values) {
+        l.AddRow({v, QString::number(i)});
+        l.setCell(l.LastIndex(), 99, "key" + QString::number(i));
+        ++i;
+    }
+}
+} // namespace
+
+class TstListBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void widthsTextRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("pixels and star") << "106,164,80,*" << 4;
+        QTest::newRow("star and 1*") << "27,90,*,1*" << 4;
+        QTest::newRow("empty") << "" << 3;
+        QTest::newRow("blanks kept") << "40, 50,*" << 3;
+    }
+    void widthsTextRoundTrip()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        ListBox l;
+        l.resize(600, 300);
+        l.setColumnCount(columns);
+        l.setColumnWidths(text);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        QCOMPARE(l.ColumnWidths(), text);
+        // Filling, sorting and emptying the list leave the widths alone.
+        for (int i = 0; i < 20; ++i)
+            l.AddRow(QStringList{QString::number(i)});
+        test::settle();
+        l.setSortedColumn(0);
+        l.Sort();
+        l.DeleteAllRows();
+        test::settle();
+        QCOMPARE(l.ColumnWidths(), text);
+    }
+
+    void widthsApplied()
+    {
+        ListBox l;
+        l.resize(600, 300);
+        l.setColumnCount(4);
+        l.setColumnWidths("106,164,80,*");
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        auto* h = l.horizontalHeader();
+        QCOMPARE(h->sectionSize(0), 106);
+        QCOMPARE(h->sectionSize(1), 164);
+        QCOMPARE(h->sectionSize(2), 80);
+        QCOMPARE(h->sectionSize(3), l.viewport()->width() - 350);
+        for (int i = 0; i < 5; ++i)
+            l.AddRow(QStringList{"a", "b", "c", "d"});
+        test::settle();
+        l.setSortedColumn(1);
+        l.Sort();
+        l.DeleteAllRows();
+        test::settle();
+        QCOMPARE(h->sectionSize(0), 106);
+        QCOMPARE(h->sectionSize(1), 164);
+
+        // A user's drag: the pixel entries become the new widths, the share entries stay.
+        h->resizeSection(1, 200);
+        QCOMPARE(l.ColumnWidths(), QString("106,200,80,*"));
+        l.setColumnWidths("27,90,*,1*");
+        h->resizeSection(0, 30);
+        QCOMPARE(l.ColumnWidths(), QString("30,90,*,1*"));
+    }
+
+    void numericSort_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("ascending puts larger first") << QStringList{"10", "9", "100"} << 1 << QStringList{"100", "10", "9"};
+        QTest::newRow("descending") << QStringList{"10", "9", "100"} << -1 << QStringList{"9", "10", "100"};
+        QTest::newRow("no number sorts as 0") << QStringList{"abc", "5", "-2", "0.5"} << 1 << QStringList{"5", "0.5", "abc", "-2"};
+        QTest::newRow("money") << QStringList{"1,234.50", "$12", "42.21", "-3.00"} << 1
+                               << QStringList{"42.21", "1,234.50", "$12", "-3.00"};
+        QTest::newRow("equal values keep order asc") << QStringList{"5x", "7", "5y", "5z"} << 1 << QStringList{"7", "5x", "5y", "5z"};
+        QTest::newRow("equal values keep order desc") << QStringList{"5x", "7", "5y", "5z"} << -1 << QStringList{"5x", "5y", "5z", "7"};
+    }
+    void numericSort()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, direction);
+        ListBox l;
+        l.setColumnCount(2);
+        l.setNumericColumns([](int c, int*) { return c == 0; });
+        fill(l, values);
+        l.setSortedColumn(0);
+        l.setColumnSortDirection(ListBox::SortDirection(direction));
+        l.Sort();
+        QTEST(column(l, 0), "sorted");
+        // The hidden key and the other cells travel with their rows.
+        for (int r = 0; r < l.ListCount(); ++r)
+            QCOMPARE(l.Cell(r, 99), "key" + l.Cell(r, 1));
+    }
+
+    void changedCellSortsByItsNewValue()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.setNumericColumns([](int c, int*) { return c == 0; });
+        fill(l, {"10", "9", "100"});
+        l.setSortedColumn(0);
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"100", "10", "9"}));
+        l.setCell(2, 0, "1000");
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"1000", "100", "10"}));
+        // An edit in place counts too.
+        l.listModel()->setData(l.listModel()->index(0, 0), "1", Qt::EditRole);
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"100", "10", "1"}));
+    }
+
+    void textColumnSortsAsTextIgnoringCase()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.setNumericColumns([](int c, int*) { return c == 0; });
+        for (const char* s : {"beta", "Alpha", "10", "9", "alpha2"})
+            l.AddRow(QStringList{"0", s});
+        l.setSortedColumn(1);
+        l.Sort();
+        QCOMPARE(column(l, 1), QStringList({"10", "9", "Alpha", "alpha2", "beta"}));
+    }
+
+    void hiddenSortSourceColumn()
+    {
+        ListBox l;
+        l.setColumnCount(4);
+        l.setNumericColumns([](int c, int* source) {
+            if (c == 0)
+                *source = 3;
+            return true;
+        });
+        // Column 0 shows a quarter's name; column 3 holds its number.
+        l.AddRow({"Q1 2024", "x", "x", "20241"});
+        l.AddRow({"Q4 2023", "x", "x", "20234"});
+        l.AddRow({"Q2 2024", "x", "x", "20242"});
+        l.setSortedColumn(0);
+        l.setColumnSortDirection(ListBox::Descending);
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"Q4 2023", "Q1 2024", "Q2 2024"}));
+    }
+
+    void headerClickToggles()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.setNumericColumns([](int c, int*) { return c == 0; });
+        fill(l, {"10", "9", "100"});
+        l.resize(400, 200);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        test::settle();
+        auto* h = l.horizontalHeader();
+        const QPoint at(h->sectionViewportPosition(0) + 5, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(column(l, 0), QStringList({"100", "10", "9"}));
+        QCOMPARE(l.SortedColumn(), 0);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(column(l, 0), QStringList({"9", "10", "100"}));
+        QCOMPARE(l.ColumnSortDirection(), ListBox::Descending);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(column(l, 0), QStringList({"100", "10", "9"}));
+    }
+
+    void selectionFollowsItsRowAcrossSort()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.setNumericColumns([](int c, int*) { return c == 0; });
+        fill(l, {"10", "9", "100"});
+        l.setListIndex(1);
+        QSignalSpy changes(&l, &ListBox::Change);
+        l.setSortedColumn(0);
+        l.Sort();
+        QCOMPARE(l.ListIndex(), 2);
+        QCOMPARE(l.Cell(l.ListIndex(), 0), QString("9"));
+        QCOMPARE(changes.count(), 0);
+        l.setColumnSortDirection(ListBox::Descending);
+        l.Sort();
+        QCOMPARE(l.Cell(l.ListIndex(), 0), QString("9"));
+        QCOMPARE(l.ListIndex(), 0);
+    }
+
+    void rowsTagsAndKeys()
+    {
+        ListBox l;
+        l.setColumnCount(3);
+        QCOMPARE(l.ListIndex(), -1);
+        QCOMPARE(l.ListCount(), 0);
+        l.AddRow({"a", "b", "c"});
+        l.setRowTag(l.LastIndex(), "17");
+        l.setCell(l.LastIndex(), 99, "42");
+        l.AddRow(QString("second"));
+        l.setRowTag(l.LastIndex(), "18");
+        QCOMPARE(l.ListCount(), 2);
+        QCOMPARE(l.Cell(1, 0), QString("second"));
+        QCOMPARE(l.Cell(1, 2), QString());
+        QCOMPARE(l.Cell(1, 99), QString());
+        QCOMPARE(l.RowTag(0).toString(), QString("17"));
+        QCOMPARE(l.Cell(0, 99), QString("42"));
+        // The key column is never shown.
+        QCOMPARE(l.listModel()->columnCount(), 3);
+        QCOMPARE(l.ListIndex(), -1);
+        l.setListIndex(1);
+        QCOMPARE(l.ListIndex(), 1);
+        l.setListIndex(-1);
+        QCOMPARE(l.ListIndex(), -1);
+        l.setCell(0, 1, "B");
+        QCOMPARE(l.Cell(0, 1), QString("B"));
+
+        l.RemoveRow(0);
+        QCOMPARE(l.ListCount(), 1);
+        QCOMPARE(l.RowTag(0).toString(), QString("18"));
+        QCOMPARE(l.Cell(0, 99), QString());
+        l.DeleteAllRows();
+        QCOMPARE(l.ListCount(), 0);
+        QCOMPARE(l.ListIndex(), -1);
+        l.AddRow(QString("again"));
+        QCOMPARE(l.Cell(0, 0), QString("again"));
+        QCOMPARE(l.RowTag(0), QVariant());
+    }
+
+    void alignmentReachesTheView()
+    {
+        ListBox l;
+        l.setColumnCount(3);
+        l.setColumnAlignment(1, ListBox::AlignRight);
+        l.setColumnAlignment(2, ListBox::AlignCenter);
+        l.AddRow({"a", "1.00", "x"});
+        test::settle();
+        auto align = [&](int c) { return l.model()->data(l.model()->index(0, c), Qt::TextAlignmentRole).toInt(); };
+        QCOMPARE(align(0), int(Qt::AlignLeft | Qt::AlignVCenter));
+        QCOMPARE(align(1), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(align(2), int(Qt::AlignHCenter | Qt::AlignVCenter));
+        QCOMPARE(l.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    }
+
+    void badRowsThrow()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.AddRow(QString("only"));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, l.Cell(1, 0));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, l.Cell(-1, 0));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, l.setCell(5, 0, "x"));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, l.RowTag(1));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, l.RemoveRow(1));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, l.setListIndex(1));
+        QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, l.Cell(l.ListIndex(), 0));
+    }
+
+    void shownRowsAppearAndSelectByClick()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.resize(300, 200);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        l.AddRow({"one", "1"});
+        l.AddRow({"two", "2"});
+        test::settle();
+        QCOMPARE(l.model()->rowCount(), 2);
+        QSignalSpy changes(&l, &ListBox::Change);
+        QSignalSpy clicks(&l, &ListBox::CellClick);
+        const QRect r = l.visualRect(l.model()->index(1, 1));
+        QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(l.ListIndex(), 1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.at(0).at(0).toInt(), 1);
+        QCOMPARE(clicks.at(0).at(1).toInt(), 1);
+    }
+
+    void editableCell()
+    {
+        ListBox l;
+        l.setColumnCount(3);
+        l.setColumnEditable(1, true);
+        l.resize(400, 200);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        l.AddRow({"2024-01-01", "old", "x"});
+        l.AddRow({"2024-01-02", "", "y"});
+        QSignalSpy actions(&l, &ListBox::CellAction);
+        QStringList keys;
+        connect(&l, &ListBox::CellKeyDown, &l, [&](int row, int column, const QString& key, bool* handled) {
+            keys << QString("%1,%2,%3").arg(row).arg(column).arg(key);
+            if (key == "#")
+                *handled = true;
+        });
+        l.EditCell(0, 1);
+        auto* editor = l.viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "n#ew");
+        QTest::keyClick(editor, Qt::Key_Return);
+        test::settle();
+        QCOMPARE(l.Cell(0, 1), QString("new"));
+        QCOMPARE(actions.count(), 1);
+        QCOMPARE(actions.at(0).at(0).toInt(), 0);
+        QCOMPARE(actions.at(0).at(1).toInt(), 1);
+        QCOMPARE(keys.first(), QString("0,1,n"));
+        QVERIFY(keys.contains("0,1,#"));
+        // A column that is not editable opens no editor.
+        l.EditCell(1, 2);
+        test::settle();
+        QCOMPARE(l.Cell(1, 2), QString("y"));
+    }
+
+    void columnsAddedAfterRows()
+    {
+        ListBox l;
+        l.setColumnCount(1);
+        l.AddRow(QString("5"));
+        l.AddRow(QString("7"));
+        l.setColumnCount(3);
+        l.setSortedColumn(2);
+        l.Sort();
+        QCOMPARE(l.Cell(0, 2), QString());
+        l.setCell(0, 2, "x");
+        QCOMPARE(l.Cell(0, 2), QString("x"));
+    }
+};
+
+QTEST_MAIN(TstListBox)
+#include "tst_listbox.moc"
