@@ -140,6 +140,7 @@ Deliveries::Deliveries()
     setMinimumSize(1200, 250);
     setMaximumSize(32000, 32000);
     resize(kDesignWidth, kDesignHeight);
+    setDesignSize(kDesignWidth, kDesignHeight);
 
     theList = new ListBox(this);
     theList->setObjectName(QStringLiteral("theList"));
@@ -234,43 +235,30 @@ Deliveries::Deliveries()
 void Deliveries::place(QWidget* control, int left, int top, int width, int height, bool aLeft, bool aTop,
                        bool aRight, bool aBottom)
 {
-    control->setGeometry(left, top, width, height);
-    m_anchors.push_back({control, QRect(left, top, width, height), aLeft, aTop, aRight, aBottom});
-}
-
-void Deliveries::Event_Resized()
-{
-    const int dx = width() - kDesignWidth;
-    const int dy = height() - kDesignHeight;
-    for (const Anchor& a : m_anchors) {
-        QRect r = a.design;
-        if (a.right && a.left)
-            r.setWidth(r.width() + dx);
-        else if (a.right)
-            r.moveLeft(r.left() + dx);
-        if (a.bottom && a.top)
-            r.setHeight(r.height() + dy);
-        else if (a.bottom)
-            r.moveTop(r.top() + dy);
-        a.control->setGeometry(r);
-    }
+    Qt::Edges edges;
+    if (aLeft)
+        edges |= Qt::LeftEdge;
+    if (aTop)
+        edges |= Qt::TopEdge;
+    if (aRight)
+        edges |= Qt::RightEdge;
+    if (aBottom)
+        edges |= Qt::BottomEdge;
+    Window::place(control, QRect(left, top, width, height), edges);
 }
 
 void Deliveries::AdjustForMac()
 {
     auto move = [this](QWidget* control, int left, int top, int width) {
-        for (Anchor& a : m_anchors)
-            if (a.control == control) {
-                a.design = QRect(left, top < 0 ? a.design.top() : top, width, a.design.height());
-                break;
-            }
+        const QRect d = designOf(control);
+        moveDesign(control, QRect(left, top < 0 ? d.top() : top, width, d.height()));
     };
     for (QWidget* b : {static_cast<QWidget*>(pbAddDelivery), static_cast<QWidget*>(pbEditDelivery),
                        static_cast<QWidget*>(pbDeleteDelivery), static_cast<QWidget*>(pbRecon)})
         move(b, 1080, -1, 109);
     move(tfDate, 447, -1, 87);
     move(pbPickStartDate, 539, 352, 40);
-    Event_Resized();
+    applyAnchors();
 }
 
 WindowLayout Deliveries::layout() const
@@ -287,7 +275,7 @@ WindowLayout Deliveries::layout() const
 void Deliveries::RestoreSize()
 {
     Try(QStringLiteral("Something went wrong in Deliveries.RestoreSize()"), [&] { RestoreLayout(*this, db, layout()); });
-    Event_Resized();
+    applyAnchors();
 }
 
 void Deliveries::SaveSize()
@@ -332,14 +320,6 @@ void Deliveries::Event_Open()
 void Deliveries::Event_Close()
 {
     SaveSize();
-}
-
-void Deliveries::resizeEvent(QResizeEvent* e)
-{
-    Window::resizeEvent(e);
-    // Before the window has opened the framework does not pass resizes on.
-    if (!isOpen())
-        Event_Resized();
 }
 
 void Deliveries::SetDate()

@@ -61,8 +61,6 @@ public:
 protected:
     void Event_Open() override;
     void Event_Close() override;
-    void Event_Resized() override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // Handlers of the window's controls.
@@ -89,13 +87,6 @@ private:
     void ToggleRecon(int row, int column);
     void UpdateReconLabels();
 
-    // Where each control sits in the design and which window edges it keeps.
-    struct Anchor {
-        QWidget* control;
-        QRect design;
-        bool left, top, right, bottom;
-    };
-    std::vector<Anchor> m_anchors;
     void place(QWidget* control, int left, int top, int width, int height, bool aLeft, bool aTop,
                bool aRight, bool aBottom);
 };

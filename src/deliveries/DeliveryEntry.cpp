@@ -63,16 +63,24 @@ DeliveryEntry::DeliveryEntry()
     resize(kWidth, kHeight);
     setMinimumSize(kWidth, kHeight);
     setMaximumSize(32000, 32000);
+    setDesignSize(kWidth, kHeight);
     createControls();
 }
 
 void DeliveryEntry::createControls()
 {
-    auto& placed = m_placed;
-    auto place = [&](QWidget* w, const char* name, int x, int y, int wd, int ht, int anchors) {
+    auto place = [this](QWidget* w, const char* name, int x, int y, int wd, int ht, int anchors) {
         w->setObjectName(QLatin1String(name));
-        w->setGeometry(x, y, wd, ht);
-        placed.push_back({w, QRect(x, y, wd, ht), anchors});
+        Qt::Edges edges;
+        if (anchors & L)
+            edges |= Qt::LeftEdge;
+        if (anchors & T)
+            edges |= Qt::TopEdge;
+        if (anchors & R)
+            edges |= Qt::RightEdge;
+        if (anchors & B)
+            edges |= Qt::BottomEdge;
+        Window::place(w, QRect(x, y, wd, ht), edges);
     };
     auto caption = [&](const char* name, const QString& text, int x, int y, int wd, int anchors) {
         auto* l = new Label(text, this);
@@ -158,24 +166,6 @@ void DeliveryEntry::createControls()
     }
 }
 
-void DeliveryEntry::Event_Resized()
-{
-    const int dx = width() - kWidth;
-    const int dy = height() - kHeight;
-    for (const Placed& p : m_placed) {
-        QRect r = p.r;
-        if ((p.anchors & R) && (p.anchors & L))
-            r.setWidth(r.width() + dx);
-        else if (p.anchors & R)
-            r.translate(dx, 0);
-        if ((p.anchors & B) && (p.anchors & T))
-            r.setHeight(r.height() + dy);
-        else if (p.anchors & B)
-            r.translate(0, dy);
-        p.w->setGeometry(r);
-    }
-}
-
 void DeliveryEntry::Event_Open()
 {
     Try(QStringLiteral("Something went wrong in DeliveryEntry.Open()."), [&] {
@@ -183,16 +173,13 @@ void DeliveryEntry::Event_Open()
             subWindow()->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                         | Qt::WindowCloseButtonHint);
         OpenDatabase(db, kCantOpenDatabase);
-        for (Placed& p : m_placed) {
-            if (p.w == pbAddBuilding)
-                p.r.moveTop(152);
-            if (p.w == pbAddRestaurant)
-                p.r.moveTop(187);
+        for (QWidget* b : {static_cast<QWidget*>(pbAddBuilding), static_cast<QWidget*>(pbAddRestaurant)}) {
+            QRect d = designOf(b);
+            d.moveTop(b == pbAddBuilding ? 152 : 187);
+            moveDesign(b, d);
         }
-        pbAddBuilding->move(pbAddBuilding->x(), 152);
-        pbAddRestaurant->move(pbAddRestaurant->x(), 187);
         RestoreSize();
-        Event_Resized();
+        applyAnchors();
         LoadBuildings(0);
         LoadRestaurants(0);
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from App order by ListOrder"));

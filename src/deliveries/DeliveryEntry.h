@@ -104,19 +104,11 @@ public:
 protected:
     void Event_Open() override;
     void Event_Close() override;
-    void Event_Resized() override;
 
 private:
     void createControls();
     bool saveFailed(const QString& why);
     bool m_moneyPending = false;     // a money field changed since the totals were last computed
-    // Where each control sits in the 435 x 557 layout and which window edges it keeps.
-    struct Placed {
-        QWidget* w;
-        QRect r;
-        int anchors;
-    };
-    QList<Placed> m_placed;
 };
 
 } // namespace corvella

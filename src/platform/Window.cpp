@@ -251,8 +251,74 @@ void Window::keyPressEvent(QKeyEvent* e)
 void Window::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    applyAnchors();
     if (m_opened)
         Guard([&] { Event_Resized(); });
+}
+
+void Window::setDesignSize(int width, int height)
+{
+    m_design = QSize(width, height);
+}
+
+void Window::anchor(QWidget* control, Qt::Edges edges)
+{
+    place(control, control->geometry(), edges);
+}
+
+void Window::place(QWidget* control, const QRect& design, Qt::Edges edges)
+{
+    control->setGeometry(design);
+    for (Anchored& a : m_anchored)
+        if (a.control == control) {
+            a.design = design;
+            a.edges = edges;
+            return;
+        }
+    m_anchored.push_back({control, design, edges});
+}
+
+QRect Window::designOf(QWidget* control) const
+{
+    for (const Anchored& a : m_anchored)
+        if (a.control == control)
+            return a.design;
+    return control->geometry();
+}
+
+void Window::moveDesign(QWidget* control, const QRect& design)
+{
+    for (Anchored& a : m_anchored)
+        if (a.control == control) {
+            a.design = design;
+            applyAnchors();
+            return;
+        }
+    control->setGeometry(design);
+}
+
+void Window::applyAnchors()
+{
+    if (!m_design.isValid())
+        return;
+    const int dx = width() - m_design.width();
+    const int dy = height() - m_design.height();
+    for (const Anchored& a : m_anchored) {
+        QRect r = a.design;
+        if (a.edges & Qt::RightEdge) {
+            if (a.edges & Qt::LeftEdge)
+                r.setWidth(r.width() + dx);
+            else
+                r.translate(dx, 0);
+        }
+        if (a.edges & Qt::BottomEdge) {
+            if (a.edges & Qt::TopEdge)
+                r.setHeight(r.height() + dy);
+            else
+                r.translate(0, dy);
+        }
+        a.control->setGeometry(r);
+    }
 }
 
 } // namespace corvella

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QMdiSubWindow;
 
@@ -84,6 +85,15 @@ protected:
     virtual bool CancelClose() { return false; }
     virtual void Event_Resized() {}
 
+    // Controls laid out on a design size keep their distance from the window edges they
+    // are anchored to; anchored to both left and right (or top and bottom) they stretch.
+    void setDesignSize(int width, int height);
+    void anchor(QWidget* control, Qt::Edges edges);            // from its geometry now
+    void place(QWidget* control, const QRect& design, Qt::Edges edges);
+    QRect designOf(QWidget* control) const;
+    void moveDesign(QWidget* control, const QRect& design);    // a new design place
+    void applyAnchors();
+
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -96,6 +106,13 @@ private:
     bool m_closed = false;
     bool m_closeRequestedWhileOpening = false;
     QPointer<QPushButton> m_default, m_cancel;
+    struct Anchored {
+        QWidget* control;
+        QRect design;
+        Qt::Edges edges;
+    };
+    std::vector<Anchored> m_anchored;
+    QSize m_design;
 };
 
 } // namespace corvella

@@ -351,36 +351,4 @@ void RecordEditor::placeButtons(int right, int top)
     pbSave->move(left + 2 * step, top + 32);
 }
 
-void RecordEditor::setDesignSize(int width, int height)
-{
-    m_design = QSize(width, height);
-}
-
-void RecordEditor::anchor(QWidget* w, Qt::Edges edges)
-{
-    m_anchored.push_back({w, w->geometry(), edges});
-}
-
-void RecordEditor::Event_Resized()
-{
-    const int dx = width() - m_design.width();
-    const int dy = height() - m_design.height();
-    for (const Anchored& a : m_anchored) {
-        QRect r = a.design;
-        if (a.edges & Qt::RightEdge) {
-            if (a.edges & Qt::LeftEdge)
-                r.setWidth(r.width() + dx);
-            else
-                r.translate(dx, 0);
-        }
-        if (a.edges & Qt::BottomEdge) {
-            if (a.edges & Qt::TopEdge)
-                r.setHeight(r.height() + dy);
-            else
-                r.translate(0, dy);
-        }
-        a.widget->setGeometry(r);
-    }
-}
-
 } // namespace corvella

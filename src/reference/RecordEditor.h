@@ -140,11 +140,6 @@ protected:
     QPushButton* pbCancel = nullptr;
     QPushButton* pbSave = nullptr;
 
-    // Keeps a control's distances to the window's edges as the window is resized:
-    // a control anchored to both opposite edges grows, one anchored to the right or
-    // bottom edge only moves. The design size is the size the geometry was given for.
-    void setDesignSize(int width, int height);
-    void anchor(QWidget* w, Qt::Edges edges);
     // Names a control and gives it its designed place.
     template <class T>
     T* place(T* w, const char* name, int x, int y, int width, int height)
@@ -160,18 +155,10 @@ protected:
 
     void Event_Open() override;
     void Event_Close() override;
-    void Event_Resized() override;
 
 private:
     void setRowId(int row, const QString& id);
     void LoadList();
-    struct Anchored {
-        QWidget* widget;
-        QRect design;
-        Qt::Edges edges;
-    };
-    QList<Anchored> m_anchored;
-    QSize m_design;
 };
 
 } // namespace corvella
