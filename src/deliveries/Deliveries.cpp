@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QResizeEvent>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <stdexcept>
@@ -54,82 +53,17 @@ const QString kSelectDeliveries = QStringLiteral(
     "Left Join Restaurant r On r.ID = d.Restaurant_ID "
     "Left Join App a On a.ID = d.App_ID ");
 
-// An amount as the masks "-###0.00" and "###0.00" show it: rounded half away from zero to
-// two decimals from the shortest decimal text of the double, at least one integer digit,
-// and a minus sign for a negative amount that does not round to zero. Writes "[-]I.FF" into
-// out and returns its length; -1 for a value that is not finite. The lists format tens of
-// thousands of amounts per load, so this is a direct form of what Format does with these masks.
-int amountDigits(double value, char (&out)[400])
-{
-    if (!std::isfinite(value))
-        return -1;
-    char shortest[400];
-    const auto res = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(value), std::chars_format::fixed);
-    const std::string_view s(shortest, std::size_t(res.ptr - shortest));
-    const std::size_t dot = s.find('.');
-    const std::string_view ip = dot == std::string_view::npos ? s : s.substr(0, dot);
-    const std::string_view fp = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
-
-    char all[400];
-    std::size_t n = 0;
-    all[n++] = '0';                            // room for a carry out of the integer part
-    for (char c : ip)
-        all[n++] = c;
-    all[n++] = fp.size() > 0 ? fp[0] : '0';
-    all[n++] = fp.size() > 1 ? fp[1] : '0';
-    if (fp.size() > 2 && fp[2] >= '5') {
-        std::size_t i = n;
-        while (i-- > 0) {
-            if (all[i] == '9') {
-                all[i] = '0';
-            } else {
-                ++all[i];
-                break;
-            }
-        }
-    }
-    // Leading zeros of the integer part go, but one digit stays.
-    std::size_t start = 0;
-    while (start + 3 < n && all[start] == '0')
-        ++start;
-    bool zero = true;
-    for (std::size_t i = start; i < n; ++i)
-        if (all[i] != '0')
-            zero = false;
-    int len = 0;
-    if (value < 0 && !zero)
-        out[len++] = '-';
-    for (std::size_t i = start; i < n - 2; ++i)
-        out[len++] = all[i];
-    out[len++] = '.';
-    out[len++] = all[n - 2];
-    out[len++] = all[n - 1];
-    return len;
-}
-
 // The text of an amount through "-###0.00", or through "###0.00;-###0.00;" (emptyZero),
 // which leaves a zero amount empty.
 QString amountText(double value, bool emptyZero)
 {
-    if (emptyZero && value == 0)
-        return QString();
-    char buf[400];
-    const int len = amountDigits(value, buf);
-    if (len < 0)
-        return Format(value, emptyZero ? kTipMask : kPayMask);
-    return QString::fromLatin1(buf, len);
+    return Format(value, emptyZero ? kTipMask : kPayMask);
 }
 
 // A running sum brought back to the two decimals its cell shows.
 double twoDecimals(double value)
 {
-    char buf[400];
-    const int len = amountDigits(value, buf);
-    if (len < 0)
-        return Val(Format(value, kSumMask));
-    double result = 0;
-    std::from_chars(buf, buf + len, result);
-    return result;
+    return Val(Format(value, kSumMask));
 }
 
 } // namespace

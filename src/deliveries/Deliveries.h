@@ -19,8 +19,6 @@ class Deliveries : public Window {
 public:
     Deliveries();
     QString className() const override { return QStringLiteral("Deliveries"); }
-    // The designed size, so that the frame around the window is sized for it before it shows.
-    QSize sizeHint() const override { return QSize(1200, 478); }
 
     // The day shown in day mode, "YYYY-MM-DD".
     QString StartDate;

@@ -1,5 +1,9 @@
 #include "platform/Format.h"
 
+#include <QVarLengthArray>
+
+#include <string_view>
+
 #include <QLocale>
 #include <QStringList>
 
@@ -26,50 +30,36 @@ struct FixedDigits {
 FixedDigits roundFixed(double magnitude, int decimals)
 {
     FixedDigits out;
-    if (magnitude == 0) {
-        out.fraction.assign(decimals, '0');
-        return out;
+    char text[400];
+    const auto res = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed);
+    const std::string_view s(text, std::size_t(res.ptr - text));
+    const std::size_t dot = s.find('.');
+    const std::string_view ip = dot == std::string_view::npos ? s : s.substr(0, dot);
+    const std::string_view fp = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+
+    std::string all;
+    all.reserve(ip.size() + std::size_t(decimals) + 1);
+    all += '0';                                   // room for a carry out of the integer part
+    all += ip;
+    for (int k = 0; k < decimals; ++k)
+        all += std::size_t(k) < fp.size() ? fp[std::size_t(k)] : '0';
+    if (fp.size() > std::size_t(decimals) && fp[std::size_t(decimals)] >= '5') {
+        std::size_t i = all.size();
+        while (i-- > 0) {
+            if (all[i] == '9') {
+                all[i] = '0';
+            } else {
+                ++all[i];
+                break;
+            }
+        }
     }
-
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-    const std::string sci(buf, res.ptr);              // "d.ddde+XX" or "de-XX"
-    const auto ePos = sci.find('e');
-    std::string mantissa;
-    for (std::size_t i = 0; i < ePos; ++i)
-        if (sci[i] != '.')
-            mantissa += sci[i];
-    const int exponent = std::stoi(sci.substr(ePos + 1));
-
-    // Digits before the decimal point in `mantissa`.
-    int pointPos = exponent + 1;
-    if (pointPos <= 0) {
-        mantissa.insert(0, std::size_t(-pointPos), '0');
-        pointPos = 0;
-    }
-    if (pointPos > int(mantissa.size()))
-        mantissa.append(std::size_t(pointPos) - mantissa.size(), '0');
-
-    const std::string intPart = mantissa.substr(0, std::size_t(pointPos));
-    std::string fracPart = mantissa.substr(std::size_t(pointPos));
-    const bool roundUp = int(fracPart.size()) > decimals && fracPart[std::size_t(decimals)] >= '5';
-    fracPart.resize(std::size_t(decimals), '0');
-
-    std::string all = intPart + fracPart;
-    if (roundUp) {
-        int i = int(all.size()) - 1;
-        while (i >= 0 && all[std::size_t(i)] == '9')
-            all[std::size_t(i--)] = '0';
-        if (i >= 0)
-            ++all[std::size_t(i)];
-        else
-            all.insert(all.begin(), '1');
-    }
-
-    out.integer = all.substr(0, all.size() - std::size_t(decimals));
-    out.fraction = all.substr(all.size() - std::size_t(decimals));
-    const auto firstNonZero = out.integer.find_first_not_of('0');
-    out.integer = firstNonZero == std::string::npos ? std::string() : out.integer.substr(firstNonZero);
+    const std::size_t intLen = all.size() - std::size_t(decimals);
+    std::size_t start = 0;
+    while (start < intLen && all[start] == '0')
+        ++start;
+    out.integer.assign(all, start, intLen - start);
+    out.fraction.assign(all, intLen, std::string::npos);
     return out;
 }
 
@@ -132,64 +122,106 @@ std::vector<Token> tokenize(const QString& section)
 
 bool isDigitToken(const Token& t) { return t.kind == Kind::Optional || t.kind == Kind::Forced; }
 
-// Renders the magnitude of `value` through one section. A "-" of the section shows a minus
-// sign only when the value is negative and does not round to zero.
-QString renderSection(double value, const QString& section)
-{
-    const std::vector<Token> tokens = tokenize(section);
-
-    std::size_t pointIndex = tokens.size();
-    for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == Kind::Point) {
-            pointIndex = i;
-            break;
-        }
-
+// A section of a mask, taken apart once: its tokens and what they ask for.
+struct Section {
+    std::vector<Token> tokens;
+    std::size_t pointIndex = 0;
     int intPlaces = 0, firstForcedInt = -1, decimals = 0, lastForcedFrac = -1;
     bool grouping = false, percent = false;
+    bool empty = true;
+};
+
+Section parseSection(const QString& text)
+{
+    Section sec;
+    sec.empty = text.isEmpty();
+    sec.tokens = tokenize(text);
+    const auto& tokens = sec.tokens;
+    sec.pointIndex = tokens.size();
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == Kind::Point) {
+            sec.pointIndex = i;
+            break;
+        }
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind == Kind::Percent)
-            percent = true;
-        if (i < pointIndex) {
+            sec.percent = true;
+        if (i < sec.pointIndex) {
             if (t.kind == Kind::Comma)
-                grouping = true;
+                sec.grouping = true;
             if (isDigitToken(t)) {
-                if (t.kind == Kind::Forced && firstForcedInt < 0)
-                    firstForcedInt = intPlaces;
-                ++intPlaces;
+                if (t.kind == Kind::Forced && sec.firstForcedInt < 0)
+                    sec.firstForcedInt = sec.intPlaces;
+                ++sec.intPlaces;
             }
         } else if (isDigitToken(t)) {
             if (t.kind == Kind::Forced)
-                lastForcedFrac = decimals;
-            ++decimals;
+                sec.lastForcedFrac = sec.decimals;
+            ++sec.decimals;
         }
     }
+    return sec;
+}
+
+// Lists format many thousands of amounts through a handful of masks: each mask is taken
+// apart once and kept.
+const std::vector<Section>& parsedMask(const QString& mask)
+{
+    struct Entry {
+        QString mask;
+        std::vector<Section> sections;
+    };
+    static std::vector<Entry> cache;
+    // Masks are mostly literals shared by every call of a window: their text is found by
+    // its address before it is compared.
+    for (const Entry& e : cache)
+        if (e.mask.constData() == mask.constData() && e.mask.size() == mask.size())
+            return e.sections;
+    for (const Entry& e : cache)
+        if (e.mask == mask)
+            return e.sections;
+    if (cache.size() >= 256)
+        cache.clear();
+    std::vector<Section> sections;
+    for (const QString& text : splitSections(mask))
+        sections.push_back(parseSection(text));
+    cache.push_back({mask, std::move(sections)});
+    return cache.back().sections;
+}
+
+// Renders the magnitude of `value` through one section. A "-" of the section shows a minus
+// sign only when the value is negative and does not round to zero.
+QString renderSection(double value, const Section& sec)
+{
+    const std::vector<Token>& tokens = sec.tokens;
+    const std::size_t pointIndex = sec.pointIndex;
+    const int intPlaces = sec.intPlaces;
 
     double magnitude = std::fabs(value);
-    if (percent)
+    if (sec.percent)
         magnitude *= 100.0;
-    FixedDigits digits = roundFixed(magnitude, decimals);
+    FixedDigits digits = roundFixed(magnitude, sec.decimals);
 
     const bool showsAsZero = digits.integer.empty() && digits.fraction.find_first_not_of('0') == std::string::npos;
     const bool negative = value < 0 && !showsAsZero;
 
-    const int forcedInt = firstForcedInt < 0 ? 0 : intPlaces - firstForcedInt;
+    const int forcedInt = sec.firstForcedInt < 0 ? 0 : intPlaces - sec.firstForcedInt;
     if (int(digits.integer.size()) < forcedInt)
         digits.integer.insert(0, std::size_t(forcedInt) - digits.integer.size(), '0');
-    const std::size_t forcedFrac = std::size_t(lastForcedFrac + 1);
+    const std::size_t forcedFrac = std::size_t(sec.lastForcedFrac + 1);
     while (digits.fraction.size() > forcedFrac && digits.fraction.back() == '0')
         digits.fraction.pop_back();
 
     const std::string& ip = digits.integer;
-    QString out;
+    QVarLengthArray<QChar, 64> out;
     // Writes the integer digits ip[from, to) with their thousands separators.
     auto emitDigits = [&](std::size_t from, std::size_t to) {
         for (std::size_t d = from; d < to; ++d) {
-            out += QChar::fromLatin1(ip[d]);
+            out.append(QChar::fromLatin1(ip[d]));
             const std::size_t fromRight = ip.size() - 1 - d;
-            if (grouping && fromRight > 0 && fromRight % 3 == 0)
-                out += u',';
+            if (sec.grouping && fromRight > 0 && fromRight % 3 == 0)
+                out.append(QChar(u','));
         }
     };
 
@@ -215,31 +247,31 @@ QString renderSection(double value, const QString& section)
         if (i > pointIndex && isDigitToken(t)) {
             const int index = place++ - intPlaces;
             if (std::size_t(index) < digits.fraction.size())
-                out += QChar::fromLatin1(digits.fraction[std::size_t(index)]);
+                out.append(QChar::fromLatin1(digits.fraction[std::size_t(index)]));
             continue;
         }
         switch (t.kind) {
         case Kind::Point:
-            if (!digits.fraction.empty() || decimals == 0)
-                out += u'.';
+            if (!digits.fraction.empty() || sec.decimals == 0)
+                out.append(QChar(u'.'));
             break;
         case Kind::Comma:
             break;
         case Kind::Percent:
-            out += u'%';
+            out.append(QChar(u'%'));
             break;
         case Kind::Minus:
             if (negative)
-                out += u'-';
+                out.append(QChar(u'-'));
             break;
         default:
-            out += t.ch;
+            out.append(t.ch);
             break;
         }
     }
     if (pointIndex == tokens.size() && intPlaces == 0)
         emitDigits(0, ip.size());
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 } // namespace
@@ -249,15 +281,15 @@ QString Format(double value, const QString& mask)
     if (!std::isfinite(value))
         return QString::number(value);
 
-    const QStringList sections = splitSections(mask);
-    QString section = sections.at(0);
+    const std::vector<Section>& sections = parsedMask(mask);
+    const Section* section = &sections.at(0);
     if (value < 0 && sections.size() >= 2)
-        section = sections.at(1);
+        section = &sections.at(1);
     else if (value == 0 && sections.size() >= 3)
-        section = sections.at(2);
-    if (section.isEmpty())
+        section = &sections.at(2);
+    if (section->empty)
         return QString();
-    return renderSection(value, section);
+    return renderSection(value, *section);
 }
 
 double Val(const QString& text)

@@ -135,7 +135,11 @@ Window* Window::open(Window* w)
     sub->setOption(QMdiSubWindow::RubberBandResize, false);
     w->m_sub = sub;
     area->addSubWindow(sub);
-    sub->resize(sub->sizeHint().expandedTo(w->minimumSize()));
+    // The frame starts at the window's designed size: the content plus the title bar and borders.
+    sub->ensurePolished();
+    const QSize content = w->size().expandedTo(w->minimumSize());
+    const QMargins m = sub->contentsMargins();
+    sub->resize(content.width() + m.left() + m.right(), content.height() + m.top() + m.bottom());
     sub->move(100, 100);
     QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     sub->setWindowTitle(w->windowTitle());

@@ -32,9 +32,6 @@ void Notes::Event_Open()
 {
     Try(QStringLiteral("Something went wrong in Notes.Open()"), [&] {
         OpenDatabase(db, kCantOpenCorvella);
-        // The frame around the viewer has taken its size: the bounds below start from it.
-        if (subWindow() && subWindow()->layout())
-            subWindow()->layout()->activate();
         RestoreSize();
         Event_Resized();
     });
