@@ -336,23 +336,23 @@ bool DeliveryEntry::SaveRecord()
         const double revenue = Unformat(lbTotal_Revenue2->text());
 
         const bool edit = Mode.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0;
+        DatabaseRecord r;
+        r.Column("Date", date);
+        r.Column("Time", tfTime->text());
+        r.Column("Name", tfName->text());
+        r.Column("Address", tfAddress->text());
+        r.IntegerColumn("Building_ID", buildingID);
+        r.IntegerColumn("Restaurant_ID", restaurantID);
+        r.Column("App_ID", appID);
+        r.DoubleColumn("Pay", pay);
+        r.DoubleColumn("Tip_App", tipApp);
+        r.DoubleColumn("Tip_Cash", tipCash);
+        r.DoubleColumn("Tip_Total", tipTotal);
+        r.DoubleColumn("Revenue", revenue);
+        r.Column("Notes", taComments->Text());
+        r.BooleanColumn("Recon_Pay", cbReconPay->isChecked());
+        r.BooleanColumn("Recon_Tip", cbReconTip->isChecked());
         if (!edit) {
-            DatabaseRecord r;
-            r.Column("Date", date);
-            r.Column("Time", tfTime->text());
-            r.Column("Name", tfName->text());
-            r.Column("Address", tfAddress->text());
-            r.IntegerColumn("Building_ID", buildingID);
-            r.IntegerColumn("Restaurant_ID", restaurantID);
-            r.Column("App_ID", appID);
-            r.DoubleColumn("Pay", pay);
-            r.DoubleColumn("Tip_App", tipApp);
-            r.DoubleColumn("Tip_Cash", tipCash);
-            r.DoubleColumn("Tip_Total", tipTotal);
-            r.DoubleColumn("Revenue", revenue);
-            r.Column("Notes", taComments->Text());
-            r.BooleanColumn("Recon_Pay", cbReconPay->isChecked());
-            r.BooleanColumn("Recon_Tip", cbReconTip->isChecked());
             db.InsertRecord(QStringLiteral("Delivery"), r);
             if (db.Error())
                 return saveFailed(db.ErrorMessage());
@@ -368,21 +368,7 @@ bool DeliveryEntry::SaveRecord()
             if (rs.AtEnd())
                 return saveFailed(QStringLiteral("it is no longer in the database."));
             rs.Edit();
-            rs.SetText("Date", date);
-            rs.SetText("Time", tfTime->text());
-            rs.SetText("Name", tfName->text());
-            rs.SetText("Address", tfAddress->text());
-            rs.SetInteger("Building_ID", buildingID);
-            rs.SetInteger("Restaurant_ID", restaurantID);
-            rs.SetText("App_ID", appID);
-            rs.SetDouble("Pay", pay);
-            rs.SetDouble("Tip_App", tipApp);
-            rs.SetDouble("Tip_Cash", tipCash);
-            rs.SetDouble("Tip_Total", tipTotal);
-            rs.SetDouble("Revenue", revenue);
-            rs.SetText("Notes", taComments->Text());
-            rs.SetBoolean("Recon_Pay", cbReconPay->isChecked());
-            rs.SetBoolean("Recon_Tip", cbReconTip->isChecked());
+            rs.SetFields(r);
             rs.Update();
             if (db.Error())
                 return saveFailed(db.ErrorMessage());

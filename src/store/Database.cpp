@@ -632,6 +632,12 @@ void RecordSet::SetDouble(const QString& name, double value) { setValue(name, QV
 void RecordSet::SetBoolean(const QString& name, bool value) { setValue(name, QVariant(qint64(value ? 1 : 0))); }
 void RecordSet::SetNull(const QString& name) { setValue(name, QVariant()); }
 
+void RecordSet::SetFields(const DatabaseRecord& record)
+{
+    for (const auto& [name, value] : record.columns())
+        setValue(name, value);
+}
+
 void RecordSet::Update()
 {
     requireData(m_data.get());

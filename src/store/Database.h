@@ -141,6 +141,8 @@ public:
     void SetDouble(const QString& name, double value);
     void SetBoolean(const QString& name, bool value);
     void SetNull(const QString& name);
+    // Sets every column of a record, with its type (the same record an insert takes).
+    void SetFields(const DatabaseRecord& record);
     void Update();
     void DeleteRecord();
 

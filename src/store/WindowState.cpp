@@ -111,52 +111,33 @@ void SaveLayout(Window& w, Database& db, const WindowLayout& l)
     // A query that the database refuses (a connection that failed) takes the insert path
     // like a missing row; the insert then fails through the error flag, without a message.
     RecordSet rs = db.SQLSelect(kSelect, {l.rowName});
+    DatabaseRecord r;
+    r.IntegerColumn("Top", w.Top());
+    r.IntegerColumn("Left", w.Left());
+    r.IntegerColumn("Height", w.Height());
+    r.IntegerColumn("Width", w.Width());
+    if (l.list1)
+        r.Column("List1Columns", l.list1->ColumnWidths());
+    if (l.list2)
+        r.Column("List2Columns", l.list2->ColumnWidths());
+    if (l.app)
+        r.Column("App", l.app->Text());
+    if (l.boxBonus || l.rbSingle)
+        r.Column("Misc1", misc1Text(l));
+    if (l.pmMetric)
+        r.IntegerColumn("Misc1", l.pmMetric->ListIndex());
+    if (l.threshold)
+        r.IntegerColumn("Threshold", l.threshold->currentIndex());
+    if (l.startDate)
+        r.Column("StartDate", l.startDate->text());
+    if (l.endDate)
+        r.Column("EndDate", l.endDate->text());
     if (!rs || rs.AtEnd()) {
-        DatabaseRecord r;
         r.Column("Name", l.rowName);
-        r.IntegerColumn("Top", w.Top());
-        r.IntegerColumn("Left", w.Left());
-        r.IntegerColumn("Height", w.Height());
-        r.IntegerColumn("Width", w.Width());
-        if (l.list1)
-            r.Column("List1Columns", l.list1->ColumnWidths());
-        if (l.list2)
-            r.Column("List2Columns", l.list2->ColumnWidths());
-        if (l.app)
-            r.Column("App", l.app->Text());
-        if (l.boxBonus || l.rbSingle)
-            r.Column("Misc1", misc1Text(l));
-        if (l.pmMetric)
-            r.IntegerColumn("Misc1", l.pmMetric->ListIndex());
-        if (l.threshold)
-            r.IntegerColumn("Threshold", l.threshold->currentIndex());
-        if (l.startDate)
-            r.Column("StartDate", l.startDate->text());
-        if (l.endDate)
-            r.Column("EndDate", l.endDate->text());
         db.InsertRecord("WindowPositions", r);
     } else {
         rs.Edit();
-        rs.SetInteger("Top", w.Top());
-        rs.SetInteger("Left", w.Left());
-        rs.SetInteger("Height", w.Height());
-        rs.SetInteger("Width", w.Width());
-        if (l.list1)
-            rs.SetText("List1Columns", l.list1->ColumnWidths());
-        if (l.list2)
-            rs.SetText("List2Columns", l.list2->ColumnWidths());
-        if (l.app)
-            rs.SetText("App", l.app->Text());
-        if (l.boxBonus || l.rbSingle)
-            rs.SetText("Misc1", misc1Text(l));
-        if (l.pmMetric)
-            rs.SetInteger("Misc1", l.pmMetric->ListIndex());
-        if (l.threshold)
-            rs.SetInteger("Threshold", l.threshold->currentIndex());
-        if (l.startDate)
-            rs.SetText("StartDate", l.startDate->text());
-        if (l.endDate)
-            rs.SetText("EndDate", l.endDate->text());
+        rs.SetFields(r);
         rs.Update();
     }
     db.Commit();
