@@ -12,24 +12,11 @@ EnterRestaurant::EnterRestaurant()
 {
     setTitle(QStringLiteral("Enter New Restaurant"));
     setFixedSize(310, 131);
-    lbName = new Label(QStringLiteral("Name:"), this);
-    lbName->setObjectName(QStringLiteral("lbName"));
-    lbName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbName->setGeometry(10, 20, 75, 22);
     tfName = new TextField(this);
-    tfName->setObjectName(QStringLiteral("tfName"));
-    tfName->setGeometry(92, 20, 200, 22);
-    lbCuisine = new Label(QStringLiteral("Cuisine:"), this);
-    lbCuisine->setObjectName(QStringLiteral("lbCuisine"));
-    lbCuisine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbCuisine->setGeometry(10, 54, 75, 22);
+    lbName = quickadd::fieldRow(*this, "lbName", QStringLiteral("Name:"), tfName, "tfName", 20);
     pmCuisine = new PopupMenu(this);
-    pmCuisine->setObjectName(QStringLiteral("pmCuisine"));
-    pmCuisine->setGeometry(92, 54, 200, 22);
-    pbSave = new QPushButton(QStringLiteral("Save"), this);
-    pbSave->setObjectName(QStringLiteral("pbSave"));
-    pbSave->setAutoDefault(false);
-    pbSave->setGeometry(115, 92, 80, 24);
+    lbCuisine = quickadd::fieldRow(*this, "lbCuisine", QStringLiteral("Cuisine:"), pmCuisine, "pmCuisine", 54);
+    pbSave = quickadd::saveButton(*this, 92);
     setTabOrder(tfName, pmCuisine);
     setTabOrder(pmCuisine, pbSave);
     on(pbSave, &QPushButton::clicked, this, [this](bool) { pbSave_Action(); });
@@ -65,13 +52,9 @@ void EnterRestaurant::pbSave_Action()
         DatabaseRecord r;
         r.Column("Name", tfName->text());
         r.Column("Cuisine_ID", pmCuisine->RowTag(pmCuisine->ListIndex()).toString());
-        db.InsertRecord(QStringLiteral("Restaurant"), r);
-        if (!quickadd::stored(db, QStringLiteral("restaurant")))
+        const qint64 newID = quickadd::insert(db, QStringLiteral("Restaurant"), r, QStringLiteral("restaurant"));
+        if (newID == 0)
             return;
-        db.Commit();
-        if (!quickadd::stored(db, QStringLiteral("restaurant")))
-            return;
-        const qint64 newID = db.LastRowID();
         Window::instance<DeliveryEntry>()->LoadRestaurants(newID);
         Close();
     });
