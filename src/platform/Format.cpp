@@ -169,24 +169,27 @@ Section parseSection(const QString& text)
 const std::vector<Section>& parsedMask(const QString& mask)
 {
     struct Entry {
-        QString mask;
+        QString key;                   // the caller's string, shared: holds its buffer's address
+        QString text;                  // an owned copy of the mask's characters
         std::vector<Section> sections;
     };
     static std::vector<Entry> cache;
-    // Masks are mostly literals shared by every call of a window: their text is found by
-    // its address before it is compared.
+    // Masks are mostly literals shared by every call of a window, so the entry is looked for
+    // by the text's address first. An address alone proves nothing (a string over raw data
+    // can be freed and its memory reused for another mask), so the text is compared against
+    // the owned copy as well; the stored key itself is never read.
     for (const Entry& e : cache)
-        if (e.mask.constData() == mask.constData() && e.mask.size() == mask.size())
+        if (e.key.constData() == mask.constData() && e.text == mask)
             return e.sections;
     for (const Entry& e : cache)
-        if (e.mask == mask)
+        if (e.text == mask)
             return e.sections;
     if (cache.size() >= 256)
         cache.clear();
     std::vector<Section> sections;
     for (const QString& text : splitSections(mask))
         sections.push_back(parseSection(text));
-    cache.push_back({mask, std::move(sections)});
+    cache.push_back({mask, QString(mask.constData(), mask.size()), std::move(sections)});
     return cache.back().sections;
 }
 

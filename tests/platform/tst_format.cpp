@@ -20,6 +20,7 @@ private slots:
     void unformat_data();
     void unformat();
     void str();
+    void maskReusingAnAddress();
 };
 
 void TestFormat::masks_data()
@@ -72,6 +73,14 @@ void TestFormat::masks_data()
     row("###,##0 small", "###,##0", 40, "40");
     row("###,##0 zero", "###,##0", 0, "0");
     row("###,##0 million", "###,##0", 1000000, "1,000,000");
+    // The Settings window's historical totals.
+    row("#,###,##0.00 deposits", "#,###,##0.00", 6184.52, "6,184.52");
+    row("#,###,##0.00 zero", "#,###,##0.00", 0, "0.00");
+    row("#,###,##0.00 millions", "#,###,##0.00", 1234567.5, "1,234,567.50");
+    row("#,###,##0 deliveries", "#,###,##0", 612, "612");
+    row("#,###,##0 grouped", "#,###,##0", 12345, "12,345");
+    row("#,###,##0 rounds", "#,###,##0", 12.5, "13");
+    row("#,###,##0 zero", "#,###,##0", 0, "0");
 
     // Escaped and plain dollar signs.
     row("revenue per delivery", "\\$###,##0.00;0.00;0.00", 60.5 / 3, "$20.17");
@@ -264,6 +273,23 @@ void TestFormat::str()
     QCOMPARE(Str(1234567.89), QString("1234567.89"));
     QCOMPARE(Str(qint64(1234)), QString("1234"));
     QCOMPARE(Str(qint64(-7)), QString("-7"));
+}
+
+void TestFormat::maskReusingAnAddress()
+{
+    // A mask over memory the caller owns: the same address later holds another mask of the
+    // same length, which must be read afresh.
+    char16_t buffer[] = u"0.0000";
+    QCOMPARE(Format(1.5, QString::fromRawData(reinterpret_cast<const QChar*>(buffer), 6)), QString("1.5000"));
+    const char16_t other[] = u"0.00 %";
+    std::copy(std::begin(other), std::end(other), std::begin(buffer));
+    QCOMPARE(Format(1.5, QString::fromRawData(reinterpret_cast<const QChar*>(buffer), 6)), QString("150.00 %"));
+
+    // A mask string changed in place after use is read with its new text.
+    QString mask = QStringLiteral("##0.00");
+    QCOMPARE(Format(2, mask), QString("2.00"));
+    mask[5] = u'%';
+    QCOMPARE(Format(2, mask), QString("200.0%"));
 }
 
 QTEST_APPLESS_MAIN(TestFormat)
