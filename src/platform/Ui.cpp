@@ -34,6 +34,8 @@ bool DesktopSink::confirm(const QString& text)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvella"), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parentWindow());
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -41,6 +43,8 @@ bool DesktopSink::question(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, parentWindow());
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
