@@ -7,13 +7,16 @@ build="${CORVELLA_BUILD:-$here/build}"
 packages=(cmake g++ make qt6-base-dev libsqlite3-dev libgl1-mesa-dev)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  # The status is read whole: a pipe into grep -q could break under pipefail.
+  status="$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)"
+  [[ "$status" == *"install ok installed"* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+  as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  # env carries the setting through sudo, which would otherwise drop it.
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -25,19 +28,56 @@ case "${1:-run}" in
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
     ;;
   run)
-    # The user's data folder; under sudo, the invoking user's.
-    user="${SUDO_USER:-$(id -un)}"
+    # The program runs as the user who asked for it: under sudo, the invoking user.
+    me="$(id -un)"
+    user="$me"
+    if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+      user="$SUDO_USER"
+    fi
     home="$(getent passwd "$user" | cut -d: -f6)"
-    data="${XDG_DATA_HOME:-$home/.local/share}/Corvella"
+    if [ "$user" = "$me" ]; then
+      data="${XDG_DATA_HOME:-$home/.local/share}/Corvella"
+    else
+      data="$home/.local/share/Corvella"
+    fi
+    # The supplied database goes into the data folder once; an existing one is never replaced.
     if [ ! -f "$data/Corvella.sqlite" ]; then
-      mkdir -p "$data"
-      cp "$build/Corvella.sqlite" "$data/Corvella.sqlite"
-      [ "$user" != "$(id -un)" ] && chown -R "$user" "$data"
+      if [ "$user" = "$me" ]; then
+        mkdir -p "$data"
+        cp "$build/Corvella.sqlite" "$data/Corvella.sqlite"
+      else
+        # Every folder made here (~/.local and ~/.local/share included) belongs to the user.
+        group="$(id -gn "$user")"
+        dirs=()
+        d="$data"
+        while [ ! -d "$d" ]; do
+          dirs=("$d" "${dirs[@]}")
+          d="$(dirname "$d")"
+        done
+        for d in "${dirs[@]}"; do
+          install -d -o "$user" -g "$group" -m 755 "$d"
+        done
+        install -o "$user" -g "$group" -m 644 "$build/Corvella.sqlite" "$data/Corvella.sqlite"
+      fi
     fi
-    if [ "$user" != "$(id -un)" ]; then
-      exec sudo -u "$user" -E HOME="$home" "$build/corvella"
+    if [ "$user" = "$me" ]; then
+      exec "$build/corvella"
     fi
-    exec "$build/corvella"
+    # The user's own environment, with what the desktop session needs; nothing of root's.
+    uid="$(id -u "$user")"
+    envs=(HOME="$home" USER="$user" LOGNAME="$user" PATH="/usr/local/bin:/usr/bin:/bin")
+    for v in DISPLAY XAUTHORITY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS LANG LC_ALL; do
+      if [ -n "${!v:-}" ]; then
+        envs+=("$v=${!v}")
+      fi
+    done
+    if [ -d "/run/user/$uid" ]; then
+      envs+=(XDG_RUNTIME_DIR="/run/user/$uid")
+    fi
+    if command -v runuser >/dev/null; then
+      exec runuser -u "$user" -- env "${envs[@]}" "$build/corvella"
+    fi
+    exec sudo -u "$user" env "${envs[@]}" "$build/corvella"
     ;;
   *)
     echo "usage: $0 run|test" >&2
