@@ -259,10 +259,7 @@ void Deliveries::Event_Close()
 void Deliveries::SetDate()
 {
     Try(QStringLiteral("Something went wrong in Deliveries.SetDate()."), [&] {
-        const XDate today = XDate::today();
-        StartDate = today.SQLDate();
-        tfDate->setText(StartDate);
-        lbDayOfWeek->setText(code::SetDayName(today.DayOfWeek()));
+        SetDayControls(XDate::today());
     });
 }
 
@@ -407,11 +404,16 @@ void Deliveries::LoadDeliveries(qint64 selectID, bool notReconciled)
 
 // ---- day stepping ---------------------------------------------------------------------------
 
-void Deliveries::ShowDay(const XDate& day)
+void Deliveries::SetDayControls(const XDate& day)
 {
     StartDate = day.SQLDate();
     tfDate->setText(StartDate);
     lbDayOfWeek->setText(code::SetDayName(day.DayOfWeek()));
+}
+
+void Deliveries::ShowDay(const XDate& day)
+{
+    SetDayControls(day);
     LoadDeliveries(0, false);
 }
 

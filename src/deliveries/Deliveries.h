@@ -79,7 +79,9 @@ private:
     void AdjustForMac();
     WindowLayout layout() const;
 
-    // Shows the given day in StartDate, tfDate and lbDayOfWeek, then loads it.
+    // Puts the given day into StartDate, tfDate and lbDayOfWeek.
+    void SetDayControls(const XDate& day);
+    // The same, then loads that day.
     void ShowDay(const XDate& day);
     // Switches the flag of a row's "Pay Recon" (13) or "Tip Recon" (14) cell.
     void ToggleRecon(int row, int column);

@@ -377,6 +377,29 @@ void TestDeliveries::todayAndPick()
     QCOMPARE(w->lbDayOfWeek->text(), code::SetDayName(picked.DayOfWeek()));
     QCOMPARE(w->SelectedDate.SQLDate(), picked.SQLDate());
     QCOMPARE(column(w->theList, 3).last(), QString("Fifteenth"));
+
+    // Stepping away does not move the picker: it opens on the day last picked. Closed
+    // without a pick after going back a month, it shows the first day of that month.
+    const XDate previousMonth(picked.Year(), picked.Month() - 1, 1);
+    fx->exec(delivery(4, previousMonth.SQLDate(), "10:00", "First", "1", "1", "1", 1, 0, 0));
+    w->StartDate = "2020-01-01";
+    w->findChild<QPushButton*>("pbForward")->click();
+    QCOMPARE(w->tfDate->text(), QString("2020-01-02"));
+    QString opensOn;
+    sink->onModal = [&](QDialog* d) {
+        auto* p = static_cast<CalendarPicker*>(d);
+        opensOn = p->selectedDate().SQLDate();
+        p->PreviousMonthButton()->click();
+        return 0;
+    };
+    sink->take();
+    w->findChild<QPushButton*>("pbPickStartDate")->click();
+    test::settle();
+    QCOMPARE(sink->take(), QStringList{"modal:Pick Date"});
+    QCOMPARE(opensOn, XDate(picked.Year(), picked.Month(), 1).SQLDate());
+    QCOMPARE(w->StartDate, previousMonth.SQLDate());
+    QCOMPARE(w->tfDate->text(), previousMonth.SQLDate());
+    QCOMPARE(column(w->theList, 3), QStringList{"First"});
 }
 
 void TestDeliveries::notReconciledListsOpenFlags()
@@ -550,7 +573,9 @@ void TestDeliveries::editAddAndNotes()
     fx = test::Fixture::empty(kReference + delivery(7, "2026-06-10", "10:00", "Ann", "1", "1", "1", 1, 0, 0, "0", "0", "Gate code <b>42</b>")
                               + delivery(9, "2026-06-10", "11:00", "Bob", "1", "1", "1", 1, 0, 0));
     auto* w = open("2026-06-10");
-    w->theList->setListIndex(0);
+    // With several rows selected, "Edit Delivery" takes the first selected one.
+    w->theList->setListIndex(1);
+    w->theList->setSelected(0, true);
     w->findChild<QPushButton*>("pbEditDelivery")->click();
     auto* entry = Window::existing<DeliveryEntry>();
     QVERIFY(entry);
@@ -558,6 +583,7 @@ void TestDeliveries::editAddAndNotes()
     QCOMPARE(entry->dbID, qint64(7));
 
     // A double click on a row does what "Edit Delivery" does, on that row.
+    w->theList->setListIndex(0);
     test::settle();
     const QModelIndex second = w->theList->model()->index(1, 3);
     QTest::mouseDClick(w->theList->viewport(), Qt::LeftButton, {}, w->theList->visualRect(second).center());
