@@ -144,7 +144,8 @@ protected:
     QPushButton* pbCancel = nullptr;
     QPushButton* pbSave = nullptr;
 
-    // Names a control and gives it its designed place.
+    // Names a control and gives it its designed place (Window's anchored place stays usable).
+    using Window::place;
     template <class T>
     T* place(T* w, const char* name, int x, int y, int width, int height)
     {
