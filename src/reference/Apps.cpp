@@ -64,7 +64,6 @@ QList<RecordEditor::InUseGuard> Apps::inUseGuards() const
 
 void Apps::setUpList()
 {
-    theList->setColumnCount(4);
     theList->setHeadings(QStringLiteral("Name\tAbbreviation\tActive\tOrder"));
     for (int c = 0; c < 4; ++c)
         theList->setColumnAlignment(c, ListBox::AlignCenter);

@@ -22,6 +22,7 @@ protected:
     QString listQuery() const override { return QStringLiteral("Select * from App Order by ListOrder"); }
     QString helpPage() const override { return QStringLiteral("apps"); }
     QList<InUseGuard> inUseGuards() const override;
+    int columnCount() const override { return 4; }
     void setUpList() override;
     QString defaultColumnWidths() const override { return QStringLiteral("100,125,50,50"); }
     void addListRow(const RecordSet& rs) override;

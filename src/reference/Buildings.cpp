@@ -54,7 +54,6 @@ QList<RecordEditor::InUseGuard> Buildings::inUseGuards() const
 
 void Buildings::setUpList()
 {
-    theList->setColumnCount(2);
     theList->setHeadings(QStringLiteral("Name\tAddress"));
     theList->setColumnAlignment(0, ListBox::AlignLeft);
     theList->setColumnAlignment(1, ListBox::AlignLeft);

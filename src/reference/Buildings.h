@@ -20,6 +20,7 @@ protected:
     QString listQuery() const override { return QStringLiteral("Select * from Building Order by Name"); }
     QString helpPage() const override { return QStringLiteral("buildings"); }
     QList<InUseGuard> inUseGuards() const override;
+    int columnCount() const override { return 2; }
     void setUpList() override;
     QString defaultColumnWidths() const override { return QStringLiteral("175,*"); }
     void addListRow(const RecordSet& rs) override;

@@ -49,7 +49,6 @@ QList<RecordEditor::InUseGuard> Cuisines::inUseGuards() const
 
 void Cuisines::setUpList()
 {
-    theList->setColumnCount(1);
     theList->setHeadings(QStringLiteral("Name"));
     theList->setColumnAlignment(0, ListBox::AlignLeft);
     // The one column always fills the list; its width is never stored.

@@ -19,6 +19,7 @@ protected:
     QString listQuery() const override { return QStringLiteral("Select * from Cuisine Order by Name"); }
     QString helpPage() const override { return QStringLiteral("cuisines"); }
     QList<InUseGuard> inUseGuards() const override;
+    int columnCount() const override { return 1; }
     void setUpList() override;
     WindowLayout layout() override;
     void addListRow(const RecordSet& rs) override;
@@ -31,6 +32,8 @@ protected:
     bool checkFields() override;
     void writeFields(RecordSet& rs) override;
     void rewriteListRow(int row) override;
+    // A refused commit after New still enters edit mode, on the row selected before.
+    bool editAfterFailedNewCommit() const override { return true; }
 
 private:
     Label* lbName;

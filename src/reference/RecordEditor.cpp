@@ -102,14 +102,27 @@ WindowLayout RecordEditor::layout()
 
 // ---- opening and closing ------------------------------------------------------------
 
+// Tab goes from the list through the fields to the two button rows.
+void RecordEditor::setTabChain()
+{
+    QWidget* previous = theList;
+    const QList<QWidget*> buttons{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave};
+    for (QWidget* w : fieldControls() + buttons) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void RecordEditor::Event_Open()
 {
+    setTabChain();
     OpenDatabase(db, kCantOpenDatabase);
     Try(texts().open, [&] {
         DoneLoading = false;
-        setUpList();
+        theList->setColumnCount(columnCount());
         if (!restoreAfterPrepare())
             RestoreSize();
+        setUpList();
         prepare();
         if (restoreAfterPrepare())
             RestoreSize();
@@ -233,10 +246,11 @@ void RecordEditor::SaveRecord()
     Try(texts().saveRecord, [&] {
         if (!checkFields())
             return;
+        // With no row selected there is no ID to save to: the catch-all reports it.
         const int row = theList->ListIndex();
-        RecordSet rs;
-        if (row >= 0)
-            rs = db.SQLSelect("Select * from " + tableName() + " where ID=?", {rowId(row)});
+        if (row < 0)
+            throw OutOfBoundsException("no row selected");
+        RecordSet rs = db.SQLSelect("Select * from " + tableName() + " where ID=?", {rowId(row)});
         if (!rs || rs.AtEnd()) {
             refuse(texts().recordNotFound);
             return;
@@ -273,7 +287,10 @@ void RecordEditor::pbNew_Action()
         const QString id = QString::number(db.LastRowID());
         db.Commit();
         if (db.Error()) {
+            // The row was not stored: no list row for it.
             refuse(texts().newCommitFailed.isEmpty() ? texts().newAction : texts().newCommitFailed);
+            if (editAfterFailedNewCommit())
+                pbEdit_Action();
             return;
         }
         theList->AddRow(newListRow());
@@ -320,9 +337,7 @@ void RecordEditor::pbDelete_Action()
         }
         theList->RemoveRow(index);
         if (theList->ListCount() == 0) {
-            TextLoading = true;
             clearAfterLastDelete();
-            TextLoading = false;
             pbSave->setEnabled(false);
         } else {
             theList->setListIndex(next);

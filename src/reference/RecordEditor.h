@@ -84,7 +84,9 @@ protected:
     virtual QString helpPage() const = 0;
     virtual IdPlace idPlace() const { return IdPlace::RowTag; }
     virtual QList<InUseGuard> inUseGuards() const { return {}; }
-    // The list: column count, headings and alignments (set in Open before the load).
+    // The list: its column count (set in Open before the window state row is read), then
+    // its headings and alignments (set after it, before the popups and the load).
+    virtual int columnCount() const = 0;
     virtual void setUpList() = 0;
     // The window's state row; the default keeps the bounds and the list's column widths.
     virtual WindowLayout layout();
@@ -100,7 +102,7 @@ protected:
     // The fields when no row is selected.
     virtual void clearFields() = 0;
     // The fields after Delete removed the last row (the same as no selection unless a
-    // window clears other fields then).
+    // window clears other fields then). A popup cleared here runs its change handler.
     virtual void clearAfterLastDelete() { clearFields(); }
     // Copies the selected row's record into the fields.
     virtual void fillFields(const RecordSet& rs) = 0;
@@ -119,6 +121,8 @@ protected:
     virtual bool commitBeforeErrorTest() const { return false; }
     // New after its row was selected, before Edit is pressed.
     virtual void afterNewSelected() {}
+    // New whose commit was refused: report it and stop, or (one window) still press Edit.
+    virtual bool editAfterFailedNewCommit() const { return false; }
 
     // A flag written as text: "True" or "False".
     static QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -140,7 +144,8 @@ protected:
     QPushButton* pbCancel = nullptr;
     QPushButton* pbSave = nullptr;
 
-    // Names a control and gives it its designed place.
+    // Names a control and gives it its designed place (Window's anchored place stays usable).
+    using Window::place;
     template <class T>
     T* place(T* w, const char* name, int x, int y, int width, int height)
     {
@@ -158,6 +163,7 @@ protected:
 
 private:
     void setRowId(int row, const QString& id);
+    void setTabChain();
     void LoadList();
 };
 

@@ -26,6 +26,7 @@ Restaurants::Restaurants()
     // Carries Active from LoadRecord to SaveRecord; the user never sees it.
     cbActive = place(new QCheckBox(QStringLiteral("Active"), this), "cbActive", 355, 360, 100, 20);
     cbActive->setVisible(false);
+    cbActive->setEnabled(false);
     lbNotes = fieldLabel("lbNotes", QStringLiteral("Notes:"), 280, 78, 70);
     taNotes = place(new TextArea(this), "taNotes", 355, 78, 199, 145);
     taNotes->setTabChangesFocus(true);
@@ -60,14 +61,12 @@ QList<RecordEditor::InUseGuard> Restaurants::inUseGuards() const
 
 void Restaurants::setUpList()
 {
-    theList->setColumnCount(3);
     theList->setHeadings(QStringLiteral("Name\tCuisine\tActive"));
     theList->setColumnAlignment(0, ListBox::AlignLeft);
     theList->setColumnAlignment(1, ListBox::AlignLeft);
     theList->setColumnAlignment(2, ListBox::AlignRight);
-    // The columns keep their widths, and a heading click does nothing.
+    // The user cannot resize the columns; a heading click sorts as in every list.
     theList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    theList->horizontalHeader()->setSectionsClickable(false);
 }
 
 void Restaurants::prepare()

@@ -23,6 +23,7 @@ protected:
     QString listQuery() const override { return QStringLiteral("Select * from Restaurant Order by Name"); }
     QString helpPage() const override { return QStringLiteral("restaurants"); }
     QList<InUseGuard> inUseGuards() const override;
+    int columnCount() const override { return 3; }
     void setUpList() override;
     QString defaultColumnWidths() const override { return QStringLiteral("150,100,70"); }
     void prepare() override;

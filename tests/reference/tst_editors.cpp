@@ -13,6 +13,9 @@
 #include "reference/Cuisines.h"
 #include "reference/Restaurants.h"
 #include "shell/Code.h"
+#include "store/Database.h"
+
+#include <sqlite3.h>
 
 using namespace corvella;
 using namespace corvella::test;
@@ -167,6 +170,12 @@ private slots:
     void refusedInsertAddsNoRow();
     void refusedDeleteKeepsRow_data();
     void refusedDeleteKeepsRow();
+    void refusedNewCommit_data();
+    void refusedNewCommit();
+    void saveFindsNoRecord_data();
+    void saveFindsNoRecord();
+    void tabRunsListFieldsButtons_data();
+    void tabRunsListFieldsButtons();
     void activeWrittenAsText_data();
     void activeWrittenAsText();
     void appsOrderSortsAsNumbersOnReopen();
@@ -591,6 +600,105 @@ void TestEditors::refusedDeleteKeepsRow()
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
 }
 
+void TestEditors::refusedNewCommit_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("editsPrevious");
+    QTest::newRow("Apps") << "Apps" << "Can't make new app. Something went wrong in Apps.pbNew.Action()." << false;
+    QTest::newRow("Buildings") << "Buildings"
+        << "Can't make new building. Something went wrong in Building.pbNew.Action()." << false;
+    // Cuisines reports it and still presses Edit, on the row selected before.
+    QTest::newRow("Cuisines") << "Cuisines"
+        << "Can't make new cuisine. Something went wrong in Cuisine.pbNew.Action()." << true;
+    QTest::newRow("Restaurants") << "Restaurants" << "Something went wrong in Restaurants.pbNew.Action()" << false;
+}
+
+void TestEditors::refusedNewCommit()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, message);
+    QFETCH(bool, editsPrevious);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    listOf(w)->setListIndex(1);
+    // The insert runs in an open transaction, and another connection reading the file
+    // keeps its commit from finishing.
+    sqlite3_busy_timeout(w->db.handle(), 0);
+    Database reader;
+    QVERIFY(reader.Connect(fx->path()));
+    reader.SQLExecute("BEGIN");
+    QVERIFY(reader.SQLSelect("Select * from " + m.table));
+    w->db.SQLExecute("BEGIN");
+    button(w, "pbNew")->click();
+    reader.Commit();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + message}));
+    QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(listOf(w)->ListIndex(), 1);
+    QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+    QVERIFY(editsPrevious ? inEditMode(w) : inBrowseMode(w));
+    QCOMPARE(nameOf(w)->text(), QString("Beta"));
+}
+
+void TestEditors::saveFindsNoRecord_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Apps") << "Apps" << "Can't save app record. Something went wrong in Apps.pbSave.Action().";
+    QTest::newRow("Buildings") << "Buildings"
+                               << "Can't save building record. Something went wrong in Buildings.pbSave.Action().";
+    QTest::newRow("Cuisines") << "Cuisines"
+                              << "Can't save cuisine record. Something went wrong in Cuisine.SaveRecord().";
+    QTest::newRow("Restaurants") << "Restaurants"
+                                 << "Can't save restaurant record. Something went wrong in Restaurants.SaveRecord().";
+}
+
+void TestEditors::saveFindsNoRecord()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, message);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    button(w, "pbEdit")->click();
+    fx->exec("Delete from " + m.table + " where ID=1");
+    typeName(w, "Gone");
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + message}));
+    QVERIFY(inEditMode(w));
+    QCOMPARE(listOf(w)->Cell(0, 0), QString("Alpha"));
+    QCOMPARE(fx->value("Select count(*) from " + m.table + " where Name='Gone'"), QString("0"));
+}
+
+void TestEditors::tabRunsListFieldsButtons_data()
+{
+    addEditors();
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("Apps") << "Apps" << QStringList{"tfName", "tfAbbreviation", "tfOrder"};
+    QTest::newRow("Buildings") << "Buildings" << QStringList{"tfName", "tfAddress", "taNotes"};
+    QTest::newRow("Cuisines") << "Cuisines" << QStringList{"tfName"};
+    QTest::newRow("Restaurants") << "Restaurants" << QStringList{"tfName", "pmCuisine", "taNotes"};
+}
+
+void TestEditors::tabRunsListFieldsButtons()
+{
+    QFETCH(QString, editor);
+    QFETCH(QStringList, fields);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    button(w, "pbEdit")->click();
+    const QStringList expected = QStringList{"theList"} + fields + QStringList{"pbCancel", "pbSave"};
+    QStringList chain;
+    QWidget* at = listOf(w);
+    do {
+        if (expected.contains(at->objectName()) && !chain.contains(at->objectName()))
+            chain << at->objectName();
+        at = at->nextInFocusChain();
+    } while (at != listOf(w));
+    QCOMPARE(chain, expected);
+}
+
 // ---- window rules ------------------------------------------------------------------
 
 void TestEditors::activeWrittenAsText_data()
@@ -728,13 +836,11 @@ void TestEditors::noSelectionWritesNothing_data()
 {
     addEditors();
     QTest::addColumn<QString>("message");
-    QTest::newRow("Apps") << "Apps" << "Can't save app record. Something went wrong in Apps.pbSave.Action().";
-    QTest::newRow("Buildings") << "Buildings"
-                               << "Can't save building record. Something went wrong in Buildings.pbSave.Action().";
-    QTest::newRow("Cuisines") << "Cuisines"
-                              << "Can't save cuisine record. Something went wrong in Cuisine.SaveRecord().";
-    QTest::newRow("Restaurants") << "Restaurants"
-                                 << "Can't save restaurant record. Something went wrong in Restaurants.SaveRecord().";
+    // No row to save to: the method's catch-all, without a beep.
+    QTest::newRow("Apps") << "Apps" << "Something went wrong in Apps.SaveRecord().";
+    QTest::newRow("Buildings") << "Buildings" << "Something went wrong in Buildings.SaveRecord().";
+    QTest::newRow("Cuisines") << "Cuisines" << "Something went wrong in Cuisines.SaveRecord().";
+    QTest::newRow("Restaurants") << "Restaurants" << "Something went wrong in Restaurants.SaveRecord()";
 }
 
 void TestEditors::noSelectionWritesNothing()
@@ -758,7 +864,7 @@ void TestEditors::noSelectionWritesNothing()
     if (editor == "Restaurants")
         child<PopupMenu>(w, "pmCuisine")->setListIndex(0);
     button(w, "pbSave")->click();
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + message}));
+    QCOMPARE(sink->take(), QStringList{"msg:" + message});
     QVERIFY(inEditMode(w));
     QCOMPARE(fx->rows("Select * from " + m.table + " order by ID"), before);
     QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma"}));
