@@ -112,7 +112,7 @@ bool SampleDataPresent()
 void RemoveSampleData()
 {
     Try(QStringLiteral("Something went wrong in code.RemoveSampleData()."), [] {
-        if (AppMode != QLatin1String("Sample")) {
+        if (AppMode.compare(QLatin1String("Sample"), Qt::CaseInsensitive) != 0) {
             Ui::MsgBox(QStringLiteral("Something has gone wrong. Can't remove sample data."));
             return;
         }

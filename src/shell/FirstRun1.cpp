@@ -1,7 +1,6 @@
 #include "shell/FirstRun1.h"
 
 #include <QMdiSubWindow>
-#include <QVBoxLayout>
 
 namespace corvella {
 
@@ -24,10 +23,9 @@ FirstRun1::FirstRun1()
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
-    // The label keeps 20 pixels to the window's left, top and right edges and grows with it.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 188 - 20 - 162);
-    layout->addWidget(Label1);
+    // Laid out on 600 by 188; the label follows all four edges, so it grows with the window.
+    setDesignSize(600, 188);
+    place(Label1, QRect(20, 20, 560, 162), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     setFixedSize(600, 188);
 }
 

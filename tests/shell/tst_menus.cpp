@@ -8,6 +8,7 @@
 #include "shell/About.h"
 #include "shell/Code.h"
 #include "platform/Help.h"
+#include "shell/WindowTable.h"
 
 using namespace corvella;
 using test::LayoutWindow;
@@ -23,6 +24,8 @@ private slots:
     void captionFollowsActivation();
     void functionKeys();
     void showCommands();
+    void showCommandTitles_data();
+    void showCommandTitles();
     void aboutWindow();
 
 private:
@@ -103,6 +106,7 @@ void TestMenus::helpAndRefreshFollowFrontWindow_data()
     QTest::newRow("enter new building") << "Enter New Building" << "Help for Enter New Building" << "" << true;
     QTest::newRow("enter new restaurant") << "Enter New Restaurant" << "Help for Enter New Restaurant" << "" << true;
     QTest::newRow("unknown title") << "Scratch Pad" << "Help for Corvella" << "" << true;
+    QTest::newRow("other case") << "monthly REVENUE" << "Help for Monthly Revenue" << "revenue" << false;
     QTest::newRow("title longer than a table title") << "Deliveries 2" << "Help for Corvella" << "" << true;
 }
 
@@ -190,6 +194,43 @@ void TestMenus::showCommands()
     test::menuItem(*app, "mDeliveries")->trigger();
     QCOMPARE(test::openTitles(), (QStringList{"Deliveries", "Aces"}));
     QCOMPARE(sink->events, QStringList());
+}
+
+void TestMenus::showCommandTitles_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    const char* rows[][2] = {
+        {"mSettings", "Settings"}, {"mAnalyzer", "Delivery Analyzer"}, {"mRestaurantAnalyzer", "Restaurant Analyzer"},
+        {"mCuisineAnalyzer", "Cuisine Analyzer"}, {"mBuildingAnalyzer", "Building Analyzer"}, {"mCharts", "Charts"},
+        {"mDaily", "Daily Revenue"}, {"mWeekly", "Weekly Revenue"}, {"mMonthly", "Monthly Revenue"},
+        {"mQuarterly", "Quarterly Revenue"}, {"mYearlyRevenue", "Yearly Revenue"}, {"mDayOfWeek", "Day of Week"},
+        {"mAces", "Aces"}, {"mStiffs", "Stiffs"}, {"mMetrics", "Metrics"}, {"mReconcile", "Reconcile"},
+        {"mDepositTracker", "Deposit Tracker"}, {"mPostmates", "Postmates Totals"}, {"mDeliveries", "Deliveries"},
+        {"mJournal", "Journal"}, {"mApps", "Apps"}, {"mBonuses", "Bonuses"}, {"mBuildings", "Buildings"},
+        {"mCuisines", "Cuisines"}, {"mDeposits", "Deposits"}, {"mExpenses", "Expenses"},
+        {"mExpenseCategories", "Expense Categories"}, {"mRestaurants", "Restaurants"},
+        {"mMakeDays", "Make Journal Days"}, {"mQuickStart", "Quick Start"}, {"mAbout", "About"},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+}
+
+void TestMenus::showCommandTitles()
+{
+    // Each command shows the window of its title; a window that is not part of this build
+    // yet beeps, but its title must still be the one the window table knows.
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+    auto fx = test::Fixture::supplied();
+    test::menuItem(*app, item)->trigger();
+    if (sink->events == QStringList{"beep"}) {
+        QVERIFY(Window::openWindows().isEmpty());
+        QCOMPARE(ShowWindowNamed(title), ShowResult::NotBuilt);
+    } else {
+        QCOMPARE(sink->events, QStringList());
+        QCOMPARE(test::openTitles().value(0), title);
+    }
 }
 
 void TestMenus::aboutWindow()

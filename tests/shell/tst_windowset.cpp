@@ -7,6 +7,7 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "shell/Code.h"
+#include "shell/WindowTable.h"
 
 using namespace corvella;
 using test::LayoutWindow;
@@ -26,6 +27,7 @@ private slots:
     void reopenInIdOrder();
     void savedNames_data();
     void savedNames();
+    void savedSetTable();
     void bringWindowsBack();
     void appDataFolder();
     void quitWritesFrameBounds();
@@ -188,6 +190,23 @@ void TestWindowSet::savedNames()
     QCOMPARE(sink->events, events);
     // A name is never taken out of the set.
     QCOMPARE(fx->value("select Open from WindowPositions"), QStringLiteral("yes"));
+}
+
+void TestWindowSet::savedSetTable()
+{
+    // The 28 names the saved set reopens (in any case); windows that only commands show
+    // are not among them.
+    const QStringList names{
+        "Aces", "Apps", "Bonuses", "Building Analyzer", "Buildings", "Charts", "Cuisines", "Cuisine Analyzer",
+        "Daily Revenue", "Day Of Week", "Deliveries", "Delivery Analyzer", "Delivery Entry", "Deposits",
+        "Deposit Tracker", "Expenses", "Expense Categories", "Journal", "Metrics", "Monthly Revenue",
+        "Postmates Totals", "Quarterly Revenue", "Reconcile", "Restaurants", "Restaurant Analyzer", "Stiffs",
+        "Weekly Revenue", "Yearly Revenue"};
+    auto fx = test::Fixture::supplied();
+    for (const QString& name : names)
+        QVERIFY2(ShowWindowNamed(name, true) != ShowResult::Unknown, qPrintable(name));
+    for (const char* name : {"Settings", "Make Journal Days", "Quick Start", "About", "Sample Data"})
+        QCOMPARE(ShowWindowNamed(QLatin1String(name), true), ShowResult::Unknown);
 }
 
 void TestWindowSet::bringWindowsBack()
