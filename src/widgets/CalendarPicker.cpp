@@ -37,12 +37,12 @@ CalendarPicker::CalendarPicker(QWidget* parent) : QDialog(parent), c(new Control
                           "September", "October", "November", "December"})
         c->month->AddRow(QLatin1String(m));
     c->month->setListIndex(0);
-    c->month->setGeometry(14, 13 - 3, 102, 22);
+    c->month->setGeometry(14, 13, 102, 16);
 
     c->year = new PopupMenu(this);
     c->year->setObjectName(QStringLiteral("YearPopup"));
     c->year->setFont(geneva);
-    c->year->setGeometry(121, 13 - 3, 79, 22);
+    c->year->setGeometry(121, 13, 79, 16);
 
     for (int i = 0; i < 37; ++i) {
         auto* b = new QPushButton(QStringLiteral("1"), this);
@@ -61,7 +61,7 @@ CalendarPicker::CalendarPicker(QWidget* parent) : QDialog(parent), c(new Control
         b->setObjectName(QLatin1String(name));
         b->setFont(f);
         b->setAutoDefault(false);
-        b->setGeometry(left, 200, 26, 18);
+        b->setGeometry(left, 200, 26, 16);
         return b;
     };
     c->next = pushButton("NextMonthButton", QStringLiteral(">"), 127, system);

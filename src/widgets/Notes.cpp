@@ -4,15 +4,9 @@
 #include "store/Connection.h"
 #include "store/WindowState.h"
 
-#include <QLayout>
-#include <QMdiSubWindow>
+#include <QPalette>
 
 namespace corvella {
-
-namespace {
-// The area keeps a 7-pixel strip free on the right of the window.
-const int kRightStrip = 7;
-} // namespace
 
 Notes::Notes()
 {
@@ -20,12 +14,19 @@ Notes::Notes()
     resize(450, 242);
     setMinimumSize(200, 150);
     setMaximumSize(32000, 32000);
+    setDesignSize(450, 242);
     taNotes = new TextArea(this);
     taNotes->setObjectName(QStringLiteral("taNotes"));
-    taNotes->setGeometry(0, 0, 443, 242);
     taNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     taNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     taNotes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The selection is not shown while the area is inactive.
+    QPalette pal = taNotes->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Inactive, QPalette::Base));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Inactive, QPalette::Text));
+    taNotes->setPalette(pal);
+    // It follows every edge of the window, keeping a 7-pixel strip free on the right.
+    place(taNotes, QRect(0, 0, 443, 242), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
 void Notes::Event_Open()
@@ -33,18 +34,12 @@ void Notes::Event_Open()
     Try(QStringLiteral("Something went wrong in Notes.Open()"), [&] {
         OpenDatabase(db, kCantOpenCorvella);
         RestoreSize();
-        Event_Resized();
     });
 }
 
 void Notes::Event_Close()
 {
     SaveSize();
-}
-
-void Notes::Event_Resized()
-{
-    taNotes->setGeometry(0, 0, std::max(0, width() - kRightStrip), height());
 }
 
 void Notes::RestoreSize()

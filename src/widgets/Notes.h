@@ -25,7 +25,6 @@ public:
 protected:
     void Event_Open() override;
     void Event_Close() override;
-    void Event_Resized() override;
 };
 
 } // namespace corvella

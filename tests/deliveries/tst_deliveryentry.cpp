@@ -36,6 +36,9 @@ private slots:
     void cleanup();
 
     void opensWithPopupsAndApps();
+    void tabVisitsTheFieldsInOrder();
+    void handedBackRowIsSelected_data();
+    void handedBackRowIsSelected();
     void houseIsTheDefaultBuilding_data();
     void houseIsTheDefaultBuilding();
     void addressSelectsBuilding_data();
@@ -117,6 +120,54 @@ void TestDeliveryEntry::opensWithPopupsAndApps()
     QCOMPARE(form->findChild<QPushButton*>("pbAddBuilding")->y(), 152);
     QCOMPARE(form->findChild<QPushButton*>("pbAddRestaurant")->y(), 187);
     QCOMPARE(form->focusWidget(), form->findChild<TextField*>("tfTime"));
+}
+
+// A driver tabs through the whole form; the app list is left by Tab, not stepped through.
+void TestDeliveryEntry::tabVisitsTheFieldsInOrder()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    form->tfDate->setFocus();
+    QStringList seen;
+    for (int i = 0; i < 17; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        seen << w->objectName();
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    QCOMPARE(seen, (QStringList{"tfDate", "tfTime", "tfName", "tfAddress", "pmBuildings", "pbAddBuilding",
+                                "pmRestaurants", "pbAddRestaurant", "tfPay", "tfTip_App", "tfTip_Cash", "listApps",
+                                "taComments", "cbReconPay", "cbReconTip", "pbSave", "tfDate"}));
+    QCOMPARE(form->listApps->ListIndex(), 0);
+}
+
+void TestDeliveryEntry::handedBackRowIsSelected_data()
+{
+    QTest::addColumn<bool>("building");
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("building by ID") << true << qint64(1) << "Tower - 1 High St";
+    QTest::newRow("unknown building: the first") << true << qint64(99) << "Annex - 4 Low Rd";
+    QTest::newRow("restaurant by ID") << false << qint64(11) << "Taco Hut";
+    QTest::newRow("unknown restaurant: the first") << false << qint64(99) << "Burger Barn";
+}
+
+void TestDeliveryEntry::handedBackRowIsSelected()
+{
+    QFETCH(bool, building);
+    QFETCH(qint64, id);
+    QFETCH(QString, selected);
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    PopupMenu* popup = building ? form->pmBuildings : form->pmRestaurants;
+    popup->setListIndex(popup->ListCount() - 1);
+    if (building)
+        form->LoadBuildings(id);
+    else
+        form->LoadRestaurants(id);
+    QCOMPARE(popup->Text(), selected);
+    QCOMPARE(popup->ListCount(), building ? 3 : 2);
+    QCOMPARE(sink->events, QStringList());
 }
 
 void TestDeliveryEntry::houseIsTheDefaultBuilding_data()
@@ -282,6 +333,10 @@ void TestDeliveryEntry::addStoresTheFormAndShowsTheDay()
     auto* list = Window::existing<Deliveries>();
     QVERIFY(list);
     QCOMPARE(list->StartDate, QString("2024-03-05"));
+    test::settle();
+    auto* rows = list->findChild<ListBox*>("theList");
+    QCOMPARE(rows->ListCount(), 1);
+    QCOMPARE(rows->Cell(rows->ListIndex(), 99), db->value("Select ID From Delivery"));
 }
 
 void TestDeliveryEntry::saveWithFocusInMoneyFieldCountsIt()
@@ -351,6 +406,8 @@ void TestDeliveryEntry::editRewritesTheRow()
     QCOMPARE(db->value("Select count(*) From Delivery"), QString("2"));
     QVERIFY(!Window::existing<DeliveryEntry>());
     QCOMPARE(Window::existing<Deliveries>()->StartDate, QString("2024-01-02"));
+    auto* rows = Window::existing<Deliveries>()->findChild<ListBox*>("theList");
+    QCOMPARE(rows->Cell(rows->ListIndex(), 99), QString("40"));
 
     // A delivery whose building, restaurant and app are gone keeps the form's choices.
     form = openForm();

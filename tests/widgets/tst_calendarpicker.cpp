@@ -25,7 +25,7 @@ private slots:
     void pickReturnsTheDayAtStartTime();
     void closeReturnsFirstOfMonthShown();
     void currentMonthButton();
-    void realDialogWithMouseAndKeyboard();
+    void keyboardBrowsesAndEscapeCloses();
 
 private:
     // Runs GetDate; `inside` acts on the open picker and returns the dialog's result.
@@ -80,6 +80,11 @@ void TestCalendarPicker::yearsOffered()
         QCOMPARE(p.DayOfWeekLabel(i)->text(), heads[i]);
     QCOMPARE(p.CalendarDateButton(36)->geometry(), QRect(13 + 27, 61 + 23 * 5, 24, 22));
     QCOMPARE(p.CalendarDateButton(0)->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(p.MonthPopup()->geometry(), QRect(14, 13, 102, 16));
+    QCOMPARE(p.YearPopup()->geometry(), QRect(121, 13, 79, 16));
+    QCOMPARE(p.PreviousMonthButton()->geometry(), QRect(61, 200, 26, 16));
+    QCOMPARE(p.CurrentMonthButton()->geometry(), QRect(94, 200, 26, 16));
+    QCOMPARE(p.NextMonthButton()->geometry(), QRect(127, 200, 26, 16));
 }
 
 void TestCalendarPicker::dayGrid_data()
@@ -235,28 +240,33 @@ void TestCalendarPicker::currentMonthButton()
     QVERIFY(result >= std::floor(lower.TotalSeconds()) && result <= upper.TotalSeconds());
 }
 
-void TestCalendarPicker::realDialogWithMouseAndKeyboard()
+void TestCalendarPicker::keyboardBrowsesAndEscapeCloses()
 {
-    Ui::setSink(nullptr);   // the desktop: a real modal loop
     CalendarPicker p;
     p.setStartYear(2000);
     p.setEndYear(2024);
-    // Keyboard: the month popup has the focus; Down shows the next month, Escape closes.
-    QTimer::singleShot(0, &p, [&] {
-        QApplication::setActiveWindow(&p);
-        p.MonthPopup()->setFocus();
-        QTest::keyClick(p.MonthPopup(), Qt::Key_Down);
-        QTest::keyClick(&p, Qt::Key_Escape);
+    QStringList focusOrder;
+    const double result = run(p, XDate(2024, 2, 10), [&](CalendarPicker& open) {
+        open.show();
+        QApplication::setActiveWindow(&open);
+        auto focused = [] { return QApplication::focusWidget(); };
+        // Tab visits the popups and the three buttons, never a day button.
+        for (int i = 0; i < 6; ++i) {
+            focusOrder << (focused() ? focused()->objectName() : QString());
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        }
+        QTest::keyClick(open.MonthPopup(), Qt::Key_Down);        // March 2024
+        QTest::keyClick(open.YearPopup(), Qt::Key_Up);           // March 2023
+        open.NextMonthButton()->setFocus();
+        QTest::keyClick(open.NextMonthButton(), Qt::Key_Space);  // April 2023
+        QTest::keyClick(focused(), Qt::Key_Escape);              // like the close box
+        return open.result();
     });
-    QCOMPARE(XDate::fromTotalSeconds(p.GetDate(XDate(2024, 2, 10))).SQLDate(), QString("2024-03-01"));
-
-    // Mouse: a click on a day button picks it.
-    CalendarPicker q;
-    q.setStartYear(2000);
-    q.setEndYear(2024);
-    QTimer::singleShot(0, &q, [&] { QTest::mouseClick(q.CalendarDateButton(12), Qt::LeftButton); });
-    QCOMPARE(XDate::fromTotalSeconds(q.GetDate(XDate(2024, 2, 10))).SQLDate(), QString("2024-02-09"));
-    sink = test::installSink();
+    QCOMPARE(focusOrder, (QStringList{"MonthPopup", "YearPopup", "NextMonthButton", "PreviousMonthButton",
+                                      "CurrentMonthButton", "MonthPopup"}));
+    QCOMPARE(XDate::fromTotalSeconds(result).SQLDate(), QString("2023-04-01"));
+    QCOMPARE(p.result(), int(QDialog::Rejected));
+    QVERIFY(!p.isVisible());
 }
 
 QTEST_MAIN(TestCalendarPicker)
