@@ -135,8 +135,6 @@ void DeliveryEntry::createControls()
     listApps->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listApps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listApps->setColumnWidths(QStringLiteral("*"));
-    // Tab leaves the list for the next control instead of stepping through its rows.
-    listApps->setTabKeyNavigation(false);
     place(listApps, "listApps", 277, 223, 138, 154, L | T | R | B);
     lbTip_Total2 = new Label(QStringLiteral("0.00"), this);
     place(lbTip_Total2, "lbTip_Total2", 115, 322, 50, 20, L | T);

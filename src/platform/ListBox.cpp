@@ -162,6 +162,8 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListModel(th
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves on to the next control; only a list with editable cells steps through them.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     setAlternatingRowColors(true);
@@ -239,8 +241,10 @@ void ListBox::setColumnEditable(int column, bool editable)
     if (column < 0 || column >= m_model->m_columns)
         throw OutOfBoundsException("editable column");
     m_model->m_editable[column] = editable;
-    if (editable)
+    if (editable) {
         setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        setTabKeyNavigation(true);
+    }
 }
 
 void ListBox::setHasHeading(bool on)
