@@ -1,0 +1,31 @@
+#pragma once
+// The Drill Down window: the deliveries behind one row of a report; a new window for each opening.
+#include "platform/Window.h"
+#include "store/Database.h"
+
+namespace corvella {
+
+class ListBox;
+
+class DrillDown : public Window {
+    Q_OBJECT
+public:
+    DrillDown();
+    QString className() const override { return QStringLiteral("DrillDown"); }
+
+    Database db;
+    ListBox* theList = nullptr;
+
+    // Fills the list with the deliveries behind a report row: kind is one of "Restaurant",
+    // "Building", "Aces", "Stiffs", "Daily", "Weekly", "Monthly", "Quarterly", "Yearly";
+    // key is that kind's key, and for "Weekly" and "Quarterly" the first day of the period,
+    // with toDate its last day; appID "0" means every app. selectID selects that delivery.
+    void LoadDeliveries(qint64 selectID, const QString& kind, const QString& key, const QString& appID,
+                        const QString& toDate = QString());
+
+protected:
+    void Event_Open() override;
+    void Event_Close() override;
+};
+
+} // namespace corvella
