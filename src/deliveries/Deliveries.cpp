@@ -417,14 +417,6 @@ void Deliveries::ShowDay(const XDate& day)
     LoadDeliveries(0, false);
 }
 
-namespace {
-// The date a date text names: characters 1 to 4, 6 and 7, and the last two.
-XDate dateOfText(const QString& text)
-{
-    return XDate(int(Val(text.mid(0, 4))), int(Val(text.mid(5, 2))), int(Val(text.right(2))));
-}
-} // namespace
-
 void Deliveries::pbToday_Action()
 {
     Try(QStringLiteral("Something went wrong in Deliveries.pbToday.Action()."), [&] { ShowDay(XDate::today()); });
@@ -433,7 +425,7 @@ void Deliveries::pbToday_Action()
 void Deliveries::pbBack_Action()
 {
     Try(QStringLiteral("Something went wrong in Deliveries.pbBack.Action()."), [&] {
-        XDate day = dateOfText(StartDate);
+        XDate day = XDate::fromText(StartDate);
         day.setDay(day.Day() - 1);
         ShowDay(day);
     });
@@ -442,7 +434,7 @@ void Deliveries::pbBack_Action()
 void Deliveries::pbForward_Action()
 {
     Try(QStringLiteral("Something went wrong in Deliveries.pbForward.Action()."), [&] {
-        XDate day = dateOfText(StartDate);
+        XDate day = XDate::fromText(StartDate);
         day.setDay(day.Day() + 1);
         ShowDay(day);
     });

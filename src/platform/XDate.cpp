@@ -1,5 +1,8 @@
 #include "platform/XDate.h"
 
+#include "platform/Format.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace corvella {
@@ -158,6 +161,16 @@ int XDate::daysInMonth(int year, int month)
     const int m = int(floorMod(monthIndex, 12)) + 1;
     const qint64 next = m == 12 ? daysFromCivil(y + 1, 1, 1) : daysFromCivil(y, m + 1, 1);
     return int(next - daysFromCivil(y, m, 1));
+}
+
+XDate XDate::fromText(const QString& text)
+{
+    // A piece such as "9e99" reads as a number far outside any calendar: it is held at a
+    // bound the date arithmetic can carry, never converted out of the int range.
+    auto part = [&text](qsizetype from, qsizetype length) {
+        return int(std::clamp(Val(text.mid(from, length)), -1e6, 1e6));
+    };
+    return XDate(part(0, 4), part(5, 2), part(8, 2));
 }
 
 } // namespace corvella

@@ -12,6 +12,10 @@ public:
     XDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     static XDate fromTotalSeconds(double seconds);
     static XDate today();                     // today at 00:00:00
+    // The date a stored date text names: characters 1-4 the year, 6-7 the month, 9-10 the
+    // day, each read as its leading number (0 when none); the separators are not looked at
+    // and out-of-range parts carry as they do for the constructor.
+    static XDate fromText(const QString& text);
 
     int Year() const { return m_year; }
     int Month() const { return m_month; }

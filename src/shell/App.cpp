@@ -307,7 +307,7 @@ void App::FreshenDates()
         // Without a journal day there is nothing to count from, and a newest day after
         // today would move every date backwards: in both cases no date is moved.
         if (!newest.isEmpty()) {
-            const XDate newestDay(int(Val(newest.left(4))), int(Val(newest.mid(5, 2))), int(Val(newest.right(2))));
+            const XDate newestDay = XDate::fromText(newest);
             const qint64 days = XDate::daysBetween(newestDay, Today());
             if (days > 0) {
                 const QString modifier = QStringLiteral("+%1 days").arg(days);

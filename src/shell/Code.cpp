@@ -63,16 +63,8 @@ QString ExtractDay(const QString& date)
 {
     return Try(QStringLiteral("Something went wrong in code.ExtractDay()."), [&]() -> QString {
         static const char* names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-        // A piece such as "9e99" reads as a number far outside any calendar: it is held at
-        // a bound the date arithmetic can carry, never converted out of the int range.
-        auto part = [&date](qsizetype from, qsizetype length) {
-            return int(std::clamp(Val(date.mid(from, length)), -1e6, 1e6));
-        };
-        const int year = part(0, 4);
-        const int month = part(5, 2);
-        const int day = part(8, 2);
         // Out-of-range parts carry into the neighbouring month or year, as the date object does.
-        const int weekday = XDate(year, month, day).DayOfWeek();
+        const int weekday = XDate::fromText(date).DayOfWeek();
         if (weekday < 1 || weekday > 7)
             throw std::runtime_error("no weekday");
         return QString::fromLatin1(names[weekday - 1]);
