@@ -60,10 +60,10 @@ bool Daily::NumericColumn(int column, int*) const
     return column == 2 || column == 3;
 }
 
-void Daily::DrillDownRow(int row)
+PeriodRevenue::DrillDownRequest Daily::DrillDownOf(int row) const
 {
     const QString date = theList->Cell(row, 0);
-    OpenDrillDown(date, QStringLiteral("Daily"), date);
+    return {date, QStringLiteral("Daily"), date};
 }
 
 } // namespace corvella

@@ -10,11 +10,11 @@ public:
     Daily();
     QString className() const override { return QStringLiteral("Daily"); }
     void LoadDays() { Load(); }
+    DrillDownRequest DrillDownOf(int row) const override;
 
 protected:
     void LoadRows() override;
     bool NumericColumn(int column, int* source) const override;
-    void DrillDownRow(int row) override;
 };
 
 } // namespace corvella

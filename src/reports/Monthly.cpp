@@ -43,10 +43,10 @@ bool Monthly::NumericColumn(int column, int*) const
     return column == 1 || column == 2;
 }
 
-void Monthly::DrillDownRow(int row)
+PeriodRevenue::DrillDownRequest Monthly::DrillDownOf(int row) const
 {
     const QString month = theList->Cell(row, 0);
-    OpenDrillDown(month, QStringLiteral("Monthly"), month);
+    return {month, QStringLiteral("Monthly"), month};
 }
 
 } // namespace corvella

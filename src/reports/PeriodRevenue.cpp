@@ -210,21 +210,19 @@ void PeriodRevenue::DoubleClicked()
     const int row = theList->ListIndex();
     if (row < 0)
         return; // no row selected: nothing to drill into
+    auto open = [&] {
+        const DrillDownRequest r = DrillDownOf(row);
+        const QString app = pmApp->Text();
+        const QString tag = AppTag();
+        auto* d = static_cast<DrillDown*>(Window::open(new DrillDown));
+        d->Show();
+        d->setTitle(QStringLiteral("Drill Down - ") + r.titleKey + QStringLiteral(" - ") + app);
+        d->LoadDeliveries(0, r.kind, r.key, tag, r.toDate);
+    };
     if (m_design.doubleClickMessage.isEmpty())
-        Guard([&] { DrillDownRow(row); });
+        Guard(open);
     else
-        Try(m_design.doubleClickMessage, [&] { DrillDownRow(row); });
-}
-
-void PeriodRevenue::OpenDrillDown(const QString& titleKey, const QString& kind, const QString& key,
-                                  const QString& toDate)
-{
-    const QString app = pmApp->Text();
-    const QString tag = AppTag();
-    auto* d = static_cast<DrillDown*>(Window::open(new DrillDown));
-    d->Show();
-    d->setTitle(QStringLiteral("Drill Down - ") + titleKey + QStringLiteral(" - ") + app);
-    d->LoadDeliveries(0, kind, key, tag, toDate);
+        Try(m_design.doubleClickMessage, open);
 }
 
 } // namespace corvella

@@ -47,6 +47,13 @@ public:
     void RestoreSize();
     void SaveSize();
 
+    // What a double click on a row opens: a Drill Down window titled
+    // "Drill Down - <titleKey> - <app>", loaded with kind, key and toDate.
+    struct DrillDownRequest {
+        QString titleKey, kind, key, toDate;
+    };
+    virtual DrillDownRequest DrillDownOf(int row) const = 0;
+
 protected:
     explicit PeriodRevenue(const Design& design);
 
@@ -58,8 +65,6 @@ protected:
     // The comparison of the list: true when the column compares as a number, with the
     // column whose numbers decide in *source.
     virtual bool NumericColumn(int column, int* source) const = 0;
-    // The drill-down of a row: opens nothing when no row is selected.
-    virtual void DrillDownRow(int row) = 0;
     // Whether a list row holds the key of a bonus (default: cell 0 equals it).
     virtual bool RowHolds(int row, const QString& key) const;
 
@@ -78,9 +83,6 @@ protected:
     // The load of the windows whose period is the first `length` characters of the date
     // (month, year): rows of key, deliveries, revenue; an empty result beeps and ends it.
     void LoadDatePrefixPeriods(int length, const QString& keyName);
-    // Opens a new Drill Down window, titled "Drill Down - <titleKey> - <app>", and loads it.
-    void OpenDrillDown(const QString& titleKey, const QString& kind, const QString& key,
-                       const QString& toDate = QString());
 
     static const QString kMoneyMask;
 

@@ -87,7 +87,7 @@ bool Quarterly::NumericColumn(int column, int* source) const
     return true;
 }
 
-void Quarterly::DrillDownRow(int row)
+PeriodRevenue::DrillDownRequest Quarterly::DrillDownOf(int row) const
 {
     const QString key = theList->Cell(row, 0);
     const QString year = QStringLiteral("20") + key.mid(2, 2);
@@ -99,7 +99,7 @@ void Quarterly::DrillDownRow(int row)
     case '4': first = year + "-10-01"; last = year + "-12-31"; break;
     default: break;
     }
-    OpenDrillDown(key, QStringLiteral("Quarterly"), first, last);
+    return {key, QStringLiteral("Quarterly"), first, last};
 }
 
 } // namespace corvella

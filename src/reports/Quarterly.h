@@ -11,11 +11,11 @@ public:
     Quarterly();
     QString className() const override { return QStringLiteral("Quarterly"); }
     void LoadQuarters() { Load(); }
+    DrillDownRequest DrillDownOf(int row) const override;
 
 protected:
     void LoadRows() override;
     bool NumericColumn(int column, int* source) const override;
-    void DrillDownRow(int row) override;
 };
 
 } // namespace corvella

@@ -115,11 +115,11 @@ bool Weekly::NumericColumn(int column, int*) const
     return column == 2 || column == 3;
 }
 
-void Weekly::DrillDownRow(int row)
+PeriodRevenue::DrillDownRequest Weekly::DrillDownOf(int row) const
 {
     const QString from = theList->Cell(row, 0);
     const QString to = theList->Cell(row, 1);
-    OpenDrillDown(from + QStringLiteral(" to ") + to, QStringLiteral("Weekly"), from, to);
+    return {from + QStringLiteral(" to ") + to, QStringLiteral("Weekly"), from, to};
 }
 
 } // namespace corvella

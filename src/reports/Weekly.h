@@ -11,11 +11,11 @@ public:
     Weekly();
     QString className() const override { return QStringLiteral("Weekly"); }
     void LoadWeeks() { Load(); }
+    DrillDownRequest DrillDownOf(int row) const override;
 
 protected:
     void LoadRows() override;
     bool NumericColumn(int column, int* source) const override;
-    void DrillDownRow(int row) override;
     // A bonus joins the first row whose From..To range holds its date (as text).
     bool RowHolds(int row, const QString& date) const override;
 };

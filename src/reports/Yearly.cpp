@@ -42,10 +42,10 @@ bool Yearly::NumericColumn(int column, int*) const
     return column == 1 || column == 2;
 }
 
-void Yearly::DrillDownRow(int row)
+PeriodRevenue::DrillDownRequest Yearly::DrillDownOf(int row) const
 {
     const QString year = theList->Cell(row, 0);
-    OpenDrillDown(year, QStringLiteral("Yearly"), year);
+    return {year, QStringLiteral("Yearly"), year};
 }
 
 } // namespace corvella
