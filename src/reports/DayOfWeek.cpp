@@ -45,7 +45,9 @@ DayOfWeek::DayOfWeek()
 
     theList->setNumericColumns([this](int column, int* source) { return theList_CompareRows(column, source); });
     on(theList, &ListBox::HeaderPressed, this, [this](int column) {
-        if (column == 0 && m_dayDescendingPending && theList->SortedColumn() != 0) {
+        if (column != 0)
+            return;
+        if (m_dayDescendingPending && theList->SortedColumn() != 0) {
             // The list turns a repeated column's direction: this makes the click descending.
             theList->setSortedColumn(0);
             theList->setColumnSortDirection(ListBox::Ascending);

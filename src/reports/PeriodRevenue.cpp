@@ -7,6 +7,7 @@
 #include "store/AppFilter.h"
 #include "store/Connection.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace corvella {
@@ -32,7 +33,10 @@ PeriodRevenue::PeriodRevenue(const Design& design)
     auto makeBox = [&] {
         boxBonus = new QCheckBox(QStringLiteral("Include Bonuses"), this);
         boxBonus->setObjectName(QStringLiteral("boxBonus"));
-        place(boxBonus, design.box, Qt::LeftEdge | Qt::BottomEdge);
+        // The caption is never cut where this platform's font needs more room than designed.
+        QRect box = design.box;
+        box.setWidth(std::max(box.width(), boxBonus->sizeHint().width()));
+        place(boxBonus, box, Qt::LeftEdge | Qt::BottomEdge);
     };
     if (design.boxFirst)
         makeBox();
