@@ -9,6 +9,7 @@
 #include "reports/Quarterly.h"
 #include "reports/Weekly.h"
 #include "reports/Yearly.h"
+#include "shell/Code.h"
 
 #include <QHeaderView>
 
@@ -106,6 +107,9 @@ private slots:
     void layoutRowRestoresAndSaves_data();
     void layoutRowRestoresAndSaves();
     void failedBonusQueryReportsAndKeepsRows();
+    void failedDeliveryQuery_data();
+    void failedDeliveryQuery();
+    void failedConnectionCountsAsNoDeliveries();
     void suppliedSampleScreenshots();
 
 private:
@@ -472,6 +476,42 @@ void TestPeriodRevenue::failedBonusQueryReportsAndKeepsRows()
     QCOMPARE(sink->events, QStringList{"msg:An error occurred in Yearly.LoadYears()"});
     QCOMPARE(rows(w->theList, 3), QStringList{"2017|1|10.00"});
     QCOMPARE(w->theList->ListIndex(), -1);
+}
+
+void TestPeriodRevenue::failedDeliveryQuery_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("Daily") << "Daily" << QStringList{"msg:Something went wrong in Daily.LoadDays()."};
+    QTest::newRow("Weekly") << "Weekly" << QStringList{"msg:An error occurred in Weekly.LoadWeeks()"};
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"beep"};
+    QTest::newRow("Quarterly") << "Quarterly" << QStringList{"msg:An error occurred in Quarterly.LoadQuarters()"};
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"beep"};
+}
+
+// A delivery query that cannot run: a message, or for Monthly and Yearly an empty result.
+void TestPeriodRevenue::failedDeliveryQuery()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, events);
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    fx->exec("Drop table Delivery");
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(sink->events, events);
+    QCOMPARE(w->theList->ListCount(), 0);
+}
+
+void TestPeriodRevenue::failedConnectionCountsAsNoDeliveries()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10));
+    code::DBFile = fx->folder() + "/missing/none.sqlite";
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod("Weekly");
+    QVERIFY(w->isClosed());
+    QCOMPARE(sink->events, (QStringList{"msg:Can't open Corvella.sqlite database file.", "msg:Please enter some deliveries first."}));
 }
 
 void TestPeriodRevenue::suppliedSampleScreenshots()
