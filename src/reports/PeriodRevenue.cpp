@@ -1,0 +1,232 @@
+#include "reports/PeriodRevenue.h"
+
+#include "analyzer/DrillDown.h"
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "platform/Ui.h"
+#include "store/AppFilter.h"
+#include "store/Connection.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace corvella {
+
+const QString PeriodRevenue::kMoneyMask = QStringLiteral("#####0.00");
+
+PeriodRevenue::PeriodRevenue(const Design& design)
+    : m_design(design)
+{
+    setTitle(design.title);
+    setMinimumSize(281, 145);
+    setMaximumSize(32000, 32000);
+    resize(design.width, design.height);
+    setDesignSize(design.width, design.height);
+
+    theList = new ListBox(this);
+    theList->setObjectName(QStringLiteral("theList"));
+    theList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    theList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    theList->setShowGrid(false);
+    place(theList, design.list, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    auto makeBox = [&] {
+        boxBonus = new QCheckBox(QStringLiteral("Include Bonuses"), this);
+        boxBonus->setObjectName(QStringLiteral("boxBonus"));
+        // The caption is never cut where this platform's font needs more room than designed.
+        QRect box = design.box;
+        box.setWidth(std::max(box.width(), boxBonus->sizeHint().width()));
+        place(boxBonus, box, Qt::LeftEdge | Qt::BottomEdge);
+    };
+    if (design.boxFirst)
+        makeBox();
+    lbMonthlyApp = new Label(QStringLiteral("App:"), this);
+    lbMonthlyApp->setObjectName(QStringLiteral("lbMonthlyApp"));
+    lbMonthlyApp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lbMonthlyApp, design.label, Qt::RightEdge | Qt::BottomEdge);
+    pmApp = new PopupMenu(this);
+    pmApp->setObjectName(QStringLiteral("pmApp"));
+    place(pmApp, design.popup, Qt::RightEdge | Qt::BottomEdge);
+    if (!design.boxFirst)
+        makeBox();
+    setTabOrder(theList, pmApp);
+    setTabOrder(pmApp, boxBonus);
+
+    theList->setNumericColumns([this](int column, int* source) { return NumericColumn(column, source); });
+    on(theList, &ListBox::DoubleClick, this, [this] { DoubleClicked(); });
+    on(pmApp, &PopupMenu::Change, this, [this] {
+        if (DoneLoading)
+            Load();
+    });
+    on(boxBonus, &QCheckBox::toggled, this, [this](bool) {
+        if (DoneLoading)
+            Load();
+    });
+}
+
+WindowLayout PeriodRevenue::layout() const
+{
+    WindowLayout l;
+    l.rowName = m_design.title;
+    l.list1 = theList;
+    l.list1Default = m_design.defaultWidths;
+    l.app = pmApp;
+    l.boxBonus = boxBonus;
+    return l;
+}
+
+void PeriodRevenue::RestoreSize()
+{
+    Try(QStringLiteral("Something went wrong in %1.RestoreSize()").arg(m_design.className),
+        [&] { RestoreLayout(*this, db, layout()); });
+    applyAnchors();
+}
+
+void PeriodRevenue::SaveSize()
+{
+    Try(QStringLiteral("Something went wrong in %1.SaveSize()").arg(m_design.className),
+        [&] { SaveLayout(*this, db, layout()); });
+}
+
+void PeriodRevenue::Event_Open()
+{
+    DoneLoading = false;
+    OpenDatabase(db, kCantOpenCorvella);
+    Try(m_design.openMessage, [&] {
+        // Count guard: a report of no deliveries does not open.
+        RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as count from Delivery"));
+        if (!count || count.AtEnd() || count.Field("count").IntegerValue() == 0) {
+            Close();
+            Ui::MsgBox(QStringLiteral("Please enter some deliveries first."));
+            return;
+        }
+        theList->setColumnCount(int(m_design.headings.size()));
+        theList->setHeadings(m_design.headings.join('\t'));
+        for (int c = 0; c < int(m_design.align.size()); ++c)
+            theList->setColumnAlignment(c, m_design.align[c]);
+        FillAppFilter(pmApp, db);
+        RestoreSize();
+        DoneLoading = true;
+        Load();
+    });
+}
+
+void PeriodRevenue::Event_Close()
+{
+    SaveSize();
+}
+
+void PeriodRevenue::Load()
+{
+    Try(m_design.loadMessage, [&] { LoadRows(); });
+}
+
+bool PeriodRevenue::AllApps() const
+{
+    return pmApp->Text().compare(QLatin1String("All"), Qt::CaseInsensitive) == 0;
+}
+
+QString PeriodRevenue::AppTag() const
+{
+    return pmApp->RowTag(pmApp->ListIndex()).toString();
+}
+
+bool PeriodRevenue::RowHolds(int row, const QString& key) const
+{
+    return theList->Cell(row, 0).compare(key, Qt::CaseInsensitive) == 0;
+}
+
+bool PeriodRevenue::AddToList(const QString& key, double amount)
+{
+    return Try(m_design.addMessage, [&] {
+        const int column = m_design.revenueColumn;
+        for (int row = 0; row < theList->ListCount(); ++row)
+            if (RowHolds(row, key)) {
+                theList->setCell(row, column, Format(Val(theList->Cell(row, column)) + amount, kMoneyMask));
+                return true;
+            }
+        return false;
+    });
+}
+
+void PeriodRevenue::IncludeBonuses(const QString& sql, const QVariantList& params, const QString& keyField,
+                                   const std::function<QStringList(const QString&, const QString&)>& bonusOnly)
+{
+    RecordSet rs = db.SQLSelect(sql, params);
+    if (!rs)
+        throw std::runtime_error("bonus query failed");
+    for (; !rs.AtEnd(); rs.MoveNext()) {
+        const QString key = rs.Field(keyField).StringValue();
+        const double amount = rs.Field("amount").DoubleValue();
+        if (!AddToList(key, amount))
+            theList->AddRow(bonusOnly(key, Format(amount, kMoneyMask)));
+    }
+}
+
+void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
+{
+    theList->DeleteAllRows();
+    const bool all = AllApps();
+    const QString tag = all ? QString() : AppTag();
+    const QString key = QStringLiteral("Substr(Date,1,%1) as %2").arg(length).arg(keyName);
+    const QString select = QStringLiteral("Select %1, count(*) as deliveries, sum(Revenue) as total from Delivery ").arg(key);
+    const QString group = QStringLiteral("Group By %1").arg(keyName);
+    RecordSet rs = all ? db.SQLSelect(select + group) : db.SQLSelect(select + QStringLiteral("Where App_ID=? ") + group, {tag});
+    if (!rs || rs.AtEnd()) {
+        Ui::Beep();
+        return;
+    }
+    for (; !rs.AtEnd(); rs.MoveNext())
+        theList->AddRow({rs.Field(keyName).StringValue(), rs.Field("Deliveries").StringValue(),
+                         Format(rs.Field("Total").DoubleValue(), kMoneyMask)});
+    if (boxBonus->isChecked()) {
+        const QString bonus = QStringLiteral("Select %1, sum(Amount) as amount from Bonus ").arg(key);
+        const QString order = group + QStringLiteral(" order by Date");
+        auto bonusOnly = [](const QString& period, const QString& amount) {
+            return QStringList{period, QStringLiteral("0"), amount};
+        };
+        if (all)
+            IncludeBonuses(bonus + order, {}, keyName, bonusOnly);
+        else
+            IncludeBonuses(bonus + QStringLiteral("where App_ID=? ") + order, {tag}, keyName, bonusOnly);
+    }
+    SelectLast();
+}
+
+void PeriodRevenue::IncludeDateBonuses(const std::function<QStringList(const QString&, const QString&)>& bonusOnly)
+{
+    if (AllApps())
+        IncludeBonuses(QStringLiteral("Select date, sum(Amount) as amount from Bonus group by Date order by date"), {},
+                       QStringLiteral("date"), bonusOnly);
+    else
+        IncludeBonuses(QStringLiteral("Select date, sum(Amount) as amount from Bonus where App_ID=? group by Date order by date"),
+                       {AppTag()}, QStringLiteral("date"), bonusOnly);
+}
+
+void PeriodRevenue::SelectLast()
+{
+    if (theList->ListCount() > 0)
+        theList->setListIndex(theList->ListCount() - 1);
+}
+
+void PeriodRevenue::DoubleClicked()
+{
+    const int row = theList->ListIndex();
+    if (row < 0)
+        return; // no row selected: nothing to drill into
+    auto open = [&] {
+        const DrillDownRequest r = DrillDownOf(row);
+        const QString app = pmApp->Text();
+        const QString tag = AppTag();
+        auto* d = static_cast<DrillDown*>(Window::open(new DrillDown));
+        d->Show();
+        d->setTitle(QStringLiteral("Drill Down - ") + r.titleKey + QStringLiteral(" - ") + app);
+        d->LoadDeliveries(0, r.kind, r.key, tag, r.toDate);
+    };
+    if (m_design.doubleClickMessage.isEmpty())
+        Guard(open);
+    else
+        Try(m_design.doubleClickMessage, open);
+}
+
+} // namespace corvella

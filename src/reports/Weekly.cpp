@@ -1,0 +1,125 @@
+#include "reports/Weekly.h"
+
+#include "platform/Format.h"
+#include "platform/Ui.h"
+#include "platform/XDate.h"
+
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+PeriodRevenue::Design design()
+{
+    PeriodRevenue::Design d;
+    d.className = QStringLiteral("Weekly");
+    d.title = QStringLiteral("Weekly Revenue");
+    d.width = 362;
+    d.height = 400;
+    d.list = QRect(0, 0, 362, 359);
+    d.label = QRect(253, 371, 34, 20);
+    d.popup = QRect(295, 369, 55, 22);
+    d.box = QRect(13, 371, 117, 20);
+    d.headings = {QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Deliveries"), QStringLiteral("Revenue")};
+    d.align = {ListBox::AlignCenter, ListBox::AlignCenter, ListBox::AlignCenter, ListBox::AlignRight};
+    d.defaultWidths = QStringLiteral("80,80,65,85");
+    d.revenueColumn = 3;
+    d.openMessage = QStringLiteral("Something went wrong in Weekly.Open()");
+    d.loadMessage = QStringLiteral("An error occurred in Weekly.LoadWeeks()");
+    d.addMessage = QStringLiteral("Something went wrong in Weekly.AddToList()");
+    return d;
+}
+
+// A stored date text read as year (characters 1-4), month (6-7) and day (9-10).
+XDate dateOf(const QString& text)
+{
+    return XDate(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+}
+
+QString textOf(const XDate& d)
+{
+    return QStringLiteral("%1-%2-%3").arg(d.Year()).arg(d.Month(), 2, 10, QLatin1Char('0')).arg(d.Day(), 2, 10, QLatin1Char('0'));
+}
+
+// The first row's value of a one-row query, as text.
+QString single(Database& db, const QString& sql, const QString& field, bool* hasRow)
+{
+    RecordSet rs = db.SQLSelect(sql);
+    if (!rs)
+        throw std::runtime_error("date query failed");
+    *hasRow = !rs.AtEnd();
+    return *hasRow ? rs.Field(field).StringValue() : QString();
+}
+} // namespace
+
+Weekly::Weekly()
+    : PeriodRevenue(design())
+{
+}
+
+void Weekly::LoadRows()
+{
+    theList->DeleteAllRows();
+    bool hasRow = false;
+    const QString firstDay = single(db, QStringLiteral("Select min(Date) as FirstDay from Delivery"), QStringLiteral("FirstDay"), &hasRow);
+    if (!hasRow || firstDay.isEmpty()) {
+        // No deliveries at all (all deleted since the window opened): no weeks.
+        Ui::Beep();
+        return;
+    }
+    XDate monday = dateOf(firstDay);
+    while (monday.DayOfWeek() != 2)
+        monday.setDay(monday.Day() - 1);
+    const XDate last = dateOf(single(db, QStringLiteral("Select max(Date) as LastDay from Delivery"), QStringLiteral("LastDay"), &hasRow));
+
+    // The deliveries per date, read once; each week takes the dates whose text lies
+    // between its From and To, both included (the text comparison of Between).
+    const bool all = AllApps();
+    const QString perDate = QStringLiteral("Select Date, count(*) as Deliveries, sum(Revenue) as Rev From Delivery ");
+    RecordSet rs = all ? db.SQLSelect(perDate + QStringLiteral("Group By Date Order By Date"))
+                       : db.SQLSelect(perDate + QStringLiteral("where App_ID=? Group By Date Order By Date"), {AppTag()});
+    if (!rs)
+        throw std::runtime_error("delivery query failed");
+
+    while (XDate::daysBetween(monday, last) >= 0) {
+        const QString from = textOf(monday);
+        monday.setDay(monday.Day() + 6);
+        const QString to = textOf(monday);
+        qint64 count = 0;
+        double revenue = 0;
+        while (!rs.AtEnd() && rs.Field("Date").StringValue() < from)
+            rs.MoveNext();
+        while (!rs.AtEnd() && rs.Field("Date").StringValue() <= to) {
+            count += rs.Field("Deliveries").IntegerValue();
+            revenue += rs.Field("Rev").DoubleValue();
+            rs.MoveNext();
+        }
+        theList->AddRow({from, to, QString::number(count), Format(revenue, kMoneyMask)});
+        monday.setDay(monday.Day() + 1);
+    }
+
+    if (boxBonus->isChecked())
+        IncludeDateBonuses([](const QString& date, const QString& amount) {
+            return QStringList{date, date, QStringLiteral("0"), amount};
+        });
+    SelectLast();
+}
+
+bool Weekly::RowHolds(int row, const QString& date) const
+{
+    return date >= theList->Cell(row, 0) && date <= theList->Cell(row, 1);
+}
+
+bool Weekly::NumericColumn(int column, int*) const
+{
+    return column == 2 || column == 3;
+}
+
+PeriodRevenue::DrillDownRequest Weekly::DrillDownOf(int row) const
+{
+    const QString from = theList->Cell(row, 0);
+    const QString to = theList->Cell(row, 1);
+    return {from + QStringLiteral(" to ") + to, QStringLiteral("Weekly"), from, to};
+}
+
+} // namespace corvella

@@ -1,0 +1,178 @@
+// The Day of Week window: deliveries and revenue per weekday, Monday to Sunday.
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "platform/Frame.h"
+#include "reports/DayOfWeek.h"
+
+#include <QHeaderView>
+
+using namespace corvella;
+
+namespace {
+
+const QString kApps = QStringLiteral(
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (1, 'DoorDash', 'DD', 2, 'True');\n"
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (2, 'Uber Eats', 'UE', 1, 'True');\n");
+
+QString delivery(const QString& date, int app, double revenue)
+{
+    return QStringLiteral("INSERT INTO Delivery (Date, Time, App_ID, Revenue) VALUES ('%1', '12:00', %2, %3);\n")
+        .arg(date)
+        .arg(app)
+        .arg(revenue, 0, 'g', 17);
+}
+
+QStringList rows(ListBox* list)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c)
+            cells << list->Cell(r, c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+QStringList days(ListBox* list)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r)
+        out << list->Cell(r, 0);
+    return out;
+}
+
+void clickHeading(ListBox* list, int column)
+{
+    QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(list->horizontalHeader()->sectionViewportPosition(column) + 5, 5));
+    test::settle();
+}
+
+} // namespace
+
+class TestDayOfWeek : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void weekdaysMondayFirstWithDailyAverages();
+    void appFilterCountsItsOwnDays();
+    void headingsSortDayByWeekdayAndNumbersLargestFirst();
+    void emptyTableOpensEmpty();
+    void layoutRow();
+    void suppliedSampleScreenshot();
+
+private:
+    test::RecordingSink* sink = nullptr;
+    std::unique_ptr<test::Fixture> fx;
+};
+
+void TestDayOfWeek::initTestCase()
+{
+    Frame::get()->resize(1400, 900);
+    Frame::get()->show();
+}
+
+void TestDayOfWeek::cleanup()
+{
+    test::closeAllWindows();
+    fx.reset();
+}
+
+void TestDayOfWeek::weekdaysMondayFirstWithDailyAverages()
+{
+    // Sunday 2017-03-05, Mondays 2017-03-06 (three) and 2017-03-13, Friday 2017-03-10.
+    fx = test::Fixture::empty(kApps + delivery("2017-03-05", 1, 1500) + delivery("2017-03-06", 1, 10) +
+                              delivery("2017-03-06", 2, 10) + delivery("2017-03-06", 1, 5) + delivery("2017-03-13", 1, 6) +
+                              delivery("2017-03-10", 2, 3.333));
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(rows(w->theList), (QStringList{"Mon|4|31.00|7.75|2|15.50|1", "Fri|1|3.33|3.33|1|3.33|5",
+                                            "Sun|1|1500.00|1500.00|1|1500.00|7"}));
+    QCOMPARE(w->theList->ListIndex(), -1);
+    QCOMPARE(w->theList->horizontalHeader()->sectionSize(6), 0);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestDayOfWeek::appFilterCountsItsOwnDays()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-06", 1, 10) + delivery("2017-03-13", 2, 20) + delivery("2017-03-13", 2, 1));
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(rows(w->theList), QStringList{"Mon|3|31.00|10.33|2|15.50|1"});
+    w->pmApp->setCurrentIndex(w->pmApp->findText("UE"));
+    test::settle();
+    QCOMPARE(rows(w->theList), QStringList{"Mon|2|21.00|10.50|1|21.00|1"});
+    w->pmApp->setCurrentIndex(w->pmApp->findText("DD"));
+    test::settle();
+    QCOMPARE(rows(w->theList), QStringList{"Mon|1|10.00|10.00|1|10.00|1"});
+}
+
+void TestDayOfWeek::headingsSortDayByWeekdayAndNumbersLargestFirst()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-05", 1, 5) + delivery("2017-03-06", 1, 50) + delivery("2017-03-08", 1, 7) +
+                              delivery("2017-03-11", 1, 900));
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(days(w->theList), (QStringList{"Mon", "Wed", "Sat", "Sun"}));
+    clickHeading(w->theList, 2);
+    QCOMPARE(days(w->theList), (QStringList{"Sat", "Mon", "Wed", "Sun"}));
+    // Day orders by weekday, never alphabetically: Monday first, then the reverse.
+    clickHeading(w->theList, 0);
+    QCOMPARE(days(w->theList), (QStringList{"Mon", "Wed", "Sat", "Sun"}));
+    clickHeading(w->theList, 0);
+    QCOMPARE(days(w->theList), (QStringList{"Sun", "Sat", "Wed", "Mon"}));
+}
+
+void TestDayOfWeek::emptyTableOpensEmpty()
+{
+    fx = test::Fixture::empty(kApps);
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QVERIFY(w->isOpen());
+    QCOMPARE(w->theList->ListCount(), 0);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestDayOfWeek::layoutRow()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-06", 1, 10));
+    fx->exec("Delete from WindowPositions");
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(w->Width(), 500);
+    QCOMPARE(w->Height(), 200);
+    QCOMPARE(w->theList->ColumnWidths(), QString("40,65,65,125,75,100,0"));
+    w->pmApp->setCurrentIndex(w->pmApp->findText("DD"));
+    w->Close();
+    test::settle();
+    QCOMPARE(fx->rows("Select App, Top, Left, Width, Height from WindowPositions where Name='Day of Week'"),
+             QStringList{"DD|100|100|500|200"});
+    fx->exec("Update WindowPositions set Height=50, Top=-3 where Name='Day of Week'");
+    w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(w->pmApp->currentText(), QString("DD"));
+    QCOMPARE(w->Height(), 200);
+    QCOMPARE(w->Top(), 100);
+}
+
+void TestDayOfWeek::suppliedSampleScreenshot()
+{
+    fx = test::Fixture::supplied();
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(w->theList->ListCount(), 7);
+    w->grab().save("/tmp/report_DayOfWeek.png");
+}
+
+QTEST_MAIN(TestDayOfWeek)
+#include "tst_dayofweek.moc"

@@ -1,0 +1,533 @@
+// The period revenue windows: Daily, Weekly, Monthly, Quarterly and Yearly Revenue.
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "analyzer/DrillDown.h"
+#include "platform/Frame.h"
+#include "reports/Daily.h"
+#include "reports/Monthly.h"
+#include "reports/Quarterly.h"
+#include "reports/Weekly.h"
+#include "reports/Yearly.h"
+#include "shell/Code.h"
+
+#include <QHeaderView>
+
+using namespace corvella;
+
+namespace {
+
+const QString kApps = QStringLiteral(
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (1, 'DoorDash', 'DD', 2, 'True');\n"
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (2, 'Uber Eats', 'UE', 1, 'True');\n"
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (3, 'Grubhub', 'GH', 3, 'True');\n");
+
+QString delivery(const QString& date, int app, double revenue, const QString& time = QStringLiteral("12:00"))
+{
+    return QStringLiteral("INSERT INTO Delivery (Date, Time, App_ID, Revenue) VALUES ('%1', '%2', %3, %4);\n")
+        .arg(date, time)
+        .arg(app)
+        .arg(revenue, 0, 'g', 17);
+}
+
+QString bonus(const QString& date, const QString& app, double amount)
+{
+    return QStringLiteral("INSERT INTO Bonus (Date, Name, App_ID, Amount) VALUES ('%1', 'b', %2, %3);\n")
+        .arg(date, app)
+        .arg(amount, 0, 'g', 17);
+}
+
+QStringList rows(ListBox* list, int columns)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << list->Cell(r, c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+PeriodRevenue* openPeriod(const QString& name)
+{
+    PeriodRevenue* w = nullptr;
+    if (name == "Daily")
+        w = Window::instance<Daily>();
+    else if (name == "Weekly")
+        w = Window::instance<Weekly>();
+    else if (name == "Monthly")
+        w = Window::instance<Monthly>();
+    else if (name == "Quarterly")
+        w = Window::instance<Quarterly>();
+    else
+        w = Window::instance<Yearly>();
+    test::settle();
+    return w;
+}
+
+void pickApp(PeriodRevenue* w, const QString& text)
+{
+    w->pmApp->setCurrentIndex(w->pmApp->findText(text));
+    test::settle();
+}
+
+QList<DrillDown*> drillDowns()
+{
+    QList<DrillDown*> out;
+    for (Window* w : Window::openWindows())
+        if (auto* d = qobject_cast<DrillDown*>(w))
+            out << d;
+    return out;
+}
+
+} // namespace
+
+class TestPeriodRevenue : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void emptyDeliveryTableCloses_data();
+    void emptyDeliveryTableCloses();
+    void bonusesMergeAndTrail_data();
+    void bonusesMergeAndTrail();
+    void appWithoutDeliveries_data();
+    void appWithoutDeliveries();
+    void dailyDaysAndAppFilter();
+    void quartersInTimeOrderAndSortColumn();
+    void weeksSpanAllDeliveries_data();
+    void weeksSpanAllDeliveries();
+    void weeklyBonusesFindTheirWeek();
+    void drillDownKeys_data();
+    void drillDownKeys();
+    void doubleClickOpensTitledDrillDown();
+    void numericColumnsSortLargestFirst();
+    void layoutRowRestoresAndSaves_data();
+    void layoutRowRestoresAndSaves();
+    void failedBonusQueryReportsAndKeepsRows();
+    void failedDeliveryQuery_data();
+    void failedDeliveryQuery();
+    void failedConnectionCountsAsNoDeliveries();
+    void suppliedSampleScreenshots();
+
+private:
+    test::RecordingSink* sink = nullptr;
+    std::unique_ptr<test::Fixture> fx;
+};
+
+void TestPeriodRevenue::initTestCase()
+{
+    Frame::get()->resize(1400, 900);
+    Frame::get()->show();
+}
+
+void TestPeriodRevenue::cleanup()
+{
+    test::closeAllWindows();
+    fx.reset();
+}
+
+void TestPeriodRevenue::emptyDeliveryTableCloses_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    for (const char* n : {"Daily", "Weekly", "Monthly", "Quarterly", "Yearly"})
+        QTest::newRow(n) << n << QString(n) + " Revenue";
+}
+
+void TestPeriodRevenue::emptyDeliveryTableCloses()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    fx = test::Fixture::empty(kApps + bonus("2018-03-04", "1", 5));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    QVERIFY(w->isClosed());
+    QVERIFY(Window::openWindows().isEmpty());
+    QCOMPARE(sink->events, QStringList{"msg:Please enter some deliveries first."});
+    QCOMPARE(fx->value("Select count(*) from WindowPositions where Name=?", {title}), QString("0"));
+}
+
+// Deliveries in three periods and bonuses: one merged into a period, one alone in an
+// earlier period without deliveries, one without an app.
+void TestPeriodRevenue::bonusesMergeAndTrail_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("without");
+    QTest::addColumn<QStringList>("with");
+    QTest::newRow("Daily") << "Daily" << 4
+                           << QStringList{"2016-11-07|Mon|1|10.00", "2017-03-04|Sat|3|40.00", "2017-05-01|Mon|1|200000.00"}
+                           << QStringList{"2016-11-07|Mon|1|10.00", "2017-03-04|Sat|3|47.50", "2017-05-01|Mon|1|200000.00",
+                                          "2017-01-10|Tue|0|1.25", "2017-03-05|Sun|0|3.00"};
+    QTest::newRow("Monthly") << "Monthly" << 3 << QStringList{"2016-11|1|10.00", "2017-03|3|40.00", "2017-05|1|200000.00"}
+                             << QStringList{"2016-11|1|10.00", "2017-03|3|50.50", "2017-05|1|200000.00", "2017-01|0|1.25"};
+    QTest::newRow("Quarterly") << "Quarterly" << 4
+                               << QStringList{"4Q16|1|10.00|1", "1Q17|3|40.00|2", "2Q17|1|200000.00|3"}
+                               << QStringList{"4Q16|1|10.00|1", "1Q17|3|51.75|2", "2Q17|1|200000.00|3"};
+    QTest::newRow("Yearly") << "Yearly" << 3 << QStringList{"2016|1|10.00", "2017|4|200040.00"}
+                            << QStringList{"2016|1|10.00", "2017|4|200051.75"};
+}
+
+void TestPeriodRevenue::bonusesMergeAndTrail()
+{
+    QFETCH(QString, window);
+    QFETCH(int, columns);
+    QFETCH(QStringList, without);
+    QFETCH(QStringList, with);
+    fx = test::Fixture::empty(kApps + delivery("2016-11-07", 1, 10) + delivery("2017-03-04", 1, 15) +
+                              delivery("2017-03-04", 2, 20) + delivery("2017-03-04", 1, 5) + delivery("2017-05-01", 2, 200000) +
+                              bonus("2017-03-04", "1", 5) + bonus("2017-03-04", "2", 2.5) + bonus("2017-01-10", "1", 1.25) +
+                              bonus("2017-03-05", "NULL", 3));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    QCOMPARE(rows(w->theList, columns), without);
+    QCOMPARE(w->theList->ListIndex(), without.size() - 1);
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(rows(w->theList, columns), with);
+    QCOMPARE(w->theList->ListIndex(), with.size() - 1);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestPeriodRevenue::appWithoutDeliveries_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("rowsWithBonuses");
+    QTest::newRow("Daily") << "Daily" << QStringList{} << 1;
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"beep"} << 0;
+    QTest::newRow("Quarterly") << "Quarterly" << QStringList{"beep"} << 0;
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"beep"} << 0;
+}
+
+// GH has a bonus but no deliveries: the grouped windows beep and list nothing, Daily
+// lists the bonus date alone.
+void TestPeriodRevenue::appWithoutDeliveries()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, events);
+    QFETCH(int, rowsWithBonuses);
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 15) + bonus("2017-04-02", "3", 9));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    w->boxBonus->click();
+    test::settle();
+    sink->take();
+    pickApp(w, "GH");
+    QCOMPARE(sink->take(), events);
+    QCOMPARE(w->theList->ListCount(), rowsWithBonuses);
+    if (rowsWithBonuses)
+        QCOMPARE(rows(w->theList, 4), QStringList{"2017-04-02|Sun|0|9.00"});
+}
+
+void TestPeriodRevenue::dailyDaysAndAppFilter()
+{
+    // An app abbreviated "all" behaves as the All entry for the queries.
+    fx = test::Fixture::empty(kApps + "INSERT INTO App (ID, Name, Abbreviation, ListOrder) VALUES (4, 'Odd', 'all', 9);\n" +
+                              delivery("2017-03-04", 1, 15) + delivery("2017-03-04", 2, 20) + delivery("2017-03-06", 2, 7.005) +
+                              bonus("2017-03-04", "2", 1) + bonus("2017-03-04", "NULL", 4));
+    sink = test::installSink();
+    auto* w = static_cast<Daily*>(openPeriod("Daily"));
+    QCOMPARE(w->theList->Heading(0), QString("Date"));
+    QStringList entries;
+    for (int i = 0; i < w->pmApp->count(); ++i)
+        entries << w->pmApp->itemText(i) + "=" + w->pmApp->RowTag(i).toString();
+    QCOMPARE(entries, (QStringList{"All=0", "UE=2", "DD=1", "GH=3", "all=4"}));
+    QCOMPARE(rows(w->theList, 4), (QStringList{"2017-03-04|Sat|2|35.00", "2017-03-06|Mon|1|7.01"}));
+    w->boxBonus->click();
+    pickApp(w, "UE");
+    QCOMPARE(rows(w->theList, 4), (QStringList{"2017-03-04|Sat|1|21.00", "2017-03-06|Mon|1|7.01"}));
+    pickApp(w, "all");
+    QCOMPARE(rows(w->theList, 4), (QStringList{"2017-03-04|Sat|2|40.00", "2017-03-06|Mon|1|7.01"}));
+
+    // Refresh Top Window reloads what changed elsewhere.
+    fx->exec(delivery("2017-03-07", 3, 1));
+    w->LoadDays();
+    QCOMPARE(w->theList->ListCount(), 3);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestPeriodRevenue::quartersInTimeOrderAndSortColumn()
+{
+    fx = test::Fixture::empty(kApps + delivery("2015-03-31", 1, 100) + delivery("2014-12-31", 1, 950) +
+                              delivery("2015-04-01", 1, 1200) + delivery("2015-12-31", 2, 5) + bonus("2015-08-01", "1", 25.5));
+    sink = test::installSink();
+    auto* w = static_cast<Quarterly*>(openPeriod("Quarterly"));
+    QCOMPARE(rows(w->theList, 4), (QStringList{"4Q14|1|950.00|1", "1Q15|1|100.00|2", "2Q15|1|1200.00|3", "4Q15|1|5.00|4"}));
+    QCOMPARE(w->theList->horizontalHeader()->sectionSize(3), 0);
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(w->theList->Cell(4, 0), QString("3Q15"));
+    QCOMPARE(w->theList->Cell(4, 3), QString());
+    QCOMPARE(w->theList->ListIndex(), 4);
+
+    // The Quarter heading sorts by time: latest first, bonus-only rows after all others.
+    QTest::mouseClick(w->theList->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(w->theList->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    test::settle();
+    QStringList keys;
+    for (int r = 0; r < w->theList->ListCount(); ++r)
+        keys << w->theList->Cell(r, 0);
+    QCOMPARE(keys, (QStringList{"4Q15", "2Q15", "1Q15", "4Q14", "3Q15"}));
+
+    // Under one app only its quarters; none at all beeps.
+    pickApp(w, "UE");
+    QCOMPARE(rows(w->theList, 4), QStringList{"4Q15|1|5.00|1"});
+}
+
+void TestPeriodRevenue::weeksSpanAllDeliveries_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("weeks");
+    QTest::newRow("monday start") << "2015-03-02" << "2015-03-02" << QStringList{"2015-03-02|2015-03-08"};
+    QTest::newRow("sunday start") << "2015-03-01" << "2015-03-01" << QStringList{"2015-02-23|2015-03-01"};
+    QTest::newRow("sunday end") << "2015-02-24" << "2015-03-08"
+                                << QStringList{"2015-02-23|2015-03-01", "2015-03-02|2015-03-08"};
+    QTest::newRow("year end") << "2014-12-31" << "2015-01-05"
+                              << QStringList{"2014-12-29|2015-01-04", "2015-01-05|2015-01-11"};
+}
+
+void TestPeriodRevenue::weeksSpanAllDeliveries()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QStringList, weeks);
+    fx = test::Fixture::empty(kApps + delivery(first, 1, 10) + delivery(last, 2, 20));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod("Weekly");
+    QStringList got;
+    for (int r = 0; r < w->theList->ListCount(); ++r)
+        got << w->theList->Cell(r, 0) + "|" + w->theList->Cell(r, 1);
+    QCOMPARE(got, weeks);
+    QCOMPARE(w->theList->ListIndex(), weeks.size() - 1);
+}
+
+void TestPeriodRevenue::weeklyBonusesFindTheirWeek()
+{
+    fx = test::Fixture::empty(kApps + delivery("2014-12-29", 1, 10) + delivery("2015-01-04", 2, 30) +
+                              delivery("2015-01-20", 1, 12.5) + bonus("2014-12-30", "1", 5) + bonus("2015-01-04", "2", 2.5) +
+                              bonus("2015-01-30", "1", 7) + bonus("2014-12-01", "1", 1));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod("Weekly");
+    const QStringList plain{"2014-12-29|2015-01-04|2|40.00", "2015-01-05|2015-01-11|0|0.00", "2015-01-12|2015-01-18|0|0.00",
+                            "2015-01-19|2015-01-25|1|12.50"};
+    QCOMPARE(rows(w->theList, 4), plain);
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(rows(w->theList, 4), (QStringList{"2014-12-29|2015-01-04|2|47.50", "2015-01-05|2015-01-11|0|0.00",
+                                               "2015-01-12|2015-01-18|0|0.00", "2015-01-19|2015-01-25|1|12.50",
+                                               "2014-12-01|2014-12-01|0|1.00", "2015-01-30|2015-01-30|0|7.00"}));
+    QCOMPARE(w->theList->ListIndex(), 5);
+    // One app: every week stays, the others' deliveries and bonuses go.
+    pickApp(w, "DD");
+    QCOMPARE(rows(w->theList, 4), (QStringList{"2014-12-29|2015-01-04|1|15.00", "2015-01-05|2015-01-11|0|0.00",
+                                               "2015-01-12|2015-01-18|0|0.00", "2015-01-19|2015-01-25|1|12.50",
+                                               "2014-12-01|2014-12-01|0|1.00", "2015-01-30|2015-01-30|0|7.00"}));
+    QVERIFY(sink->events.isEmpty());
+
+    // Every delivery deleted since the window opened: no weeks, a beep.
+    fx->exec("Delete from Delivery");
+    static_cast<Weekly*>(w)->LoadWeeks();
+    QCOMPARE(w->theList->ListCount(), 0);
+    QCOMPARE(sink->events, QStringList{"beep"});
+}
+
+void TestPeriodRevenue::drillDownKeys_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("titleKey");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("toDate");
+    QTest::newRow("Daily") << "Daily" << "2017-03-04" << "2017-03-04" << "Daily" << "2017-03-04" << "";
+    QTest::newRow("Weekly") << "Weekly" << "2015-01-01" << "2014-12-29 to 2015-01-04" << "Weekly" << "2014-12-29"
+                            << "2015-01-04";
+    QTest::newRow("Monthly") << "Monthly" << "2018-3-05" << "2018-3-" << "Monthly" << "2018-3-" << "";
+    QTest::newRow("Quarterly 1") << "Quarterly" << "2015-02-01" << "1Q15" << "Quarterly" << "2015-01-01" << "2015-03-31";
+    QTest::newRow("Quarterly 2") << "Quarterly" << "2016-06-30" << "2Q16" << "Quarterly" << "2016-04-01" << "2016-06-30";
+    QTest::newRow("Quarterly 3") << "Quarterly" << "2016-07-01" << "3Q16" << "Quarterly" << "2016-07-01" << "2016-09-30";
+    QTest::newRow("Quarterly 99") << "Quarterly" << "2099-11-11" << "4Q99" << "Quarterly" << "2099-10-01" << "2099-12-31";
+    QTest::newRow("Yearly") << "Yearly" << "2017-03-04" << "2017" << "Yearly" << "2017" << "";
+}
+
+void TestPeriodRevenue::drillDownKeys()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, date);
+    QFETCH(QString, titleKey);
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    QFETCH(QString, toDate);
+    fx = test::Fixture::empty(kApps + delivery(date, 1, 10));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    const auto r = w->DrillDownOf(0);
+    QCOMPARE(r.titleKey, titleKey);
+    QCOMPARE(r.kind, kind);
+    QCOMPARE(r.key, key);
+    QCOMPARE(r.toDate, toDate);
+}
+
+void TestPeriodRevenue::doubleClickOpensTitledDrillDown()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 3, 10) + delivery("2017-03-05", 1, 10));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod("Daily");
+    pickApp(w, "GH");
+    QCOMPARE(w->theList->ListIndex(), 0);
+    emit w->theList->DoubleClick();
+    emit w->theList->DoubleClick();
+    test::settle();
+    const auto opened = drillDowns();
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.front()->Title(), QString("Drill Down - 2017-03-04 - GH"));
+
+    // No row selected: nothing opens, nothing fails.
+    w->theList->setListIndex(-1);
+    emit w->theList->DoubleClick();
+    test::settle();
+    QCOMPARE(drillDowns().size(), 2);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestPeriodRevenue::numericColumnsSortLargestFirst()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-01-02", 1, 950) + delivery("2017-02-02", 1, 1200) +
+                              delivery("2017-03-02", 1, 99) + delivery("2017-03-03", 1, 1));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod("Monthly");
+    auto click = [&](int column) {
+        QTest::mouseClick(w->theList->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(w->theList->horizontalHeader()->sectionViewportPosition(column) + 5, 5));
+        test::settle();
+    };
+    click(2);
+    QCOMPARE(rows(w->theList, 3), (QStringList{"2017-02|1|1200.00", "2017-01|1|950.00", "2017-03|2|100.00"}));
+    click(1);
+    QCOMPARE(w->theList->Cell(0, 0), QString("2017-03"));
+    click(0);
+    QCOMPARE(rows(w->theList, 1), (QStringList{"2017-01", "2017-02", "2017-03"}));
+}
+
+void TestPeriodRevenue::layoutRowRestoresAndSaves_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("defaults");
+    QTest::newRow("Daily") << "Daily" << "70,35,85,85";
+    QTest::newRow("Weekly") << "Weekly" << "80,80,65,85";
+    QTest::newRow("Monthly") << "Monthly" << "80,65,85";
+    QTest::newRow("Quarterly") << "Quarterly" << "80,65,85,0";
+    QTest::newRow("Yearly") << "Yearly" << "80,65,85";
+}
+
+void TestPeriodRevenue::layoutRowRestoresAndSaves()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, defaults);
+    const QString title = window + " Revenue";
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10) + bonus("2017-03-04", "1", 5));
+    fx->exec("Delete from WindowPositions");
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    QCOMPARE(w->pmApp->currentText(), QString("All"));
+    QVERIFY(!w->boxBonus->isChecked());
+    QCOMPARE(w->Width(), 281);
+    QCOMPARE(w->Height(), 145);
+    QCOMPARE(w->theList->ColumnWidths(), defaults);
+    pickApp(w, "DD");
+    w->boxBonus->click();
+    w->Close();
+    test::settle();
+    QCOMPARE(fx->rows("Select App, Misc1, Top, Left from WindowPositions where Name=?", {title}),
+             QStringList{"DD|Bonus=True|100|100"});
+
+    // Reopened: app and bonus option come back, the list is built with bonuses once.
+    fx->exec("Update WindowPositions set Top=0, Left=-1, Height=10, Width=10 where Name=?", {title});
+    w = openPeriod(window);
+    QCOMPARE(w->pmApp->currentText(), QString("DD"));
+    QVERIFY(w->boxBonus->isChecked());
+    QCOMPARE(w->Top(), 100);
+    QCOMPARE(w->Left(), 100);
+    QCOMPARE(w->Width(), 281);
+    QVERIFY(w->theList->ListCount() > 0);
+    QCOMPARE(w->theList->Cell(0, w->theList->ColumnCount() == 3 ? 2 : (window == "Quarterly" ? 2 : 3)), QString("15.00"));
+    w->Close();
+    test::settle();
+    fx->exec("Update WindowPositions set App='Gone', Misc1='Bonus=true' where Name=?", {title});
+    w = openPeriod(window);
+    QCOMPARE(w->pmApp->currentText(), QString("All"));
+    QVERIFY(!w->boxBonus->isChecked());
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestPeriodRevenue::failedBonusQueryReportsAndKeepsRows()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod("Yearly");
+    fx->exec("Drop table Bonus");
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(sink->events, QStringList{"msg:An error occurred in Yearly.LoadYears()"});
+    QCOMPARE(rows(w->theList, 3), QStringList{"2017|1|10.00"});
+    QCOMPARE(w->theList->ListIndex(), -1);
+}
+
+void TestPeriodRevenue::failedDeliveryQuery_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("Daily") << "Daily" << QStringList{"msg:Something went wrong in Daily.LoadDays()."};
+    QTest::newRow("Weekly") << "Weekly" << QStringList{"msg:An error occurred in Weekly.LoadWeeks()"};
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"beep"};
+    QTest::newRow("Quarterly") << "Quarterly" << QStringList{"msg:An error occurred in Quarterly.LoadQuarters()"};
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"beep"};
+}
+
+// A delivery query that cannot run: a message, or for Monthly and Yearly an empty result.
+void TestPeriodRevenue::failedDeliveryQuery()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, events);
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    fx->exec("Drop table Delivery");
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(sink->events, events);
+    QCOMPARE(w->theList->ListCount(), 0);
+}
+
+void TestPeriodRevenue::failedConnectionCountsAsNoDeliveries()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10));
+    code::DBFile = fx->folder() + "/missing/none.sqlite";
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod("Weekly");
+    QVERIFY(w->isClosed());
+    QCOMPARE(sink->events, (QStringList{"msg:Can't open Corvella.sqlite database file.", "msg:Please enter some deliveries first."}));
+}
+
+void TestPeriodRevenue::suppliedSampleScreenshots()
+{
+    fx = test::Fixture::supplied();
+    sink = test::installSink();
+    for (const char* n : {"Daily", "Weekly", "Monthly", "Quarterly", "Yearly"}) {
+        PeriodRevenue* w = openPeriod(n);
+        QVERIFY(w->isOpen());
+        w->boxBonus->setChecked(true);
+        w->setHeight(400);
+        test::settle();
+        QVERIFY(w->theList->ListCount() > 0);
+        w->grab().save(QStringLiteral("/tmp/report_%1.png").arg(n));
+    }
+}
+
+QTEST_MAIN(TestPeriodRevenue)
+#include "tst_periodrevenue.moc"
