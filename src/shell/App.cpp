@@ -4,6 +4,11 @@
 #include "platform/Format.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "reports/Yearly.h"
+#include "reports/Quarterly.h"
+#include "reports/Monthly.h"
+#include "reports/Weekly.h"
+#include "reports/Daily.h"
 #include "shell/Code.h"
 #include "shell/FirstRun1.h"
 #include "platform/Help.h"
@@ -92,17 +97,17 @@ const RefreshRow kRefresh[] = {
     {"Building Analyzer", nullptr},    // BuildingAnalyzer::LoadBuildings
     {"Charts", nullptr},               // Charts::MakeChartMonthly
     {"Cuisine Analyzer", nullptr},     // CuisineAnalyzer::LoadData
-    {"Daily Revenue", nullptr},        // Daily::LoadDays
+    {"Daily Revenue", [](Window* w) { static_cast<Daily*>(w)->LoadDays(); }},
     {"Delivery Analyzer", nullptr},    // DeliveryAnalyzer::LoadDeliveries
     {"Deposit Tracker", nullptr},      // DepositTracker::LoadDeposits
-    {"Monthly Revenue", nullptr},      // Monthly::LoadMonths
+    {"Monthly Revenue", [](Window* w) { static_cast<Monthly*>(w)->LoadMonths(); }},
     {"Postmates Totals", nullptr},     // PostMatesTotals::UpdateTotals
-    {"Quarterly Revenue", nullptr},    // Quarterly::LoadQuarters
+    {"Quarterly Revenue", [](Window* w) { static_cast<Quarterly*>(w)->LoadQuarters(); }},
     {"Reconcile", nullptr},            // Reconcile::UpdateTotals
     {"Restaurant Analyzer", nullptr},  // RestaurantAnalyzer::LoadRestaurants
     {"Stiffs", nullptr},               // Stiffs::LoadStiffs
-    {"Weekly Revenue", nullptr},       // Weekly::LoadWeeks
-    {"Yearly Revenue", nullptr},       // Yearly::LoadYears
+    {"Weekly Revenue", [](Window* w) { static_cast<Weekly*>(w)->LoadWeeks(); }},
+    {"Yearly Revenue", [](Window* w) { static_cast<Yearly*>(w)->LoadYears(); }},
 };
 
 // Names of the saved window set that stand for windows other windows open: passed over silently.

@@ -3,6 +3,12 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "reports/DayOfWeek.h"
+#include "reports/Yearly.h"
+#include "reports/Quarterly.h"
+#include "reports/Monthly.h"
+#include "reports/Weekly.h"
+#include "reports/Daily.h"
 #include "reference/Apps.h"
 #include "reference/Buildings.h"
 #include "reference/Cuisines.h"
@@ -38,8 +44,8 @@ const Entry kWindows[] = {
     {"Charts", nullptr, true},
     {"Cuisines", &show<Cuisines>, true},
     {"Cuisine Analyzer", nullptr, true},
-    {"Daily Revenue", nullptr, true},
-    {"Day of Week", nullptr, true},
+    {"Daily Revenue", &show<Daily>, true},
+    {"Day of Week", &show<DayOfWeek>, true},
     {"Deliveries", &show<Deliveries>, true},
     {"Delivery Analyzer", nullptr, true},
     {"Delivery Entry", &show<DeliveryEntry>, true},
@@ -49,15 +55,15 @@ const Entry kWindows[] = {
     {"Expense Categories", nullptr, true},
     {"Journal", nullptr, true},
     {"Metrics", nullptr, true},
-    {"Monthly Revenue", nullptr, true},
+    {"Monthly Revenue", &show<Monthly>, true},
     {"Postmates Totals", nullptr, true},
-    {"Quarterly Revenue", nullptr, true},
+    {"Quarterly Revenue", &show<Quarterly>, true},
     {"Reconcile", nullptr, true},
     {"Restaurants", &show<Restaurants>, true},
     {"Restaurant Analyzer", nullptr, true},
     {"Stiffs", nullptr, true},
-    {"Weekly Revenue", nullptr, true},
-    {"Yearly Revenue", nullptr, true},
+    {"Weekly Revenue", &show<Weekly>, true},
+    {"Yearly Revenue", &show<Yearly>, true},
     // Shown by menu commands only; the saved window set never reopens them.
     {"Settings", nullptr, false},
     {"Make Journal Days", nullptr, false},
