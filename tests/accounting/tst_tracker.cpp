@@ -68,6 +68,7 @@ private slots:
     void noAppNothingIsWritten();
     void returnInAFieldSaves();
     void dialogKeepsOnlyItsSize();
+    void withoutTheDatabase();
     void lookOnSuppliedData();
 
 private:
@@ -81,6 +82,7 @@ private:
 void TestTracker::init()
 {
     sink = test::installSink();
+    code::ResetState();
     Frame::get()->show();
     QApplication::setActiveWindow(Frame::get());
 }
@@ -480,6 +482,26 @@ void TestTracker::dialogKeepsOnlyItsSize()
     d->Close();
     QCOMPARE(db->rows("Select Top, Left, Height, Width From WindowPositions where Name='Make Deposit'"),
              QStringList{QString("%1|%2|260|300").arg(tracker->Top() + 20).arg(tracker->Left() + 20)});
+    QCOMPARE(sink->events, QStringList());
+}
+
+// Neither window can reach the file: each says so and opens all the same.
+void TestTracker::withoutTheDatabase()
+{
+    code::DBFile = QDir::temp().filePath("no-such-folder/Corvella.sqlite");
+    DepositTracker* tracker = openTracker();
+    QCOMPARE(sink->take(), (QStringList{"msg:Can't open Corvella.sqlite database file.",
+                                        "msg:Something went wrong in DepositTracker.LoadDeposits()."}));
+    QVERIFY(tracker->isOpen());
+    QCOMPARE(tracker->lbTotal->text(), QString("Total = $0.00"));
+    EnterDeposit* d = make(tracker);
+    QCOMPARE(sink->take(),
+             (QStringList{"msg:Can't open database file.", "msg:Something went wrong in EnterDeposit.Open()."}));
+    QVERIFY(d && d->isOpen());
+    QCOMPARE(d->tfDate->text(), QString());
+    // Closing loses the geometry without a word.
+    d->Close();
+    tracker->Close();
     QCOMPARE(sink->events, QStringList());
 }
 
