@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QDate>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "TestSupport.h"
@@ -268,6 +269,10 @@ void TestTracker::geometryRow()
         + "INSERT INTO WindowPositions (Name, Top, Left, Height, Width, List1Columns) VALUES ('Deposit Tracker', "
         + row + ");");
     DepositTracker* w = openTracker();
+    // The frame holds the content and no more: the width stays fixed.
+    QCOMPARE(w->subWindow()->width() - w->subWindow()->contentsMargins().left()
+                 - w->subWindow()->contentsMargins().right(),
+             368);
     QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), bounds);
     QCOMPARE(w->theList->ColumnWidths(), widths);
     QCOMPARE(sink->events, QStringList());
