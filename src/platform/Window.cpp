@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace corvella {
 
 // ---- Frame ------------------------------------------------------------------------
@@ -104,7 +106,7 @@ void Window::setLeft(int left)
 // set here and read back at once.
 void Window::setHeight(int h)
 {
-    h = std::max(h, minimumHeight());
+    h = std::clamp(h, minimumHeight(), maximumHeight());
     if (m_sub) {
         // The frame's own size is the content plus its margins (title bar and borders);
         // the content's current size is not reliable before the frame is first shown.
@@ -117,7 +119,7 @@ void Window::setHeight(int h)
 
 void Window::setWidth(int w)
 {
-    w = std::max(w, minimumWidth());
+    w = std::clamp(w, minimumWidth(), maximumWidth());
     if (m_sub) {
         m_sub->ensurePolished();
         const QMargins m = m_sub->contentsMargins();
@@ -140,6 +142,11 @@ Window* Window::open(Window* w)
     const QSize content = w->size().expandedTo(w->minimumSize());
     const QMargins m = sub->contentsMargins();
     sub->resize(content.width() + m.left() + m.right(), content.height() + m.top() + m.bottom());
+    // The window's maximum size holds for its frame too, so that no drag makes the frame
+    // larger than the content it can show.
+    const QSize most = w->maximumSize();
+    sub->setMaximumSize(most.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : most.width() + m.left() + m.right(),
+                        most.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : most.height() + m.top() + m.bottom());
     sub->move(100, 100);
     QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     sub->setWindowTitle(w->windowTitle());

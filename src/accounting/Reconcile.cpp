@@ -1,0 +1,154 @@
+#include "accounting/Reconcile.h"
+
+#include "accounting/Cents.h"
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "platform/ListBox.h"
+#include "platform/Ui.h"
+#include "store/Connection.h"
+
+#include <QHash>
+
+namespace corvella {
+
+namespace {
+constexpr int kDesignWidth = 368;
+constexpr int kDesignHeight = 262;
+constexpr int colID = 99;
+const QString kAmountMask = QStringLiteral("######.00;;");
+const QString kTotalMask = QStringLiteral("######.00;;0.00");
+
+// One open sum per app, in cents: the query groups by App_ID and gives the sum in its
+// second column. A query that fails counts as nothing owed.
+QHash<QString, qint64> sumsByApp(Database& db, const QString& sql)
+{
+    QHash<QString, qint64> sums;
+    RecordSet rs = db.SQLSelect(sql);
+    if (!rs)
+        return sums;
+    for (; !rs.AtEnd(); rs.MoveNext())
+        sums.insert(rs.IdxField(0).StringValue(), Cents(rs.IdxField(1).DoubleValue()));
+    return sums;
+}
+} // namespace
+
+Reconcile::Reconcile()
+{
+    setTitle(QStringLiteral("Reconcile"));
+    setMinimumSize(kDesignWidth, 134);
+    setMaximumSize(10000, 10000);
+    resize(kDesignWidth, kDesignHeight);
+    setDesignSize(kDesignWidth, kDesignHeight);
+
+    pbRefresh = new QPushButton(QStringLiteral("Refresh"), this);
+    pbRefresh->setObjectName(QStringLiteral("pbRefresh"));
+    pbRefresh->setAutoDefault(false);
+    place(pbRefresh, QRect(10, 231, 80, 22), Qt::LeftEdge | Qt::BottomEdge);
+    setDefaultButton(pbRefresh);
+
+    theList = new ListBox(this);
+    theList->setObjectName(QStringLiteral("theList"));
+    theList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    theList->setShowGrid(false);
+    place(theList, QRect(0, 0, 368, 220), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    lbTotal = new Label(QStringLiteral("Total = $0.00"), this);
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lbTotal, QRect(253, 233, 95, 20), Qt::RightEdge | Qt::BottomEdge);
+
+    // Never shown, enabled or pressed.
+    pbMakeDeposit = new QPushButton(QStringLiteral("Make Deposit"), this);
+    pbMakeDeposit->setObjectName(QStringLiteral("pbMakeDeposit"));
+    pbMakeDeposit->setAutoDefault(false);
+    pbMakeDeposit->setEnabled(false);
+    pbMakeDeposit->setVisible(false);
+    place(pbMakeDeposit, QRect(445, 112, 84, 22), Qt::LeftEdge | Qt::BottomEdge);
+
+    setTabOrder(pbRefresh, theList);
+
+    on(pbRefresh, &QPushButton::clicked, this, [this](bool) { pbRefresh_Action(); });
+}
+
+WindowLayout Reconcile::layout() const
+{
+    WindowLayout l;
+    l.rowName = QStringLiteral("Reconcile");
+    l.list1 = theList;
+    l.list1Default = QStringLiteral("100,70,70,70,70");
+    return l;
+}
+
+void Reconcile::RestoreSize()
+{
+    RestoreLayout(*this, db, layout());
+    applyAnchors();
+}
+
+void Reconcile::SaveSize()
+{
+    try {
+        SaveLayout(*this, db, layout());
+    } catch (...) {
+        Ui::Beep();
+    }
+}
+
+void Reconcile::Event_Open()
+{
+    OpenDatabase(db, kCantOpenCorvella);
+    theList->setColumnCount(5);
+    theList->setHeadings(QStringLiteral("App\tPay Owed\tTips Owed\tBonus Owed\tTotal"));
+    theList->setColumnAlignment(0, ListBox::AlignLeft);
+    for (int c = 1; c <= 4; ++c)
+        theList->setColumnAlignment(c, ListBox::AlignRight);
+    RestoreSize();
+    UpdateTotals();
+}
+
+void Reconcile::Event_Close()
+{
+    SaveSize();
+}
+
+void Reconcile::pbRefresh_Action()
+{
+    UpdateTotals();
+}
+
+void Reconcile::UpdateTotals()
+{
+    theList->DeleteAllRows();
+    RecordSet apps = db.SQLSelect(QStringLiteral("Select * From App Order by ListOrder"));
+    if (apps) {
+        for (; !apps.AtEnd(); apps.MoveNext()) {
+            theList->AddRow(apps.Field("Name").StringValue());
+            theList->setCell(theList->LastIndex(), colID, apps.Field("ID").StringValue());
+        }
+    }
+
+    // Each sum is taken for every app at once and kept in cents, so that a row's total and
+    // the grand total are the sums of the amounts the row shows.
+    const QHash<QString, qint64> pay = sumsByApp(
+        db, QStringLiteral("Select App_ID, sum(Pay) From Delivery where Recon_Pay=0 Group by App_ID"));
+    const QHash<QString, qint64> tips = sumsByApp(
+        db, QStringLiteral("Select App_ID, sum(Tip_App) From Delivery where Recon_Tip=0 Group by App_ID"));
+    const QHash<QString, qint64> bonus = sumsByApp(
+        db, QStringLiteral("Select App_ID, sum(Amount) From Bonus where Recon=0 Group by App_ID"));
+
+    CentSum grandTotal;
+    for (int row = 0; row < theList->ListCount(); ++row) {
+        const QString key = theList->Cell(row, colID);
+        const qint64 cents[3] = {pay.value(key), tips.value(key), bonus.value(key)};
+        for (int k = 0; k < 3; ++k)
+            theList->setCell(row, 1 + k, Format(FromCents(cents[k]), kAmountMask));
+        const qint64 rowTotal = cents[0] + cents[1] + cents[2];
+        theList->setCell(row, 4, Format(FromCents(rowTotal), kAmountMask));
+        grandTotal.addCents(rowTotal);
+    }
+    lbTotal->setText(QStringLiteral("$") + Format(grandTotal.value(), kTotalMask));
+    if (theList->ListCount() > 0)
+        theList->setListIndex(0);
+}
+
+} // namespace corvella
