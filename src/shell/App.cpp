@@ -4,6 +4,9 @@
 #include "platform/Format.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "accounting/PostMatesTotals.h"
+#include "accounting/Reconcile.h"
+#include "accounting/DepositTracker.h"
 #include "reports/Yearly.h"
 #include "reports/Quarterly.h"
 #include "reports/Monthly.h"
@@ -99,11 +102,11 @@ const RefreshRow kRefresh[] = {
     {"Cuisine Analyzer", nullptr},     // CuisineAnalyzer::LoadData
     {"Daily Revenue", [](Window* w) { static_cast<Daily*>(w)->LoadDays(); }},
     {"Delivery Analyzer", nullptr},    // DeliveryAnalyzer::LoadDeliveries
-    {"Deposit Tracker", nullptr},      // DepositTracker::LoadDeposits
+    {"Deposit Tracker", [](Window* w) { static_cast<DepositTracker*>(w)->LoadDeposits(); }},
     {"Monthly Revenue", [](Window* w) { static_cast<Monthly*>(w)->LoadMonths(); }},
-    {"Postmates Totals", nullptr},     // PostMatesTotals::UpdateTotals
+    {"Postmates Totals", [](Window* w) { static_cast<PostMatesTotals*>(w)->UpdateTotals(); }},
     {"Quarterly Revenue", [](Window* w) { static_cast<Quarterly*>(w)->LoadQuarters(); }},
-    {"Reconcile", nullptr},            // Reconcile::UpdateTotals
+    {"Reconcile", [](Window* w) { static_cast<Reconcile*>(w)->UpdateTotals(); }},
     {"Restaurant Analyzer", nullptr},  // RestaurantAnalyzer::LoadRestaurants
     {"Stiffs", nullptr},               // Stiffs::LoadStiffs
     {"Weekly Revenue", [](Window* w) { static_cast<Weekly*>(w)->LoadWeeks(); }},

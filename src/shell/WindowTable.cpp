@@ -3,6 +3,9 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "accounting/PostMatesTotals.h"
+#include "accounting/Reconcile.h"
+#include "accounting/DepositTracker.h"
 #include "reports/DayOfWeek.h"
 #include "reports/Yearly.h"
 #include "reports/Quarterly.h"
@@ -50,15 +53,15 @@ const Entry kWindows[] = {
     {"Delivery Analyzer", nullptr, true},
     {"Delivery Entry", &show<DeliveryEntry>, true},
     {"Deposits", nullptr, true},
-    {"Deposit Tracker", nullptr, true},
+    {"Deposit Tracker", &show<DepositTracker>, true},
     {"Expenses", nullptr, true},
     {"Expense Categories", nullptr, true},
     {"Journal", nullptr, true},
     {"Metrics", nullptr, true},
     {"Monthly Revenue", &show<Monthly>, true},
-    {"Postmates Totals", nullptr, true},
+    {"Postmates Totals", &show<PostMatesTotals>, true},
     {"Quarterly Revenue", &show<Quarterly>, true},
-    {"Reconcile", nullptr, true},
+    {"Reconcile", &show<Reconcile>, true},
     {"Restaurants", &show<Restaurants>, true},
     {"Restaurant Analyzer", nullptr, true},
     {"Stiffs", nullptr, true},
