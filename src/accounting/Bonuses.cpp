@@ -143,6 +143,17 @@ void Bonuses::fillFields(const RecordSet& rs)
     taNotes->setText(rs.Field("Notes").StringValue());
 }
 
+// A row deleted elsewhere shows nothing, not even what the row before it showed.
+void Bonuses::clearMissingRecord()
+{
+    tfDate->setText(QString());
+    tfName->setText(QString());
+    pmApp->setListIndex(-1);
+    tfAmount->setText(QString());
+    boxRecon->setChecked(false);
+    taNotes->setText(QString());
+}
+
 DatabaseRecord Bonuses::newRecord()
 {
     DatabaseRecord r;

@@ -147,6 +147,17 @@ void Deposits::fillFields(const RecordSet& rs)
     taNotes->setText(rs.Field("Notes").StringValue());
 }
 
+// A row deleted elsewhere shows nothing, not even what the row before it showed.
+void Deposits::clearMissingRecord()
+{
+    tfDate->setText(QString());
+    pmApp->setListIndex(-1);
+    tfAmount->setText(QString());
+    cbRecon->setChecked(false);
+    tfFee->setText(QString());
+    taNotes->setText(QString());
+}
+
 DatabaseRecord Deposits::newRecord()
 {
     DatabaseRecord r;

@@ -38,6 +38,7 @@ protected:
     void clearFields() override;
     void clearAfterLastDelete() override;
     void fillFields(const RecordSet& rs) override;
+    void clearMissingRecord() override;
     DatabaseRecord newRecord() override;
     QStringList newListRow() const override;
     bool checkFields() override;

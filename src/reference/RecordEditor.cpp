@@ -213,7 +213,7 @@ void RecordEditor::LoadRecord()
             RecordSet rs = db.SQLSelect("Select * from " + tableName() + " where ID=?", {rowId(row)});
             // A row deleted elsewhere shows as empty fields, never as another record.
             if (!rs || rs.AtEnd())
-                clearFields();
+                clearMissingRecord();
             else
                 fillFields(rs);
         }

@@ -109,6 +109,9 @@ protected:
     virtual void clearAfterLastDelete() { clearFields(); }
     // Copies the selected row's record into the fields.
     virtual void fillFields(const RecordSet& rs) = 0;
+    // The fields when the selected row's record is no longer stored: nothing of another
+    // record may stay in them (the same as no selection unless a window keeps fields then).
+    virtual void clearMissingRecord() { clearFields(); }
     // The record New inserts, and the cells of the list row it appends.
     virtual DatabaseRecord newRecord() = 0;
     virtual QStringList newListRow() const = 0;

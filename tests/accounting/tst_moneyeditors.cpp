@@ -250,6 +250,8 @@ private slots:
     void saveFindsNoRecord();
     void noSelectionWritesNothing_data() { eachEditor(); }
     void noSelectionWritesNothing();
+    void rowDeletedElsewhereShowsEmpty_data() { eachEditor(); }
+    void rowDeletedElsewhereShowsEmpty();
     void amountsConvertAsPlainNumbers_data();
     void amountsConvertAsPlainNumbers();
     void tabRunsListFieldsButtons_data();
@@ -712,6 +714,35 @@ void TestMoneyEditors::noSelectionWritesNothing()
     QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in " + editor + ".SaveRecord()."});
     QVERIFY(inEditMode(w, m));
     QCOMPARE(fx->rows("Select * from " + m.table + " order by ID"), before);
+}
+
+// A row deleted by another window loads as empty fields, never as the row shown before it.
+void TestMoneyEditors::rowDeletedElsewhereShowsEmpty()
+{
+    QFETCH(QString, editor);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    const QString id = rowId(editor, listOf(w), 1);
+    fx->exec("Delete from " + m.table + " where ID=?", {id});
+    listOf(w)->setListIndex(1);
+    QVERIFY(sink->events.isEmpty());
+    for (const QString& f : m.fields) {
+        QWidget* c = child<QWidget>(w, f);
+        if (auto* p = qobject_cast<PopupMenu*>(c))
+            QCOMPARE(p->ListIndex(), -1);
+        else if (auto* b = qobject_cast<QCheckBox*>(c))
+            QVERIFY(!b->isChecked());
+        else if (auto* a = qobject_cast<TextArea*>(c))
+            QCOMPARE(a->Text(), QString());
+        else if (f == "tfDate")
+            QVERIFY(qobject_cast<TextField*>(c)->text() != "2026-06-01");
+        else
+            QCOMPARE(qobject_cast<TextField*>(c)->text(), QString());
+    }
+    if (editor == "Deposits")
+        QCOMPARE(popup(w, "pmApp")->ListIndex(), -1);
+    QVERIFY(inBrowseMode(w, m));
 }
 
 void TestMoneyEditors::amountsConvertAsPlainNumbers_data()
