@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <stdexcept>
 
 namespace corvella {
@@ -107,7 +108,7 @@ void RecordEditor::setTabChain()
 {
     QWidget* previous = theList;
     const QList<QWidget*> buttons{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave};
-    for (QWidget* w : fieldControls() + buttons) {
+    for (QWidget* w : tabFields() + buttons) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -212,7 +213,7 @@ void RecordEditor::LoadRecord()
             RecordSet rs = db.SQLSelect("Select * from " + tableName() + " where ID=?", {rowId(row)});
             // A row deleted elsewhere shows as empty fields, never as another record.
             if (!rs || rs.AtEnd())
-                clearFields();
+                clearMissingRecord();
             else
                 fillFields(rs);
         }
@@ -345,7 +346,46 @@ void RecordEditor::pbDelete_Action()
     });
 }
 
+// ---- popups -------------------------------------------------------------------------
+
+void RecordEditor::popupChangeEnablesSave()
+{
+    if (!TextLoading && DoneLoading) {
+        pbSave->setEnabled(true);
+        pbCancel->setEnabled(true);
+        pbNew->setEnabled(false);
+    }
+}
+
+void RecordEditor::fillPopup(PopupMenu* popup, RecordSet rs)
+{
+    // An entry added to an empty popup would select itself and run the change handler.
+    const QSignalBlocker quiet(popup);
+    while (!rs.AtEnd()) {
+        popup->AddRow(rs.Field("Name").StringValue(), rs.Field("ID").StringValue());
+        rs.MoveNext();
+    }
+    popup->setListIndex(-1);
+}
+
+bool RecordEditor::selectByTag(PopupMenu* popup, const QString& tag)
+{
+    for (int i = 0; i < popup->ListCount(); ++i)
+        if (popup->RowTag(i).toString() == tag) {
+            popup->setListIndex(i);
+            return true;
+        }
+    return false;
+}
+
 // ---- geometry -----------------------------------------------------------------------
+
+Label* RecordEditor::designLabel(const char* name, const QString& text, int x, int y, int width, int height)
+{
+    auto* l = place(new Label(text, this), name, x, y, width, height);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
 
 Label* RecordEditor::fieldLabel(const char* name, const QString& text, int x, int y, int width)
 {

@@ -23,6 +23,7 @@ namespace corvella {
 
 class Label;
 class ListBox;
+class PopupMenu;
 
 class RecordEditor : public Window {
     Q_OBJECT
@@ -99,6 +100,8 @@ protected:
     // The controls locked in browse mode, and the one Edit focuses.
     virtual QList<QWidget*> fieldControls() const = 0;
     virtual QWidget* firstField() const = 0;
+    // The fields in Tab order (a window may have a field that the modes leave alone).
+    virtual QList<QWidget*> tabFields() const { return fieldControls(); }
     // The fields when no row is selected.
     virtual void clearFields() = 0;
     // The fields after Delete removed the last row (the same as no selection unless a
@@ -106,6 +109,9 @@ protected:
     virtual void clearAfterLastDelete() { clearFields(); }
     // Copies the selected row's record into the fields.
     virtual void fillFields(const RecordSet& rs) = 0;
+    // The fields when the selected row's record is no longer stored: nothing of another
+    // record may stay in them (the same as no selection unless a window keeps fields then).
+    virtual void clearMissingRecord() { clearFields(); }
     // The record New inserts, and the cells of the list row it appends.
     virtual DatabaseRecord newRecord() = 0;
     virtual QStringList newListRow() const = 0;
@@ -124,6 +130,10 @@ protected:
     // New whose commit was refused: report it and stop, or (one window) still press Edit.
     virtual bool editAfterFailedNewCommit() const { return false; }
 
+    // A popup's change while no record is being loaded makes Save and Cancel usable and
+    // New not (the change handler of a popup that belongs to the edited record).
+    void popupChangeEnablesSave();
+
     // A flag written as text: "True" or "False".
     static QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
     // A stored flag text is on when it reads "true" in any case.
@@ -134,6 +144,13 @@ protected:
 
     // The record ID of a list row, as text.
     QString rowId(int row) const;
+
+    // Fills a popup with one entry per record: its Name as text, its ID as text in the
+    // tag. Filling runs no change handler and leaves no entry selected.
+    static void fillPopup(PopupMenu* popup, RecordSet rs);
+    // Selects the first entry whose tag text equals the given text; false when none does
+    // (the selection is then left as it was).
+    static bool selectByTag(PopupMenu* popup, const QString& tag);
 
     // Builds the two button rows and the list; the window places them.
     ListBox* theList = nullptr;
@@ -155,6 +172,8 @@ protected:
     }
     // A field's label: right-aligned, ending in a colon, to the left of its field.
     Label* fieldLabel(const char* name, const QString& text, int x, int y, int width);
+    // A right-aligned label at its designed place and size.
+    Label* designLabel(const char* name, const QString& text, int x, int y, int width, int height);
     // The two button rows, right-aligned to the given right edge, from the given top.
     void placeButtons(int right, int top);
 

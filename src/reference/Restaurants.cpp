@@ -74,10 +74,7 @@ void Restaurants::prepare()
     RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Cuisine Order by Name"));
     if (!rs)
         throw std::runtime_error("no cuisines");
-    while (!rs.AtEnd()) {
-        pmCuisine->AddRow(rs.Field("Name").StringValue(), rs.Field("ID").StringValue());
-        rs.MoveNext();
-    }
+    fillPopup(pmCuisine, rs);
     if (pmCuisine->ListCount() > 0)
         pmCuisine->setListIndex(0);
 }
@@ -117,12 +114,7 @@ void Restaurants::fillFields(const RecordSet& rs)
 {
     tfName->setText(rs.Field("Name").StringValue());
     // The popup keeps its entry when none matches the record's cuisine.
-    const QString cuisineId = rs.Field("Cuisine_ID").StringValue();
-    for (int i = 0; i < pmCuisine->ListCount(); ++i)
-        if (pmCuisine->RowTag(i).toString() == cuisineId) {
-            pmCuisine->setListIndex(i);
-            break;
-        }
+    selectByTag(pmCuisine, rs.Field("Cuisine_ID").StringValue());
     cbActive->setChecked(isTrueText(rs.Field("Active").StringValue()));
     taNotes->setText(rs.Field("Description").StringValue());
 }

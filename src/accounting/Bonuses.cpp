@@ -1,0 +1,215 @@
+#include "accounting/Bonuses.h"
+
+#include "platform/Controls.h"
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "platform/ListBox.h"
+#include "shell/Code.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+const QString kAmountMask = QStringLiteral("-###,##0.00");
+} // namespace
+
+Bonuses::Bonuses()
+{
+    setTitle(QStringLiteral("Bonuses"));
+    setMinimumSize(750, 350);
+    setMaximumSize(32000, 32000);
+    resize(750, 391);
+    setDesignSize(750, 391);
+
+    place(theList, "theList", 0, 0, 446, 391);
+    lbDate = designLabel("lbDate", QStringLiteral("Date:"), 451, 20, 63, 20);
+    tfDate = place(new TextField(this), "tfDate", 523, 20, 200, 22);
+    lbName = designLabel("lbName", QStringLiteral("Name:"), 451, 49, 63, 20);
+    tfName = place(new TextField(this), "tfName", 523, 49, 200, 22);
+    lbMonthlyApp = designLabel("lbMonthlyApp", QStringLiteral("App:"), 477, 83, 34, 20);
+    pmApp = place(new PopupMenu(this), "pmApp", 523, 82, 200, 22);
+    lbAmount = designLabel("lbAmount", QStringLiteral("Amount:"), 451, 116, 63, 20);
+    tfAmount = place(new TextField(this), "tfAmount", 523, 117, 200, 22);
+    boxRecon = place(new QCheckBox(QStringLiteral("Reconciled"), this), "boxRecon", 523, 148, 100, 20);
+    lbNotes = designLabel("lbNotes", QStringLiteral("Notes:"), 451, 172, 63, 20);
+    taNotes = place(new TextArea(this), "taNotes", 523, 180, 199, 130);
+    place(pbNew, "pbNew", 523, 326, 55, 22);
+    place(pbEdit, "pbEdit", 595, 326, 55, 22);
+    place(pbDelete, "pbDelete", 668, 326, 55, 22);
+    place(pbHelp, "pbHelp", 523, 357, 55, 22);
+    place(pbCancel, "pbCancel", 595, 357, 55, 22);
+    place(pbSave, "pbSave", 668, 357, 55, 22);
+    pbDelete->setToolTip(QStringLiteral("Delete the selected bonus."));
+
+    anchor(theList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    for (QWidget* w : QList<QWidget*>{lbDate, tfDate, lbName, tfName, lbMonthlyApp, pmApp, lbAmount, tfAmount,
+                                      boxRecon, lbNotes})
+        anchor(w, Qt::TopEdge | Qt::RightEdge);
+    anchor(taNotes, Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    for (QWidget* w : QList<QWidget*>{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave})
+        anchor(w, Qt::RightEdge | Qt::BottomEdge);
+
+    on(pmApp, &PopupMenu::Change, this, [this] { pmApp_Change(); });
+}
+
+const RecordEditor::Texts& Bonuses::texts() const
+{
+    static const Texts t = [] {
+        Texts t = standardTexts(QStringLiteral("Bonuses"));
+        t.recordNotFound = QStringLiteral("Can't save bonus record. Something went wrong in Bonuses.SaveRecord().");
+        t.notSaved = QStringLiteral("Bonus not saved. Something went wrong in Bonus.SaveRecord().");
+        t.emptyList = QStringLiteral("There are no bonuses to delete.");
+        t.confirmDelete = QStringLiteral("Are you sure that you want to delete this bonus?");
+        return t;
+    }();
+    return t;
+}
+
+// The app's name comes with each bonus; a bonus whose app is missing gets none.
+QString Bonuses::listQuery() const
+{
+    return QStringLiteral("Select Bonus.*, App.Name as AppName from Bonus left join App on App.ID=Bonus.App_ID "
+                          "Order by Bonus.Date, Bonus.ID");
+}
+
+void Bonuses::setUpList()
+{
+    theList->setHeadings(QStringLiteral("Date\tName\tApp\tAmount\tRecon."));
+    theList->setColumnAlignment(0, ListBox::AlignCenter);
+    theList->setColumnAlignment(1, ListBox::AlignLeft);
+    theList->setColumnAlignment(2, ListBox::AlignLeft);
+    theList->setColumnAlignment(3, ListBox::AlignRight);
+    theList->setColumnAlignment(4, ListBox::AlignCenter);
+}
+
+void Bonuses::prepare()
+{
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select * From App Order by ListOrder"));
+    if (!rs)
+        throw NilObjectException("no apps");
+    fillPopup(pmApp, rs);
+}
+
+void Bonuses::addListRow(const RecordSet& rs)
+{
+    theList->AddRow({rs.Field("Date").StringValue(), rs.Field("Name").StringValue(),
+                     rs.Field("AppName").StringValue(), Format(rs.Field("Amount").DoubleValue(), kAmountMask),
+                     boolText(rs.Field("Recon").BooleanValue())});
+}
+
+QList<QWidget*> Bonuses::fieldControls() const
+{
+    return {boxRecon, pmApp, tfAmount, tfName, tfDate, taNotes};
+}
+
+QList<QWidget*> Bonuses::tabFields() const
+{
+    return {tfDate, tfName, pmApp, tfAmount, boxRecon, taNotes};
+}
+
+QWidget* Bonuses::firstField() const
+{
+    return tfName;
+}
+
+// No row selected: today's date, no amount or notes; the name, app and flag stay.
+void Bonuses::clearFields()
+{
+    tfDate->setText(code::SetDate());
+    tfAmount->setText(QString());
+    taNotes->setText(QString());
+}
+
+void Bonuses::clearAfterLastDelete()
+{
+    tfDate->setText(QString());
+    tfName->setText(QString());
+    tfAmount->setText(QString());
+    taNotes->setText(QString());
+    pmApp->setListIndex(-1);
+}
+
+void Bonuses::fillFields(const RecordSet& rs)
+{
+    tfDate->setText(rs.Field("Date").StringValue());
+    tfName->setText(rs.Field("Name").StringValue());
+    // A bonus without a known app leaves the popup on the app it showed.
+    selectByTag(pmApp, rs.Field("App_ID").StringValue());
+    tfAmount->setText(rs.Field("Amount").StringValue());
+    boxRecon->setChecked(rs.Field("Recon").BooleanValue());
+    taNotes->setText(rs.Field("Notes").StringValue());
+}
+
+// A row deleted elsewhere shows nothing, not even what the row before it showed.
+void Bonuses::clearMissingRecord()
+{
+    tfDate->setText(QString());
+    tfName->setText(QString());
+    pmApp->setListIndex(-1);
+    tfAmount->setText(QString());
+    boxRecon->setChecked(false);
+    taNotes->setText(QString());
+}
+
+DatabaseRecord Bonuses::newRecord()
+{
+    DatabaseRecord r;
+    r.Column(QStringLiteral("Date"), code::SetDate());
+    r.Column(QStringLiteral("Name"), QStringLiteral("New bonus"));
+    pmApp->setListIndex(-1);
+    r.Column(QStringLiteral("Amount"), QStringLiteral("0.00"));
+    r.Column(QStringLiteral("Notes"), QString(""));
+    return r;
+}
+
+QStringList Bonuses::newListRow() const
+{
+    return {code::SetDate(), QStringLiteral("New bonus"), QString(), QStringLiteral("0.00")};
+}
+
+bool Bonuses::checkFields()
+{
+    if (pmApp->ListIndex() < 0) {
+        refuse(QStringLiteral("Please select an App."));
+        return false;
+    }
+    if (tfDate->text().isEmpty()) {
+        refuse(QStringLiteral("Please enter a date."));
+        return false;
+    }
+    if (tfAmount->text().isEmpty()) {
+        refuse(QStringLiteral("Please enter an amount."));
+        return false;
+    }
+    return true;
+}
+
+void Bonuses::writeFields(RecordSet& rs)
+{
+    rs.SetText(QStringLiteral("Date"), tfDate->text());
+    rs.SetText(QStringLiteral("Name"), tfName->text());
+    rs.SetText(QStringLiteral("App_ID"), pmApp->RowTag(pmApp->ListIndex()).toString());
+    rs.SetDouble(QStringLiteral("Amount"), Val(tfAmount->text()));
+    rs.SetBoolean(QStringLiteral("Recon"), boxRecon->isChecked());
+    rs.SetText(QStringLiteral("Notes"), taNotes->Text());
+}
+
+void Bonuses::rewriteListRow(int row)
+{
+    theList->setCell(row, 0, tfDate->text());
+    theList->setCell(row, 1, tfName->text());
+    theList->setCell(row, 2, pmApp->Text());
+    theList->setCell(row, 3, Format(Val(tfAmount->text()), kAmountMask));
+    theList->setCell(row, 4, boolText(boxRecon->isChecked()).toLower());
+}
+
+// A change of app while a row is edited (or cleared by New and Delete) makes Save usable.
+void Bonuses::pmApp_Change()
+{
+    popupChangeEnablesSave();
+}
+
+} // namespace corvella

@@ -1,0 +1,136 @@
+#include "expenses/ExpenseCategories.h"
+
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace corvella {
+
+ExpenseCategories::ExpenseCategories()
+{
+    setTitle(QStringLiteral("Expense Categories"));
+    setMinimumSize(450, 300);
+    setMaximumSize(32000, 32000);
+    resize(450, 300);
+    setDesignSize(450, 300);
+
+    place(theList, "theList", 0, 0, 140, 300);
+    lbName = designLabel("lbName", QStringLiteral("Name:"), 152, 17, 63, 20);
+    tfName = place(new TextField(this), "tfName", 224, 18, 199, 22);
+    lbNotes = designLabel("lbNotes", QStringLiteral("Notes:"), 152, 50, 63, 20);
+    taNotes = place(new TextArea(this), "taNotes", 224, 53, 199, 160);
+    place(pbNew, "pbNew", 218, 227, 55, 22);
+    place(pbEdit, "pbEdit", 291, 227, 55, 22);
+    place(pbDelete, "pbDelete", 361, 227, 55, 22);
+    place(pbHelp, "pbHelp", 218, 263, 55, 22);
+    place(pbCancel, "pbCancel", 291, 263, 55, 22);
+    place(pbSave, "pbSave", 361, 263, 55, 22);
+    for (QPushButton* b : {pbNew, pbEdit, pbDelete, pbHelp, pbCancel}) {
+        QFont f = b->font();
+        f.setPointSize(12);
+        b->setFont(f);
+    }
+
+    anchor(theList, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    for (QWidget* w : QList<QWidget*>{lbName, tfName, lbNotes})
+        anchor(w, Qt::LeftEdge | Qt::TopEdge);
+    anchor(taNotes, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    for (QWidget* w : QList<QWidget*>{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave})
+        anchor(w, Qt::LeftEdge | Qt::BottomEdge);
+}
+
+const RecordEditor::Texts& ExpenseCategories::texts() const
+{
+    static const Texts t = [] {
+        Texts t = standardTexts(QStringLiteral("ExpenseCategories"));
+        t.loader = QStringLiteral("Something went wrong in ExpenseCategories.LoadCategories().");
+        t.newAction = QStringLiteral("Something went wrong in ExpenseCategories.pbNewAction().");
+        t.recordNotFound = QStringLiteral(
+            "Can't save expense-category record. Something went wrong in EnterExpenseCategory.pbSave.Action().");
+        t.notSaved =
+            QStringLiteral("Expense-category not saved. Something went wrong in ExpenseCategory.pbSave.Action().");
+        t.emptyList = QStringLiteral("There are no expense categories to delete.");
+        t.confirmDelete = QStringLiteral("Are you sure that you want to delete this expense category?");
+        return t;
+    }();
+    return t;
+}
+
+// A category that expenses are still filed under is not deleted, and no question is asked.
+QList<RecordEditor::InUseGuard> ExpenseCategories::inUseGuards() const
+{
+    return {{QStringLiteral("Select count(*) as count from Expense where Expense_Category_ID=?"),
+             QStringLiteral("This category still has expenses attached, so you can't delete it.")}};
+}
+
+void ExpenseCategories::setUpList()
+{
+    theList->setHeadings(QStringLiteral("Name\t"));
+    theList->setColumnAlignment(0, ListBox::AlignLeft);
+    // The user cannot resize the one column.
+    theList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void ExpenseCategories::addListRow(const RecordSet& rs)
+{
+    theList->AddRow({rs.Field("Name").StringValue()});
+}
+
+QList<QWidget*> ExpenseCategories::fieldControls() const
+{
+    return {tfName, taNotes};
+}
+
+QWidget* ExpenseCategories::firstField() const
+{
+    return tfName;
+}
+
+void ExpenseCategories::clearFields()
+{
+    tfName->setText(QString());
+    taNotes->setText(QString());
+}
+
+void ExpenseCategories::fillFields(const RecordSet& rs)
+{
+    tfName->setText(rs.Field("Name").StringValue());
+    taNotes->setText(rs.Field("Description").StringValue());
+}
+
+DatabaseRecord ExpenseCategories::newRecord()
+{
+    DatabaseRecord r;
+    r.Column(QStringLiteral("Name"), QStringLiteral("New Category"));
+    r.Column(QStringLiteral("Description"), QString(""));
+    return r;
+}
+
+QStringList ExpenseCategories::newListRow() const
+{
+    return {QStringLiteral("New Category")};
+}
+
+bool ExpenseCategories::checkFields()
+{
+    if (tfName->text().isEmpty()) {
+        refuse(QStringLiteral("Please enter a name."));
+        return false;
+    }
+    return true;
+}
+
+void ExpenseCategories::writeFields(RecordSet& rs)
+{
+    rs.SetText(QStringLiteral("Name"), tfName->text());
+    rs.SetText(QStringLiteral("Description"), taNotes->Text());
+}
+
+void ExpenseCategories::rewriteListRow(int row)
+{
+    theList->setCell(row, 0, tfName->text());
+}
+
+} // namespace corvella
