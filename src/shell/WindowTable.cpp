@@ -3,6 +3,10 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "expenses/ExpenseCategories.h"
+#include "expenses/Expenses.h"
+#include "accounting/Deposits.h"
+#include "accounting/Bonuses.h"
 #include "accounting/PostMatesTotals.h"
 #include "accounting/Reconcile.h"
 #include "accounting/DepositTracker.h"
@@ -41,7 +45,7 @@ struct Entry {
 const Entry kWindows[] = {
     {"Aces", nullptr, true},
     {"Apps", &show<Apps>, true},
-    {"Bonuses", nullptr, true},
+    {"Bonuses", &show<Bonuses>, true},
     {"Building Analyzer", nullptr, true},
     {"Buildings", &show<Buildings>, true},
     {"Charts", nullptr, true},
@@ -52,10 +56,10 @@ const Entry kWindows[] = {
     {"Deliveries", &show<Deliveries>, true},
     {"Delivery Analyzer", nullptr, true},
     {"Delivery Entry", &show<DeliveryEntry>, true},
-    {"Deposits", nullptr, true},
+    {"Deposits", &show<Deposits>, true},
     {"Deposit Tracker", &show<DepositTracker>, true},
-    {"Expenses", nullptr, true},
-    {"Expense Categories", nullptr, true},
+    {"Expenses", &show<Expenses>, true},
+    {"Expense Categories", &show<ExpenseCategories>, true},
     {"Journal", nullptr, true},
     {"Metrics", nullptr, true},
     {"Monthly Revenue", &show<Monthly>, true},
