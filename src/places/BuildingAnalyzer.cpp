@@ -74,11 +74,7 @@ void BuildingAnalyzer::LoadBuildings()
         if (!rs)
             throw std::runtime_error("the deliveries cannot be read");
         TipFold fold;
-        for (; !rs.AtEnd(); rs.MoveNext()) {
-            TipSummary& row = fold.rowNamed(rs.Field("PlaceName").StringValue(), rs.Field("PlaceID").StringValue());
-            const Cell& tip = rs.Field("Tip_Total");
-            fold.add(row, tip.DoubleValue(), tip.IntegerValue(), rs.Field("Revenue").DoubleValue());
-        }
+        FoldPlaces(fold, rs);
         ApplyMinimum(fold.rows(), 1);
         ShowRows(fold.rows(), false);
         SortByAveTips();

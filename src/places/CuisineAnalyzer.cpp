@@ -80,11 +80,11 @@ void CuisineAnalyzer::LoadData()
         if (!cuisines)
             throw std::runtime_error("the cuisines cannot be read");
         TipFold fold(true);
-        QHash<QString, int> rowOf;
+        QHash<qint64, int> rowOf;
         for (; !cuisines.AtEnd(); cuisines.MoveNext()) {
-            const QString id = cuisines.Field("ID").StringValue();
-            rowOf.insert(id, int(fold.rows().size()));
-            fold.addRow(cuisines.Field("Name").StringValue(), id);
+            const Cell& id = cuisines.Field("ID");
+            rowOf.insert(id.IntegerValue(), int(fold.rows().size()));
+            fold.addRow(cuisines.Field("Name").StringValue(), id.StringValue());
         }
         RecordSet rs = IsAllEntry(pmApp->Text())
             ? db.SQLSelect(kSelectDeliveries + kOrder)
@@ -92,12 +92,11 @@ void CuisineAnalyzer::LoadData()
         if (!rs)
             throw std::runtime_error("the deliveries cannot be read");
         for (; !rs.AtEnd(); rs.MoveNext()) {
-            const auto it = rowOf.constFind(rs.Field("CuisineID").StringValue());
+            const auto it = rowOf.constFind(rs.IdxField(0).IntegerValue());
             if (it == rowOf.constEnd())
                 continue;
-            const Cell& tip = rs.Field("Tip_Total");
-            fold.add(fold.rows()[std::size_t(*it)], tip.DoubleValue(), tip.IntegerValue(),
-                     rs.Field("Revenue").DoubleValue());
+            const Cell& tip = rs.IdxField(1);
+            fold.add(fold.rows()[std::size_t(*it)], tip.DoubleValue(), tip.IntegerValue(), rs.IdxField(2).DoubleValue());
         }
         ApplyMinimum(fold.rows(), 0);
         ShowRows(fold.rows(), true);

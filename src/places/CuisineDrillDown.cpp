@@ -77,11 +77,7 @@ void CuisineDrillDown::LoadRestaurants(qint64 cuisineID, qint64 appID)
         if (!rs)
             throw std::runtime_error("the deliveries cannot be read");
         TipFold fold;
-        for (; !rs.AtEnd(); rs.MoveNext()) {
-            TipSummary& row = fold.rowNamed(rs.Field("PlaceName").StringValue(), rs.Field("PlaceID").StringValue());
-            const Cell& tip = rs.Field("Tip_Total");
-            fold.add(row, tip.DoubleValue(), tip.IntegerValue(), rs.Field("Revenue").DoubleValue());
-        }
+        FoldPlaces(fold, rs);
         ShowRows(fold.rows(), true);
         SortByAveTips();
         const Totals t = RankRows(true);

@@ -19,9 +19,15 @@ const QString kRevenueMask = QStringLiteral("-######.00");
 const QString kAveRevMask = QStringLiteral("######.00;-######.00;0.00");
 const QString kPercentMask = QStringLiteral("##0");
 
-// A running sum at the cents its cell shows.
+// A running sum at the cents its cell shows: a value that is a whole number of cents but for
+// the binary fraction's error reads back as that number of cents; any other goes through the
+// cell's mask and back.
 double cents(double value, const QString& mask)
 {
+    const double hundredfold = value * 100.0;
+    const double whole = std::round(hundredfold);
+    if (std::fabs(hundredfold - whole) < 1e-6 && std::fabs(whole) < 1e15)
+        return whole / 100.0;
     return Val(Format(value, mask));
 }
 } // namespace
@@ -40,6 +46,33 @@ TipSummary& TipFold::rowNamed(const QString& name, const QString& key)
         return m_rows[std::size_t(*it)];
     m_byName.insert(folded, int(m_rows.size()));
     return addRow(name, key);
+}
+
+TipSummary& TipFold::rowOfPlace(const Cell& id, const Cell& name)
+{
+    if (id.isNull()) {
+        if (m_missingPlace < 0) {
+            TipSummary& row = rowNamed(name.StringValue(), QString());
+            m_missingPlace = int(&row - m_rows.data());
+        }
+        return m_rows[std::size_t(m_missingPlace)];
+    }
+    const qint64 key = id.IntegerValue();
+    auto it = m_byPlace.constFind(key);
+    if (it != m_byPlace.constEnd())
+        return m_rows[std::size_t(*it)];
+    TipSummary& row = rowNamed(name.StringValue(), id.StringValue());
+    m_byPlace.insert(key, int(&row - m_rows.data()));
+    return row;
+}
+
+void FoldPlaces(TipFold& fold, RecordSet& rs)
+{
+    for (; !rs.AtEnd(); rs.MoveNext()) {
+        TipSummary& row = fold.rowOfPlace(rs.IdxField(0), rs.IdxField(1));
+        const Cell& tip = rs.IdxField(2);
+        fold.add(row, tip.DoubleValue(), tip.IntegerValue(), rs.IdxField(3).DoubleValue());
+    }
 }
 
 void TipFold::add(TipSummary& row, double tipTotal, qint64 tipWhole, double revenue) const

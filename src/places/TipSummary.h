@@ -53,6 +53,9 @@ public:
     TipSummary& addRow(const QString& name, const QString& key);
     // The row whose name equals this one, ignoring letter case; a new row when none does.
     TipSummary& rowNamed(const QString& name, const QString& key);
+    // The row of a place's deliveries: found by the place's name, the first time its ID is
+    // met (a place that does not exist, with a NULL ID and name, has the row of the empty name).
+    TipSummary& rowOfPlace(const Cell& id, const Cell& name);
     // Counts one delivery into a row. tipWhole is its Tip_Total read as a whole number.
     void add(TipSummary& row, double tipTotal, qint64 tipWhole, double revenue) const;
 
@@ -62,7 +65,13 @@ private:
     bool m_everyDelivery;
     std::vector<TipSummary> m_rows;
     QHash<QString, int> m_byName;
+    QHash<qint64, int> m_byPlace;
+    int m_missingPlace = -1;
 };
+
+// Folds the rows of a query whose columns are the place's ID, its name, Tip_Total and
+// Revenue, in that order.
+void FoldPlaces(TipFold& fold, RecordSet& rs);
 
 // The cells of a row, as the list shows them before the ranking; withRevenue adds the
 // Revenue cell (and an empty Ave Rev, written by the ranking).
