@@ -8,6 +8,7 @@
 #include "places/CuisineAnalyzer.h"
 #include "places/CuisineDrillDown.h"
 #include "platform/Frame.h"
+#include "shell/Code.h"
 
 using namespace corvella;
 using namespace corvella::test;
@@ -51,6 +52,7 @@ private slots:
     void drillDownListsTheCuisinesRestaurants();
     void drillDownRowsAndTotals();
     void drillDownLayoutAndState();
+    void failedConnection();
     void suppliedSampleScreenshots();
 
 private:
@@ -197,6 +199,33 @@ void TestCuisineAnalyzer::drillDownLayoutAndState()
     d = openDrillDown(1, 0);
     QCOMPARE(d->Height(), 300);
     QCOMPARE(d->Top(), 150);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestCuisineAnalyzer::failedConnection()
+{
+    fx = Fixture::empty(kApps + kCuisines);
+    code::DBFile = fx->folder() + "/missing.sqlite";
+    // The opening ends at the app list, which cannot be read: nothing is loaded and the
+    // filters stay quiet.
+    auto* w = open();
+    QCOMPARE(sink->take(), QStringList({"msg:Can't open Corvella.sqlite database file.",
+                                        "msg:Something went wrong in CuisineAnalyzer.Open()."}));
+    QVERIFY(!w->DoneLoading);
+    QCOMPARE(w->findChild<PopupMenu*>("pmApp")->ListCount(), 1);
+    w->findChild<QComboBox*>("cbDeliveries")->setCurrentIndex(3);
+    QVERIFY(sink->events.isEmpty());
+    // A reload from the shell still runs, and fails with its own message.
+    w->LoadData();
+    QCOMPARE(sink->take(), QStringList({"msg:Something went wrong in CuisineAnalyzer.LoadData()."}));
+
+    auto* d = openDrillDown(1, 0);
+    QCOMPARE(sink->take(), QStringList({"msg:Can't open Corvella.sqlite database file.",
+                                        "msg:Something went wrong in CuisineDrillDown.LoadRestaurants()."}));
+    QCOMPARE(d->lbTotalDeliveries->Text(), QString("Deliveries = 0"));
+    // Closing writes nothing and says nothing.
+    w->Close();
+    d->Close();
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "places/RestaurantAnalyzer.h"
 #include "platform/Frame.h"
 #include "platform/Help.h"
+#include "shell/Code.h"
 
 #include <QPushButton>
 
@@ -64,6 +65,14 @@ void TestRestaurantAnalyzer::noRestaurantsClosesTheWindow()
     QCOMPARE(sink->events, QStringList({"msg:Please enter some restaurants first."}));
     QVERIFY(!Window::existing<RestaurantAnalyzer>());
     QCOMPARE(fx->value("Select count(*) from WindowPositions"), QString("0"));
+
+    // A connection that fails finds no restaurants either.
+    fx = Fixture::empty(kApps + kRestaurants);
+    code::DBFile = fx->folder() + "/missing.sqlite";
+    open();
+    QCOMPARE(sink->events, QStringList({"msg:Can't open Corvella.sqlite database file.",
+                                        "msg:Please enter some restaurants first."}));
+    QVERIFY(!Window::existing<RestaurantAnalyzer>());
 }
 
 void TestRestaurantAnalyzer::rowsRevenueAndAverageTip()
