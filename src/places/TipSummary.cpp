@@ -5,7 +5,6 @@
 #include "platform/Format.h"
 #include "store/AppFilter.h"
 
-#include <QLineEdit>
 #include <cmath>
 #include <stdexcept>
 
