@@ -1,0 +1,262 @@
+#include "places/TipSummary.h"
+
+#include "analyzer/DrillDown.h"
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "store/AppFilter.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+// Money cells keep the sign of a negative sum (an adjustment below zero), which the bare
+// "##0.00" and "######.00" would drop, and so lose at the next addition.
+const QString kTipsMask = QStringLiteral("-##0.00");
+const QString kRevenueMask = QStringLiteral("-######.00");
+const QString kAveRevMask = QStringLiteral("######.00;-######.00;0.00");
+const QString kPercentMask = QStringLiteral("##0");
+
+// A running sum at the cents its cell shows: a value that is a whole number of cents but for
+// the binary fraction's error reads back as that number of cents; any other goes through the
+// cell's mask and back.
+double cents(double value, const QString& mask)
+{
+    const double hundredfold = value * 100.0;
+    const double whole = std::round(hundredfold);
+    if (std::fabs(hundredfold - whole) < 1e-6 && std::fabs(whole) < 1e15)
+        return whole / 100.0;
+    return Val(Format(value, mask));
+}
+} // namespace
+
+TipSummary& TipFold::addRow(const QString& name, const QString& key)
+{
+    m_rows.push_back(TipSummary{name, key});
+    return m_rows.back();
+}
+
+TipSummary& TipFold::rowNamed(const QString& name, const QString& key)
+{
+    const QString folded = name.toCaseFolded();
+    auto it = m_byName.constFind(folded);
+    if (it != m_byName.constEnd())
+        return m_rows[std::size_t(*it)];
+    m_byName.insert(folded, int(m_rows.size()));
+    return addRow(name, key);
+}
+
+TipSummary& TipFold::rowOfPlace(const Cell& id, const Cell& name)
+{
+    if (id.isNull()) {
+        if (m_missingPlace < 0) {
+            TipSummary& row = rowNamed(name.StringValue(), QString());
+            m_missingPlace = int(&row - m_rows.data());
+        }
+        return m_rows[std::size_t(m_missingPlace)];
+    }
+    const qint64 key = id.IntegerValue();
+    auto it = m_byPlace.constFind(key);
+    if (it != m_byPlace.constEnd())
+        return m_rows[std::size_t(*it)];
+    TipSummary& row = rowNamed(name.StringValue(), id.StringValue());
+    m_byPlace.insert(key, int(&row - m_rows.data()));
+    return row;
+}
+
+void FoldPlaces(TipFold& fold, RecordSet& rs)
+{
+    for (; !rs.AtEnd(); rs.MoveNext()) {
+        TipSummary& row = fold.rowOfPlace(rs.IdxField(0), rs.IdxField(1));
+        const Cell& tip = rs.IdxField(2);
+        fold.add(row, tip.DoubleValue(), tip.IntegerValue(), rs.IdxField(3).DoubleValue());
+    }
+}
+
+void TipFold::add(TipSummary& row, double tipTotal, qint64 tipWhole, double revenue) const
+{
+    const bool joins = row.deliveries > 0;
+    ++row.deliveries;
+    if (tipWhole > 0)
+        ++row.tips;
+    if (joins || m_everyDelivery)
+        row.tipPercentShown = true;
+    if (row.tips > 0)
+        row.totalTips = cents(row.totalTips + tipTotal, kTipsMask);
+    row.revenue = cents(row.revenue + revenue, kRevenueMask);
+}
+
+QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue)
+{
+    QStringList cells;
+    cells.reserve(withRevenue ? 9 : 7);
+    cells << Str(qint64(rowNumber)) << row.name;
+    cells << (row.deliveries > 0 ? Str(row.deliveries) : QString());
+    cells << (row.tips > 0 ? Str(row.tips) : QString());
+    cells << (row.tipPercentShown ? Format(double(row.tips) / double(row.deliveries) * 100.0, kPercentMask) : QString());
+    if (row.tips > 0) {
+        cells << Format(row.totalTips, kTipsMask);
+        cells << Format(row.totalTips / double(row.deliveries), kTipsMask);
+    } else {
+        cells << QString() << QString();
+    }
+    if (withRevenue)
+        cells << (row.deliveries > 0 ? Format(row.revenue, kRevenueMask) : QString()) << QString();
+    return cells;
+}
+
+bool IsAllEntry(const QString& text)
+{
+    return text.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0;
+}
+
+// ---- the list window ---------------------------------------------------------------------
+
+TipSummaryWindow::TipSummaryWindow()
+{
+    theList = new ListBox(this);
+    theList->setObjectName(QStringLiteral("theList"));
+    theList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    theList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    theList->setShowGrid(false);
+    // Every column but the name compares as a number: the larger value first when ascending.
+    theList->setNumericColumns([](int column, int*) { return column != tcName; });
+}
+
+void TipSummaryWindow::place(QWidget* control, int left, int top, int width, int height, Qt::Edges edges)
+{
+    Window::place(control, QRect(left, top, width, height), edges);
+}
+
+void TipSummaryWindow::SetUpList(int columns, const QString& headings)
+{
+    theList->setColumnCount(columns);
+    theList->setHeadings(headings);
+    for (int c = 0; c < columns; ++c)
+        theList->setColumnAlignment(c, c <= tcName ? ListBox::AlignLeft
+                                                   : c <= tcAveTips ? ListBox::AlignCenter : ListBox::AlignRight);
+}
+
+void TipSummaryWindow::ShowRows(const std::vector<TipSummary>& rows, bool withRevenue)
+{
+    theList->DeleteAllRows();
+    int n = 0;
+    for (const TipSummary& row : rows) {
+        theList->AddRow(TipCells(row, n++, withRevenue));
+        theList->setCell(theList->LastIndex(), tcKey, row.key);
+    }
+}
+
+void TipSummaryWindow::SortByAveTips()
+{
+    theList->setColumnSortDirection(ListBox::Ascending);
+    theList->setSortedColumn(tcAveTips);
+    theList->Sort();
+}
+
+TipSummaryWindow::Totals TipSummaryWindow::RankRows(bool withRevenue)
+{
+    Totals t;
+    for (int i = 0; i < theList->ListCount(); ++i) {
+        theList->setCell(i, tcRank, Str(qint64(i + 1)));
+        const double deliveries = Val(theList->Cell(i, tcDeliveries));
+        if (withRevenue) {
+            const double revenue = Val(theList->Cell(i, tcRevenue));
+            theList->setCell(i, tcAveRev, deliveries < 1 ? QStringLiteral("0.00") : Format(revenue / deliveries, kAveRevMask));
+            t.revenue += revenue;
+        }
+        t.deliveries += deliveries;
+        t.tips += Val(theList->Cell(i, tcTotalTips));
+    }
+    return t;
+}
+
+void TipSummaryWindow::OpenDrillDown(const QString& titleEnd, const QString& kind, const QString& appID)
+{
+    const int row = theList->ListIndex();
+    if (row < 0)
+        return;
+    const QString name = theList->Cell(row, tcName);
+    const QString key = theList->Cell(row, tcKey);
+    auto* d = static_cast<DrillDown*>(Window::open(new DrillDown));
+    d->Show();
+    d->setTitle(QStringLiteral("Drill Down - ") + name + titleEnd);
+    d->LoadDeliveries(0, kind, key, appID);
+}
+
+// ---- the analyzers -----------------------------------------------------------------------
+
+void PlaceAnalyzer::MakeDeliveriesCombo(const QStringList& items, int left, int top, int width, int height,
+                                        Qt::Edges edges)
+{
+    cbDeliveries = new QComboBox(this);
+    cbDeliveries->setObjectName(QStringLiteral("cbDeliveries"));
+    cbDeliveries->setEditable(true);
+    cbDeliveries->setCompleter(nullptr);
+    cbDeliveries->setInsertPolicy(QComboBox::NoInsert);
+    cbDeliveries->addItems(items);
+    cbDeliveries->setCurrentIndex(0);
+    place(cbDeliveries, left, top, width, height, edges);
+    on(cbDeliveries, &QComboBox::currentIndexChanged, this, [this](int) { FilterChanged(); });
+}
+
+void PlaceAnalyzer::MakeAppFilter(int labelLeft, int labelTop, int labelWidth, int left, int top, int width,
+                                  Qt::Edges edges)
+{
+    lbApp = new Label(QStringLiteral("App:"), this);
+    lbApp->setObjectName(QStringLiteral("lbApp"));
+    lbApp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lbApp, labelLeft, labelTop, labelWidth, 20, edges);
+    pmApp = new PopupMenu(this);
+    pmApp->setObjectName(QStringLiteral("pmApp"));
+    place(pmApp, left, top, width, 22, edges);
+    on(pmApp, &PopupMenu::Change, this, [this] { FilterChanged(); });
+}
+
+void PlaceAnalyzer::FilterChanged()
+{
+    if (DoneLoading)
+        Reload();
+}
+
+void PlaceAnalyzer::FillAppPopup()
+{
+    FillAppFilter(pmApp, db);
+    if (db.Error())
+        throw std::runtime_error("the apps cannot be read");
+}
+
+qint64 PlaceAnalyzer::MinimumDeliveries() const
+{
+    const double n = Val(cbDeliveries->currentText());
+    // A typed fraction keeps its whole part (2.5 asks for 2).
+    return std::isfinite(n) && std::fabs(n) < 9e15 ? qint64(n) : 0;
+}
+
+void PlaceAnalyzer::ApplyMinimum(std::vector<TipSummary>& rows, qint64 noFilterUpTo) const
+{
+    const qint64 n = MinimumDeliveries();
+    if (n <= noFilterUpTo)
+        return;
+    std::erase_if(rows, [n](const TipSummary& r) { return r.deliveries < n; });
+}
+
+QString PlaceAnalyzer::SelectedAppTag() const
+{
+    const int i = pmApp->ListIndex();
+    return i < 0 ? QString() : pmApp->RowTag(i).toString();
+}
+
+WindowLayout PlaceAnalyzer::StateLayout(const QString& rowName, const QString& defaultWidths) const
+{
+    WindowLayout l;
+    l.rowName = rowName;
+    l.list1 = theList;
+    l.list1Default = defaultWidths;
+    l.app = pmApp;
+    l.threshold = cbDeliveries;
+    return l;
+}
+
+} // namespace corvella

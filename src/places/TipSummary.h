@@ -1,0 +1,146 @@
+#pragma once
+// The tip summary rows of the place windows (buildings, restaurants, cuisines): one row per
+// place with its deliveries, tipped deliveries, tip rate, tips and revenue, built in one pass
+// over the deliveries in the order the window walks them, and the window frame they share:
+// the list, the reversed numeric sort on Ave Tips, the ranking, the app filter, the
+// minimum-deliveries combo box and the saved window state.
+#include "platform/Controls.h"
+#include "platform/ListBox.h"
+#include "platform/Window.h"
+#include "store/Database.h"
+#include "store/WindowState.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <vector>
+
+namespace corvella {
+
+// Columns of every tip summary list.
+enum TipColumn {
+    tcRank = 0,
+    tcName = 1,
+    tcDeliveries = 2,
+    tcTips = 3,
+    tcTipPercent = 4,
+    tcTotalTips = 5,
+    tcAveTips = 6,
+    tcRevenue = 7,
+    tcAveRev = 8,
+    tcKey = 99,
+};
+
+// The figures of one row, each money figure held at the cents its cell shows (every addition
+// is rounded to the cell's two decimals, as when the cell is read back and rewritten).
+struct TipSummary {
+    QString name;
+    QString key;                 // the ID of the place the row's first delivery went to
+    qint64 deliveries = 0;
+    qint64 tips = 0;             // tipped deliveries
+    bool tipPercentShown = false;
+    double totalTips = 0;        // summed from the row's first tipped delivery on
+    double revenue = 0;
+};
+
+// Builds the rows from deliveries taken one by one.
+class TipFold {
+public:
+    // tipPercentOnEveryDelivery: the rate is written for a row's first delivery as well
+    // (cuisines); otherwise only once a second delivery joins the row.
+    explicit TipFold(bool tipPercentOnEveryDelivery = false) : m_everyDelivery(tipPercentOnEveryDelivery) {}
+
+    // A row of its own for a place, before any delivery (cuisines list every one).
+    TipSummary& addRow(const QString& name, const QString& key);
+    // The row whose name equals this one, ignoring letter case; a new row when none does.
+    TipSummary& rowNamed(const QString& name, const QString& key);
+    // The row of a place's deliveries: found by the place's name, the first time its ID is
+    // met (a place that does not exist, with a NULL ID and name, has the row of the empty name).
+    TipSummary& rowOfPlace(const Cell& id, const Cell& name);
+    // Counts one delivery into a row. tipWhole is its Tip_Total read as a whole number.
+    void add(TipSummary& row, double tipTotal, qint64 tipWhole, double revenue) const;
+
+    std::vector<TipSummary>& rows() { return m_rows; }
+
+private:
+    bool m_everyDelivery;
+    std::vector<TipSummary> m_rows;
+    QHash<QString, int> m_byName;
+    QHash<qint64, int> m_byPlace;
+    int m_missingPlace = -1;
+};
+
+// Folds the rows of a query whose columns are the place's ID, its name, Tip_Total and
+// Revenue, in that order.
+void FoldPlaces(TipFold& fold, RecordSet& rs);
+
+// The cells of a row, as the list shows them before the ranking; withRevenue adds the
+// Revenue cell (and an empty Ave Rev, written by the ranking).
+QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue);
+
+// Whether a filter popup's text stands for every entry ("All", in any letter case).
+bool IsAllEntry(const QString& text);
+
+// The base of the place windows: the list of tip summary rows and the window's connection.
+class TipSummaryWindow : public Window {
+    Q_OBJECT
+public:
+    Database db;
+    ListBox* theList = nullptr;
+
+protected:
+    TipSummaryWindow();
+    // Columns, headings (tab-joined) and alignments: 0 and 1 left, 2 to 6 centred, 7 and 8 right.
+    void SetUpList(int columns, const QString& headings);
+    // Replaces the list's rows with these.
+    void ShowRows(const std::vector<TipSummary>& rows, bool withRevenue);
+    // Sorts on Ave Tips, largest first (the reversed numeric comparison, ascending).
+    void SortByAveTips();
+    // The sums of the listed rows' cells, as the cells show them.
+    struct Totals {
+        double deliveries = 0;
+        double tips = 0;
+        double revenue = 0;
+    };
+    // Writes the ranks 1, 2, ... from the top and, withRevenue, each row's Ave Rev; sums the rows.
+    Totals RankRows(bool withRevenue);
+    // Opens a new Drill Down on the selected row's deliveries, titled "Drill Down - ", the
+    // row's name and titleEnd; nothing when no row is selected.
+    void OpenDrillDown(const QString& titleEnd, const QString& kind, const QString& appID);
+    void place(QWidget* control, int left, int top, int width, int height, Qt::Edges edges);
+};
+
+// The three analyzer windows: the tip summary list with its app filter popup, its
+// minimum-deliveries combo box and its DoneLoading guard.
+class PlaceAnalyzer : public TipSummaryWindow {
+    Q_OBJECT
+public:
+    bool DoneLoading = false;
+    PopupMenu* pmApp = nullptr;
+    Label* lbApp = nullptr;
+    Label* lbTotalRevenue1 = nullptr;
+    QComboBox* cbDeliveries = nullptr;
+
+    // Rebuilds the list from the database with the filters chosen now.
+    virtual void Reload() = 0;
+
+protected:
+    PlaceAnalyzer() = default;
+    // The combo box of minimum deliveries, its text typeable, without completion.
+    void MakeDeliveriesCombo(const QStringList& items, int left, int top, int width, int height, Qt::Edges edges);
+    // The app popup and its label.
+    void MakeAppFilter(int labelLeft, int labelTop, int labelWidth, int left, int top, int width, Qt::Edges edges);
+    // Reloads on a change of a filter control, once the window has finished opening.
+    void FilterChanged();
+    // Fills pmApp: "All" tagged "0", then the apps; a query that cannot run raises.
+    void FillAppPopup();
+    // The minimum the combo box asks for, as a whole number (0 for text that is no number).
+    qint64 MinimumDeliveries() const;
+    // Removes, from the last row up, each row with fewer deliveries than the minimum, when the
+    // minimum is above `noFilterUpTo`.
+    void ApplyMinimum(std::vector<TipSummary>& rows, qint64 noFilterUpTo) const;
+    // The app condition of the delivery query: empty for "All" (appID empty), else the tag.
+    QString SelectedAppTag() const;
+    WindowLayout StateLayout(const QString& rowName, const QString& defaultWidths) const;
+};
+
+} // namespace corvella

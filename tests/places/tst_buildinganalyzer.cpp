@@ -1,0 +1,197 @@
+// The Building Analyzer: rows per building name from the deliveries in date and time order,
+// the app and minimum filters, the ranking, the drill-down and the saved state.
+#include <QtTest>
+
+#include "PlacesTest.h"
+#include "analyzer/DrillDown.h"
+#include "places/BuildingAnalyzer.h"
+#include "platform/Frame.h"
+
+using namespace corvella;
+using namespace corvella::test;
+
+namespace {
+const QString kBuildings = QStringLiteral(
+    "INSERT INTO Building (ID, Name) VALUES (1, 'Tower');\n"
+    "INSERT INTO Building (ID, Name) VALUES (2, 'Solo');\n"
+    "INSERT INTO Building (ID, Name) VALUES (3, 'Dry');\n"
+    "INSERT INTO Building (ID, Name) VALUES (4, 'Annex');\n"
+    "INSERT INTO Building (ID, Name) VALUES (5, 'ANNEX');\n");
+} // namespace
+
+class TestBuildingAnalyzer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Frame::get()->resize(1400, 900);
+        Frame::get()->show();
+    }
+    void cleanup()
+    {
+        closeAllWindows();
+        fx.reset();
+    }
+    void rowsFollowTheDeliveriesInOrder();
+    void appAndMinimumFilters();
+    void drillDownOpensTheBuildingsDeliveries();
+    void stateIsSavedAndRestored();
+    void noDeliveriesGivesAnEmptyList();
+    void suppliedSampleScreenshot();
+
+private:
+    BuildingAnalyzer* open()
+    {
+        sink = installSink();
+        auto* w = Window::instance<BuildingAnalyzer>();
+        settle();
+        return w;
+    }
+    RecordingSink* sink = nullptr;
+    std::unique_ptr<Fixture> fx;
+};
+
+void TestBuildingAnalyzer::rowsFollowTheDeliveriesInOrder()
+{
+    fx = Fixture::empty(kApps + kBuildings
+                        // Tower: 0.50 before the first tipped delivery is left out, 0.75 after it counts.
+                        + placeDelivery(1, "2026-06-01", "1", "1", 1, 0.50, 5) + placeDelivery(2, "2026-06-02", "1", "1", 1, 3.00, 5)
+                        + placeDelivery(3, "2026-06-03", "1", "1", 1, 0.00, 5) + placeDelivery(4, "2026-06-04", "1", "1", 1, 0.75, 5)
+                        // Solo: one tipped delivery.
+                        + placeDelivery(5, "2026-06-05", "2", "1", 1, 4.00, 9)
+                        // Dry: two deliveries, neither tipped (0.99 is no tip).
+                        + placeDelivery(6, "2026-06-01", "3", "1", 1, 0.99, 5) + placeDelivery(7, "2026-06-02", "3", "1", 1, 0, 5)
+                        // Two buildings whose names differ in case make one row, named and keyed
+                        // by the building of its first delivery (time orders the same day).
+                        + placeDelivery(8, "2026-06-07", "4", "1", 1, 1.00, 5, "13:00")
+                        + placeDelivery(9, "2026-06-07", "5", "1", 1, 2.00, 5, "09:00")
+                        // A building that no longer exists gives empty cells, not a failed load.
+                        + placeDelivery(10, "2026-06-09", "99", "1", 1, 0, 5));
+    auto* w = open();
+    QCOMPARE(listRows(w->theList, 6), QStringList({
+        "1|Solo|1|1||4.00|4.00#2",
+        "2|ANNEX|2|2|100|3.00|1.50#5",
+        "3|Tower|4|1|25|3.75|0.94#1",
+        "4|Dry|2||0||#3",
+        "5||1||||#",
+    }));
+    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(w->theList->ListIndex(), -1);
+    QCOMPARE(w->Title(), QString("Building Analyzer"));
+
+    // A heading click sorts by that column, largest first, and keeps the ranks.
+    auto* header = w->theList->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
+    QCOMPARE(w->theList->Cell(0, 1), QString("Tower"));
+    QCOMPARE(w->theList->Cell(0, 0), QString("3"));
+}
+
+void TestBuildingAnalyzer::appAndMinimumFilters()
+{
+    QString sql = kApps + kBuildings;
+    int id = 0;
+    for (int i = 0; i < 4; ++i)
+        sql += placeDelivery(++id, "2026-06-01", "1", "1", 1, 2, 5);   // Tower: 4 deliveries of UE
+    for (int i = 0; i < 5; ++i)
+        sql += placeDelivery(++id, "2026-06-02", "2", "1", i < 2 ? 3 : 1, 1, 5); // Solo: 5, 2 of them DD
+    fx = Fixture::empty(sql);
+    auto* w = open();
+    auto* pmApp = w->findChild<PopupMenu*>("pmApp");
+    auto* cb = w->findChild<QComboBox*>("cbDeliveries");
+    QCOMPARE(pmApp->ListCount(), 3);
+    QCOMPARE(pmApp->List(1), QString("DD"));
+    QCOMPARE(cb->count(), 31);
+    QCOMPARE(cb->itemText(30), QString("100"));
+    QCOMPARE(w->theList->ListCount(), 2);
+
+    cb->setCurrentIndex(4);   // "5"
+    QCOMPARE(listRows(w->theList, 2), QStringList({"1|Solo|5#2"}));
+
+    pmApp->setListIndex(1);   // DD: Solo's 2 deliveries are below 5
+    QCOMPARE(w->theList->ListCount(), 0);
+    cb->setCurrentIndex(1);   // "2"
+    QCOMPARE(listRows(w->theList, 2), QStringList({"1|Solo|2#2"}));
+
+    // A typed text that is no number removes nothing; it counts at the next load.
+    pmApp->setListIndex(0);
+    cb->setEditText("many");
+    w->LoadBuildings();
+    QCOMPARE(w->theList->ListCount(), 2);
+    cb->setEditText("4.7");
+    w->LoadBuildings();
+    QCOMPARE(w->theList->ListCount(), 2);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestBuildingAnalyzer::drillDownOpensTheBuildingsDeliveries()
+{
+    fx = Fixture::empty(kApps + kBuildings + placeDelivery(1, "2026-06-01", "2", "1", 3, 2, 5));
+    auto* w = open();
+    w->findChild<PopupMenu*>("pmApp")->setListIndex(1);
+    QCOMPARE(w->theList->ListCount(), 1);
+    // Nothing selected: nothing opens.
+    emit w->theList->DoubleClick();
+    QCOMPARE(openTitles(), QStringList({"Building Analyzer"}));
+    doubleClickRow(w->theList, 0);
+    QCOMPARE(openTitles().value(0), QString("Drill Down - Solo - DD"));
+    QVERIFY(dynamic_cast<DrillDown*>(Window::openWindows().value(0)));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestBuildingAnalyzer::stateIsSavedAndRestored()
+{
+    fx = Fixture::empty(kApps + kBuildings);
+    auto* w = open();
+    w->findChild<PopupMenu*>("pmApp")->setListIndex(2);
+    w->findChild<QComboBox*>("cbDeliveries")->setCurrentIndex(21);   // "30"
+    w->setTop(140);
+    w->setLeft(90);
+    w->setWidth(700);
+    w->Close();
+    QCOMPARE(fx->rows("Select Top, Left, Width, App, Threshold, List1Columns from WindowPositions "
+                      "where Name='Building Analyzer'"),
+             QStringList({"140|90|700|UE|21|45,150,70,50,50,75,*"}));
+
+    w = open();
+    QCOMPARE(w->findChild<PopupMenu*>("pmApp")->Text(), QString("UE"));
+    QCOMPARE(w->findChild<QComboBox*>("cbDeliveries")->currentText(), QString("30"));
+    QCOMPARE(w->Width(), 700);
+    QCOMPARE(w->Top(), 140);
+    w->Close();
+
+    // An app whose entry is gone falls back to "All"; a size below the minimum is raised.
+    fx->exec("Update WindowPositions Set App='XX', Width=300, Height=50, Top=0, Left=-1 where Name='Building Analyzer'");
+    w = open();
+    QCOMPARE(w->findChild<PopupMenu*>("pmApp")->Text(), QString("All"));
+    QCOMPARE(w->Width(), 521);
+    QCOMPARE(w->Height(), 150);
+    QCOMPARE(w->Top(), 100);
+    QCOMPARE(w->Left(), 100);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestBuildingAnalyzer::noDeliveriesGivesAnEmptyList()
+{
+    fx = Fixture::empty(kApps + kBuildings);
+    auto* w = open();
+    QCOMPARE(w->theList->ListCount(), 0);
+    QVERIFY(sink->events.isEmpty());
+    // Changes made elsewhere appear at the next load.
+    fx->exec(placeDelivery(1, "2026-06-01", "3", "1", 1, 2, 5));
+    w->LoadBuildings();
+    QCOMPARE(listRows(w->theList, 1), QStringList({"1|Dry#3"}));
+}
+
+void TestBuildingAnalyzer::suppliedSampleScreenshot()
+{
+    fx = Fixture::supplied();
+    auto* w = open();
+    QVERIFY(w->theList->ListCount() > 0);
+    QVERIFY(sink->events.isEmpty());
+    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
+    if (!out.isEmpty())
+        w->subWindow()->grab().save(out + "/building-analyzer.png");
+}
+
+QTEST_MAIN(TestBuildingAnalyzer)
+#include "tst_buildinganalyzer.moc"

@@ -1,0 +1,251 @@
+// The Cuisine Analyzer and the Cuisine Drill Down: a row for every cuisine walked through
+// its restaurants, the minimum from 0, the average tip label, the drill-down to the
+// restaurants of a cuisine and from there to one restaurant's deliveries.
+#include <QtTest>
+
+#include "PlacesTest.h"
+#include "analyzer/DrillDown.h"
+#include "places/CuisineAnalyzer.h"
+#include "places/CuisineDrillDown.h"
+#include "platform/Frame.h"
+#include "shell/Code.h"
+
+using namespace corvella;
+using namespace corvella::test;
+
+namespace {
+// Two cuisines named Thai; Bakery has no restaurant; Orphan's cuisine does not exist.
+const QString kCuisines = QStringLiteral(
+    "INSERT INTO Cuisine (ID, Name) VALUES (1, 'Thai');\n"
+    "INSERT INTO Cuisine (ID, Name) VALUES (2, 'Mexican');\n"
+    "INSERT INTO Cuisine (ID, Name) VALUES (3, 'Bakery');\n"
+    "INSERT INTO Cuisine (ID, Name) VALUES (4, 'Thai');\n"
+    "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (1, 'Wok', 1);\n"
+    "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (2, 'Taco', 2);\n"
+    "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (5, 'Orphan', 9);\n"
+    "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (6, 'Noodle', 4);\n"
+    "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (7, 'Pad', 1);\n"
+    "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (8, 'WOK', 1);\n");
+
+// Thai (1) is walked restaurant by restaurant: Wok's later 0.50 comes before Pad's 3.00,
+// so it is not added.
+const QString kDeliveries = placeDelivery(1, "2026-06-05", "1", "1", 1, 0.50, 5)
+    + placeDelivery(2, "2026-06-01", "1", "7", 3, 3.00, 10) + placeDelivery(3, "2026-06-01", "1", "2", 1, 0.99, 4)
+    + placeDelivery(4, "2026-06-01", "1", "6", 1, 5.00, 20) + placeDelivery(5, "2026-06-01", "1", "5", 1, 10, 10);
+} // namespace
+
+class TestCuisineAnalyzer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Frame::get()->resize(1400, 900);
+        Frame::get()->show();
+    }
+    void cleanup()
+    {
+        closeAllWindows();
+        fx.reset();
+    }
+    void everyCuisineHasARow();
+    void averageTipCountsTheRowsLeft();
+    void drillDownListsTheCuisinesRestaurants();
+    void drillDownRowsAndTotals();
+    void drillDownLayoutAndState();
+    void failedConnection();
+    void suppliedSampleScreenshots();
+
+private:
+    CuisineAnalyzer* open()
+    {
+        sink = installSink();
+        auto* w = Window::instance<CuisineAnalyzer>();
+        settle();
+        return w;
+    }
+    CuisineDrillDown* openDrillDown(qint64 cuisine, qint64 app)
+    {
+        auto* d = static_cast<CuisineDrillDown*>(Window::open(new CuisineDrillDown));
+        d->LoadRestaurants(cuisine, app);
+        settle();
+        return d;
+    }
+    RecordingSink* sink = nullptr;
+    std::unique_ptr<Fixture> fx;
+};
+
+void TestCuisineAnalyzer::everyCuisineHasARow()
+{
+    fx = Fixture::empty(kApps + kCuisines + kDeliveries);
+    auto* w = open();
+    auto* cb = w->findChild<QComboBox*>("cbDeliveries");
+    QCOMPARE(cb->count(), 32);
+    QCOMPARE(cb->currentText(), QString("0"));
+    QCOMPARE(listRows(w->theList, 8), QStringList({
+        "1|Thai|1|1|100|5.00|5.00|20.00|20.00#4",
+        "2|Thai|2|1|50|3.00|1.50|15.00|7.50#1",
+        "3|Bakery|||||||0.00#3",
+        "4|Mexican|1||0|||4.00|4.00#2",
+    }));
+    QCOMPARE(w->lbAverageTip->Text(), QString("Ave. Tip = $2.00"));
+
+    cb->setCurrentIndex(1);   // "1" removes the cuisine without deliveries
+    QCOMPARE(w->theList->ListCount(), 3);
+    QCOMPARE(w->theList->Cell(2, 1), QString("Mexican"));
+
+    w->findChild<PopupMenu*>("pmApp")->setListIndex(1);   // DD: Pad's delivery only
+    QCOMPARE(listRows(w->theList, 8), QStringList({"1|Thai|1|1|100|3.00|3.00|10.00|10.00#1"}));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestCuisineAnalyzer::averageTipCountsTheRowsLeft()
+{
+    // Cuisine A: 4 deliveries, 10.00 in tips; B: one untipped delivery.
+    QString sql = kApps + kCuisines;
+    for (int i = 1; i <= 4; ++i)
+        sql += placeDelivery(i, "2026-06-0" + QString::number(i), "1", "1", 1, 2.50, 5);
+    sql += placeDelivery(5, "2026-06-01", "1", "2", 1, 0, 5);
+    fx = Fixture::empty(sql);
+    auto* w = open();
+    QCOMPARE(w->lbAverageTip->Text(), QString("Ave. Tip = $2.00"));
+    w->findChild<QComboBox*>("cbDeliveries")->setCurrentIndex(2);   // "2"
+    QCOMPARE(w->lbAverageTip->Text(), QString("Ave. Tip = $2.50"));
+    w->findChild<QComboBox*>("cbDeliveries")->setCurrentIndex(31);  // "100": no row left
+    QCOMPARE(w->theList->ListCount(), 0);
+    QCOMPARE(w->lbAverageTip->Text(), QString("Ave. Tip = $0.00"));
+}
+
+void TestCuisineAnalyzer::drillDownListsTheCuisinesRestaurants()
+{
+    fx = Fixture::empty(kApps + kCuisines + kDeliveries);
+    auto* w = open();
+    doubleClickRow(w->theList, 1);   // Thai (1)
+    auto* d = dynamic_cast<CuisineDrillDown*>(Window::openWindows().value(0));
+    QVERIFY(d);
+    QCOMPARE(d->Title(), QString("Cuisine Drill Down - Thai - All Apps"));
+    QCOMPARE(d->AppID, qint64(0));
+    QCOMPARE(listRows(d->theList, 1), QStringList({"1|Pad#7", "2|Wok#1"}));
+
+    w->findChild<PopupMenu*>("pmApp")->setListIndex(1);
+    w->theList->setListIndex(0);
+    doubleClickRow(w->theList, 0);
+    d = dynamic_cast<CuisineDrillDown*>(Window::openWindows().value(0));
+    QCOMPARE(d->Title(), QString("Cuisine Drill Down - Thai - DD"));
+    QCOMPARE(d->AppID, qint64(3));
+    QCOMPARE(listRows(d->theList, 1), QStringList({"1|Pad#7"}));
+    QCOMPARE(Window::openWindows().size(), 3);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestCuisineAnalyzer::drillDownRowsAndTotals()
+{
+    fx = Fixture::empty(kApps + kCuisines
+                        // Wok: 0.50, then 5.00, then 0.00: the 0.50 is not counted.
+                        + placeDelivery(1, "2026-06-01", "1", "1", 1, 0.50, 10.005) + placeDelivery(2, "2026-06-02", "1", "1", 1, 5.00, 10.005)
+                        + placeDelivery(3, "2026-06-03", "1", "1", 1, 0.00, 10)
+                        // WOK, another restaurant of the same name, joins Wok's row.
+                        + placeDelivery(4, "2026-06-04", "1", "8", 1, 0, 1)
+                        // Pad: one delivery tipped 4.00.
+                        + placeDelivery(5, "2026-06-01", "1", "7", 3, 4.00, 9)
+                        + placeDelivery(6, "2026-06-01", "1", "2", 1, 1.00, 7));
+    sink = installSink();
+    auto* d = openDrillDown(1, 0);
+    QCOMPARE(listRows(d->theList, 8), QStringList({
+        "1|Pad|1|1||4.00|4.00|9.00|9.00#7",
+        "2|Wok|4|1|25|5.00|1.25|31.02|7.76#1",
+    }));
+    // The totals add the cells as shown: 9.00 + 31.02.
+    QCOMPARE(d->lbTotalDeliveries->Text(), QString("Deliveries = 5"));
+    QCOMPARE(d->lbTotalRevenue->Text(), QString("Revenue = 40.02"));
+    QCOMPARE(d->lbAverageTip->Text(), QString("Ave. Tip = $1.80"));
+    QCOMPARE(d->lbTotalTips->Text(), QString("Total Tips = $9.00"));
+
+    // Every cuisine, one app.
+    d = openDrillDown(0, 1);
+    QCOMPARE(listRows(d->theList, 2), QStringList({"1|Wok|4#1", "2|Taco|1#2"}));
+
+    // A cuisine without deliveries.
+    d = openDrillDown(3, 0);
+    QCOMPARE(d->theList->ListCount(), 0);
+    QCOMPARE(QStringList({d->lbTotalDeliveries->Text(), d->lbTotalRevenue->Text(), d->lbAverageTip->Text(),
+                          d->lbTotalTips->Text()}),
+             QStringList({"Deliveries = 0", "Revenue = 0.00", "Ave. Tip = $0.00", "Total Tips = $0.00"}));
+
+    // A restaurant row opens its deliveries, for the window's app.
+    d = openDrillDown(1, 3);
+    doubleClickRow(d->theList, 0);
+    QCOMPARE(openTitles().value(0), QString("Drill Down - Pad"));
+    QVERIFY(dynamic_cast<DrillDown*>(Window::openWindows().value(0)));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestCuisineAnalyzer::drillDownLayoutAndState()
+{
+    fx = Fixture::empty(kApps + kCuisines);
+    sink = installSink();
+    auto* d = openDrillDown(1, 0);
+    QCOMPARE(d->Height(), 205);
+    QCOMPARE(d->Width(), 684);
+    QCOMPARE(d->theList->ColumnWidths(), QString("45,150,70,50,50,75,75,75,*"));
+    QCOMPARE(d->theList->height(), 118);
+    QCOMPARE(d->lbTotalDeliveries->y(), 140);
+    QCOMPARE(d->lbTotalRevenue->y(), 164);
+    QCOMPARE(d->theList->Heading(8), QString("Ave Rev"));
+    d->setHeight(300);
+    d->setTop(150);
+    d->Close();
+    QCOMPARE(fx->rows("Select Top, Height, Width from WindowPositions where Name='Cuisine Drill Down'"),
+             QStringList({"150|300|684"}));
+    d = openDrillDown(1, 0);
+    QCOMPARE(d->Height(), 300);
+    QCOMPARE(d->Top(), 150);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestCuisineAnalyzer::failedConnection()
+{
+    fx = Fixture::empty(kApps + kCuisines);
+    code::DBFile = fx->folder() + "/missing.sqlite";
+    // The opening ends at the app list, which cannot be read: nothing is loaded and the
+    // filters stay quiet.
+    auto* w = open();
+    QCOMPARE(sink->take(), QStringList({"msg:Can't open Corvella.sqlite database file.",
+                                        "msg:Something went wrong in CuisineAnalyzer.Open()."}));
+    QVERIFY(!w->DoneLoading);
+    QCOMPARE(w->findChild<PopupMenu*>("pmApp")->ListCount(), 1);
+    w->findChild<QComboBox*>("cbDeliveries")->setCurrentIndex(3);
+    QVERIFY(sink->events.isEmpty());
+    // A reload from the shell still runs, and fails with its own message.
+    w->LoadData();
+    QCOMPARE(sink->take(), QStringList({"msg:Something went wrong in CuisineAnalyzer.LoadData()."}));
+
+    auto* d = openDrillDown(1, 0);
+    QCOMPARE(sink->take(), QStringList({"msg:Can't open Corvella.sqlite database file.",
+                                        "msg:Something went wrong in CuisineDrillDown.LoadRestaurants()."}));
+    QCOMPARE(d->lbTotalDeliveries->Text(), QString("Deliveries = 0"));
+    // Closing writes nothing and says nothing.
+    w->Close();
+    d->Close();
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestCuisineAnalyzer::suppliedSampleScreenshots()
+{
+    fx = Fixture::supplied();
+    auto* w = open();
+    QVERIFY(w->theList->ListCount() > 0);
+    w->theList->setListIndex(0);
+    doubleClickRow(w->theList, 0);
+    auto* d = dynamic_cast<CuisineDrillDown*>(Window::openWindows().value(0));
+    QVERIFY(d);
+    QVERIFY(d->theList->ListCount() > 0);
+    QVERIFY(sink->events.isEmpty());
+    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
+    if (!out.isEmpty()) {
+        w->subWindow()->grab().save(out + "/cuisine-analyzer.png");
+        d->subWindow()->grab().save(out + "/cuisine-drill-down.png");
+    }
+}
+
+QTEST_MAIN(TestCuisineAnalyzer)
+#include "tst_cuisineanalyzer.moc"
