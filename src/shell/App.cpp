@@ -4,6 +4,9 @@
 #include "platform/Format.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "places/CuisineAnalyzer.h"
+#include "places/RestaurantAnalyzer.h"
+#include "places/BuildingAnalyzer.h"
 #include "accounting/PostMatesTotals.h"
 #include "accounting/Reconcile.h"
 #include "accounting/DepositTracker.h"
@@ -97,9 +100,9 @@ struct RefreshRow {
 
 const RefreshRow kRefresh[] = {
     {"Aces", nullptr},                 // Aces::LoadAces
-    {"Building Analyzer", nullptr},    // BuildingAnalyzer::LoadBuildings
+    {"Building Analyzer", [](Window* w) { static_cast<BuildingAnalyzer*>(w)->LoadBuildings(); }},
     {"Charts", nullptr},               // Charts::MakeChartMonthly
-    {"Cuisine Analyzer", nullptr},     // CuisineAnalyzer::LoadData
+    {"Cuisine Analyzer", [](Window* w) { static_cast<CuisineAnalyzer*>(w)->LoadData(); }},
     {"Daily Revenue", [](Window* w) { static_cast<Daily*>(w)->LoadDays(); }},
     {"Delivery Analyzer", nullptr},    // DeliveryAnalyzer::LoadDeliveries
     {"Deposit Tracker", [](Window* w) { static_cast<DepositTracker*>(w)->LoadDeposits(); }},
@@ -107,7 +110,7 @@ const RefreshRow kRefresh[] = {
     {"Postmates Totals", [](Window* w) { static_cast<PostMatesTotals*>(w)->UpdateTotals(); }},
     {"Quarterly Revenue", [](Window* w) { static_cast<Quarterly*>(w)->LoadQuarters(); }},
     {"Reconcile", [](Window* w) { static_cast<Reconcile*>(w)->UpdateTotals(); }},
-    {"Restaurant Analyzer", nullptr},  // RestaurantAnalyzer::LoadRestaurants
+    {"Restaurant Analyzer", [](Window* w) { static_cast<RestaurantAnalyzer*>(w)->LoadRestaurants(); }},
     {"Stiffs", nullptr},               // Stiffs::LoadStiffs
     {"Weekly Revenue", [](Window* w) { static_cast<Weekly*>(w)->LoadWeeks(); }},
     {"Yearly Revenue", [](Window* w) { static_cast<Yearly*>(w)->LoadYears(); }},

@@ -3,6 +3,9 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "places/CuisineAnalyzer.h"
+#include "places/RestaurantAnalyzer.h"
+#include "places/BuildingAnalyzer.h"
 #include "expenses/ExpenseCategories.h"
 #include "expenses/Expenses.h"
 #include "accounting/Deposits.h"
@@ -46,11 +49,11 @@ const Entry kWindows[] = {
     {"Aces", nullptr, true},
     {"Apps", &show<Apps>, true},
     {"Bonuses", &show<Bonuses>, true},
-    {"Building Analyzer", nullptr, true},
+    {"Building Analyzer", &show<BuildingAnalyzer>, true},
     {"Buildings", &show<Buildings>, true},
     {"Charts", nullptr, true},
     {"Cuisines", &show<Cuisines>, true},
-    {"Cuisine Analyzer", nullptr, true},
+    {"Cuisine Analyzer", &show<CuisineAnalyzer>, true},
     {"Daily Revenue", &show<Daily>, true},
     {"Day of Week", &show<DayOfWeek>, true},
     {"Deliveries", &show<Deliveries>, true},
@@ -67,7 +70,7 @@ const Entry kWindows[] = {
     {"Quarterly Revenue", &show<Quarterly>, true},
     {"Reconcile", &show<Reconcile>, true},
     {"Restaurants", &show<Restaurants>, true},
-    {"Restaurant Analyzer", nullptr, true},
+    {"Restaurant Analyzer", &show<RestaurantAnalyzer>, true},
     {"Stiffs", nullptr, true},
     {"Weekly Revenue", &show<Weekly>, true},
     {"Yearly Revenue", &show<Yearly>, true},
