@@ -402,6 +402,9 @@ void ListBox::EditCell(int row, int column)
     checkRow(row);
     m_model->publish();
     const QModelIndex i = m_model->index(row, column);
+    // The cell being edited already stays in its edit.
+    if (state() == QAbstractItemView::EditingState && row == m_editRow && column == m_editColumn)
+        return;
     setCurrentIndex(i);
     edit(i);
 }
