@@ -157,14 +157,14 @@ Settings::Settings()
     GroupBox2 = group("GroupBox2", QStringLiteral("Journal Columns"), journal, 20, 38, 560, 352);
     Label17 = label("Label17",
                     QStringLiteral("The Journal allows you to use 10 customized columns. This is where you set their titles."),
-                    GroupBox2, 41, 60, 520, 20);
+                    GroupBox2, 41, 58, 520, 30);
     for (int i = 0; i < 10; ++i) {
-        const int top = 88 + i * 28;
+        const int top = 94 + i * 27;
         ColumnLabels[i] = label(qPrintable(QStringLiteral("Label%1").arg(i + 7)), QStringLiteral("Column %1:").arg(i + 1),
                                 GroupBox2, 41, top + 1, 80, 20, Qt::AlignRight);
         tfColumns[i] = field(qPrintable(QStringLiteral("tfColumn%1").arg(i + 1)), QString(), GroupBox2, 127, top, 250);
     }
-    pbSaveColumnTitles = button("pbSaveColumnTitles", QStringLiteral("Save"), GroupBox2, 480, 88 + 9 * 28);
+    pbSaveColumnTitles = button("pbSaveColumnTitles", QStringLiteral("Save"), GroupBox2, 480, 94 + 9 * 27);
 
     // Misc 2: the Postmates historical totals, then the Postmates fee.
     GroupBox1 = group("GroupBox1", QStringLiteral("Postmates Historical Totals"), misc2, 20, 38, 560, 140);
@@ -181,12 +181,12 @@ Settings::Settings()
 
     // Misc: the Aces thresholds, each with its own choice of total or average.
     gbAces = group("gbAces", QStringLiteral("Ace Threshold"), misc, 20, 148, 560, 104);
-    Label18 = label("Label18", QStringLiteral("All tips threshold:"), gbAces, 41, 172, 106, 20);
-    Label19 = label("Label19", QStringLiteral("Cash tips threshold:"), gbAces, 41, 204, 106, 20);
+    Label18 = label("Label18", QStringLiteral("All tips threshold:"), gbAces, 41, 172, 122, 20);
+    Label19 = label("Label19", QStringLiteral("Cash tips threshold:"), gbAces, 41, 204, 122, 20);
     tfTipAppThreshold = field("tfTipAppThreshold", QString(), gbAces, 151, 171, 43);
     tfTipCashThreshold = field("tfTipCashThreshold", QString(), gbAces, 151, 203, 43);
-    lbApplyAll = label("lbApplyAll", QStringLiteral("apply to:"), gbAces, 205, 172, 50, 20);
-    lbApplyCash = label("lbApplyCash", QStringLiteral("apply to:"), gbAces, 205, 204, 50, 20);
+    lbApplyAll = label("lbApplyAll", QStringLiteral("apply to:"), gbAces, 205, 172, 58, 20);
+    lbApplyCash = label("lbApplyCash", QStringLiteral("apply to:"), gbAces, 205, 204, 58, 20);
     Canvas1 = canvas("Canvas1", gbAces, 261, 170);
     rbTipAppAverage = radio("rbTipAppAverage", QStringLiteral("Average Tip"), Canvas1, 98, 98);
     rbTipAppTotal = radio("rbTipAppTotal", QStringLiteral("Total Tips"), Canvas1, 0, 92);
