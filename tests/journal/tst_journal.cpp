@@ -232,6 +232,7 @@ void TestJournal::editedRowIsWrittenWhenTheEditEnds_data()
     // Any cell writes the whole row: the empty hours become 0.
     QTest::newRow("custom, Down") << 3 << "9:00" << int(Qt::Key_Down) << "0.0|9:00|c2|";
     QTest::newRow("custom emptied, Up") << 3 << "" << int(Qt::Key_Up) << "0.0||c2|";
+    QTest::newRow("hours, click on another row") << 2 << "4" << 0 << "4.0|c1-2|c2|";
     QTest::newRow("notes, Return") << 13 << "It's 'quoted'; --" << int(Qt::Key_Return) << "0.0|c1-2|c2|It's 'quoted'; --";
 }
 
@@ -246,7 +247,12 @@ void TestJournal::editedRowIsWrittenWhenTheEditEnds()
     auto* w = open();
     const QStringList before = fx->rows("Select * from Journal where ID <> 2");
     edit(w, 1, column, typed);
-    QTest::keyClick(editor(w), Qt::Key(endKey));
+    if (endKey) {
+        QTest::keyClick(editor(w), Qt::Key(endKey));
+    } else {
+        const QModelIndex other = w->theList->model()->index(2, 5);
+        QTest::mouseClick(w->theList->viewport(), Qt::LeftButton, {}, w->theList->visualRect(other).center());
+    }
     test::settle();
     QCOMPARE(fx->rows("Select Hours_Worked, Custom1, Custom2, Notes from Journal where ID = 2"), QStringList{stored});
     QCOMPARE(fx->rows("Select * from Journal where ID <> 2"), before);
