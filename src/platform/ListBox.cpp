@@ -32,6 +32,7 @@ public:
         QObject::connect(editor, &QLineEdit::textEdited, m_list, [list = m_list, row, column](const QString&) {
             Guard([&] { emit list->CellTextChange(row, column); });
         });
+        Guard([&] { emit m_list->CellGotFocus(row, column); });
         return editor;
     }
 
@@ -51,6 +52,7 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             auto* e = static_cast<QKeyEvent*>(event);
             bool handled = false;
+            m_list->m_keyShift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
             Guard([&] { emit m_list->CellKeyDown(m_list->m_editRow, m_list->m_editColumn, keyText(e), &handled); });
             if (handled)
                 return true;
@@ -400,8 +402,21 @@ void ListBox::EditCell(int row, int column)
     checkRow(row);
     m_model->publish();
     const QModelIndex i = m_model->index(row, column);
+    // The cell being edited already stays in its edit.
+    if (state() == QAbstractItemView::EditingState && row == m_editRow && column == m_editColumn)
+        return;
     setCurrentIndex(i);
     edit(i);
+}
+
+void ListBox::EndEdit()
+{
+    if (state() != QAbstractItemView::EditingState || m_editRow < 0 || m_editRow >= ListCount())
+        return;
+    if (QWidget* editor = indexWidget(m_model->index(m_editRow, m_editColumn))) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 // ---- column widths -----------------------------------------------------------------

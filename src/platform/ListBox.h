@@ -88,6 +88,10 @@ public:
 
     // Editing a cell in place (editable columns).
     void EditCell(int row, int column);
+    // Ends the edit in progress, if any, committing its text (CellAction when it changed).
+    void EndEdit();
+    // Whether Shift was down for the key that CellKeyDown is reporting (Shift-Tab included).
+    bool KeyShift() const { return m_keyShift; }
 
     // The column-widths text, stored and given back exactly as set until the user
     // drags a column edge; then the pixel widths, keeping the share entries ("*").
@@ -115,6 +119,7 @@ signals:
     void CellTextChange(int row, int column);
     void CellKeyDown(int row, int column, const QString& key, bool* handled);
     void CellLostFocus(int row, int column);
+    void CellGotFocus(int row, int column);               // an edit of the cell began
     void HeaderPressed(int column);
 
 protected:
@@ -136,6 +141,7 @@ private:
     bool m_userResized = false;
     bool m_applyingWidths = false;
     int m_editRow = -1, m_editColumn = -1;
+    bool m_keyShift = false;
 };
 
 // Raised for a row or column outside the list.

@@ -1,0 +1,231 @@
+#include "journal/Journal.h"
+
+#include "journal/JournalDays.h"
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "platform/Ui.h"
+#include "platform/XDate.h"
+#include "store/Connection.h"
+
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+
+constexpr int kColumns = 14;
+constexpr int colHours = 2;
+constexpr int colFirstCustom = 3;
+constexpr int colNotes = 13;
+constexpr int colID = 99;
+
+// Hours worked: two decimals; a negative value shows nothing, zero the third section.
+const QString kHoursMask = QStringLiteral("#0.00;;\"");
+
+} // namespace
+
+Journal::Journal()
+{
+    setTitle(QStringLiteral("Journal"));
+    setMinimumSize(800, 250);
+    setMaximumSize(32000, 32000);
+    resize(1366, 716);
+    setDesignSize(1366, 716);
+
+    theList = new ListBox(this);
+    theList->setObjectName(QStringLiteral("theList"));
+    place(theList, QRect(0, 0, 1366, 716), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    theList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    theList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    connect(theList, &ListBox::CellKeyDown, this, [this](int row, int column, const QString& key, bool* handled) {
+        *handled = theList_CellKeyDown(row, column, key);
+    });
+    on(theList, &ListBox::CellGotFocus, this, [this](int row, int column) { theList_CellGotFocus(row, column); });
+    on(theList, &ListBox::CellTextChange, this, [this](int row, int column) { theList_CellTextChange(row, column); });
+    on(theList, &ListBox::CellAction, this, [this](int row, int column) { theList_CellAction(row, column); });
+}
+
+WindowLayout Journal::layout() const
+{
+    WindowLayout l;
+    l.rowName = QStringLiteral("Journal");
+    l.list1 = theList;
+    l.list1Default = QStringLiteral("70,40,90,80,80,80,80,80,80,80,80,80,80,*");
+    return l;
+}
+
+void Journal::RestoreSize()
+{
+    Try(QStringLiteral("Something went wrong in Journal.RestoreSize()"), [&] { RestoreLayout(*this, db, layout()); });
+    applyAnchors();
+}
+
+void Journal::SaveSize()
+{
+    Try(QStringLiteral("Something went wrong in Journal.SaveSize()"), [&] { SaveLayout(*this, db, layout()); });
+}
+
+// ---- opening and closing ----------------------------------------------------------------
+
+void Journal::Event_Open()
+{
+    Try(QStringLiteral("Something went wrong in Journal.Open()."), [&] {
+        OpenDatabase(db, kCantOpenCorvella);
+
+        // An empty journal is started from Make Journal Days.
+        RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as count from Journal"));
+        if (!count || count.AtEnd() || count.Field(QStringLiteral("count")).IntegerValue() == 0) {
+            Close();
+            Ui::MsgBox(QStringLiteral("Please use the Make Journal Days window first."));
+            return;
+        }
+
+        theList->setColumnCount(kColumns);
+        RestoreSize();
+
+        // The ten custom columns carry the titles chosen in Settings.
+        QStringList headings{QStringLiteral("Date"), QStringLiteral("Day"), QStringLiteral("Hours Worked")};
+        RecordSet prefs = db.SQLSelect(QStringLiteral("Select * from Journal_Prefs"));
+        const bool hasPrefs = prefs && !prefs.AtEnd();
+        for (int i = 1; i <= 10; ++i)
+            headings << (hasPrefs ? prefs.Field(QStringLiteral("Column%1").arg(i)).StringValue() : QString());
+        headings << QStringLiteral("Notes");
+        theList->setHeadings(headings.join(u'\t'));
+
+        for (int c = 0; c < kColumns; ++c) {
+            theList->setColumnAlignment(c, c == colNotes ? ListBox::AlignLeft : ListBox::AlignCenter);
+            theList->setColumnEditable(c, c >= colHours);
+        }
+
+        AddNewDay();
+
+        RecordSet rs = db.SQLSelect(QStringLiteral(
+            "Select *, substr('SunMonTueWedThuFriSat', 1 + 3*strftime('%w', Date),3) as Day from Journal order by Date"));
+        if (!rs)
+            return;
+        for (; !rs.AtEnd(); rs.MoveNext()) {
+            QStringList cells;
+            cells.reserve(kColumns);
+            cells << rs.Field(QStringLiteral("Date")).StringValue() << rs.Field(QStringLiteral("Day")).StringValue()
+                  << Format(rs.Field(QStringLiteral("Hours_Worked")).DoubleValue(), kHoursMask);
+            for (int i = 1; i <= 10; ++i)
+                cells << rs.Field(QStringLiteral("Custom%1").arg(i)).StringValue();
+            cells << rs.Field(QStringLiteral("Notes")).StringValue();
+            theList->AddRow(cells);
+            theList->setCell(theList->LastIndex(), colID, rs.Field(QStringLiteral("ID")).StringValue());
+        }
+        if (theList->ListCount() > 0)
+            theList->setListIndex(theList->LastIndex());
+    });
+}
+
+bool Journal::CancelClose()
+{
+    // Taking the focus ends an edit in progress, which saves its row.
+    setFocus();
+    theList->EndEdit();
+    return false;
+}
+
+void Journal::Event_Close()
+{
+    SaveSize();
+}
+
+void Journal::AddNewDay()
+{
+    Try(QStringLiteral("Something went wrong in Journal.AddNewDay()."), [&] {
+        // The newest day that reads as a date: a stray text must not start a run from year 0.
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select max(Date) as Date from Journal where Date = date(Date)"));
+        if (!rs)
+            throw NilObjectException("no record set");
+        const QString newest = rs.Field(QStringLiteral("Date")).StringValue();
+        if (IsDateText(newest)) {
+            XDate next = DateOfText(newest);
+            next.setDay(next.Day() + 1);
+            AddJournalDays(db, next, XDate::today());
+        }
+        db.Commit();
+    });
+}
+
+// ---- editing the cells -------------------------------------------------------------------
+
+bool Journal::theList_CellKeyDown(int row, int column, const QString& key)
+{
+    return Try(QStringLiteral("Something went wrong in Journal.theList.CellKeyDown()."), [&]() -> bool {
+        const int code = key.isEmpty() ? 0 : key.at(0).unicode();
+        const int last = theList->ColumnCount() - 1;
+        switch (code) {
+        case 30: // up
+            --row;
+            break;
+        case 31: // down
+            ++row;
+            break;
+        case 9: // tab: through the editable columns of the row, Shift-Tab backwards
+            if (theList->KeyShift()) {
+                if (--column == 1)
+                    column = last;
+            } else if (++column > last) {
+                column = colHours;
+            }
+            break;
+        default:
+            return false;
+        }
+        if (row < 0)
+            row = 0;
+        if (row >= theList->ListCount())
+            row = theList->ListCount() - 1;
+        if (row >= 0 && row < theList->ListCount())
+            theList->EditCell(row, column);
+        return true;
+    });
+}
+
+void Journal::theList_CellGotFocus(int, int)
+{
+    SaveCell = false;
+}
+
+void Journal::theList_CellTextChange(int, int)
+{
+    SaveCell = true;
+}
+
+void Journal::theList_CellAction(int row, int)
+{
+    Try(QStringLiteral("Something went wrong in Journal.theList.CellAction()."), [&] {
+        if (!SaveCell)
+            return;
+        // The whole row is written from its cells, in one transaction.
+        db.SQLExecute(QStringLiteral("BEGIN"));
+        try {
+            RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where ID=?"),
+                                        {theList->Cell(row, colID).toLongLong()});
+            if (!rs)
+                throw NilObjectException("no record set");
+            if (rs.AtEnd())
+                throw std::runtime_error("this day is no longer in the journal");
+            rs.Edit();
+            rs.SetDouble(QStringLiteral("Hours_Worked"), Val(theList->Cell(row, colHours)));
+            for (int i = 1; i <= 10; ++i)
+                rs.SetText(QStringLiteral("Custom%1").arg(i), theList->Cell(row, colFirstCustom + i - 1));
+            rs.SetText(QStringLiteral("Notes"), theList->Cell(row, colNotes));
+            rs.Update();
+            if (db.Error())
+                throw std::runtime_error(db.ErrorMessage().toStdString());
+            db.Commit();
+            if (db.Error())
+                throw std::runtime_error(db.ErrorMessage().toStdString());
+        } catch (...) {
+            // Nothing of the row is written, and the transaction does not stay open.
+            db.Rollback();
+            throw;
+        }
+    });
+}
+
+} // namespace corvella

@@ -1,0 +1,71 @@
+#include "journal/JournalDays.h"
+
+#include "platform/Format.h"
+#include "store/Database.h"
+
+#include <QDate>
+#include <QSet>
+#include <QStringList>
+#include <stdexcept>
+
+namespace corvella {
+
+XDate DateOfText(const QString& text)
+{
+    return XDate(int(Val(text.mid(0, 4))), int(Val(text.mid(5, 2))), int(Val(text.right(2))));
+}
+
+bool IsDateText(const QString& text)
+{
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!text.at(i).isDigit() || text.at(i).unicode() > '9')
+            return false;
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+int AddJournalDays(Database& db, const XDate& first, const XDate& last)
+{
+    const XDate from(first.Year(), first.Month(), first.Day());
+    const XDate to(last.Year(), last.Month(), last.Day());
+    const qint64 count = XDate::daysBetween(from, to) + 1;
+    if (count <= 0)
+        return 0;
+
+    // The days of the run that the journal already holds.
+    QSet<QString> present;
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select Date from Journal where Date Between ? and ?"),
+                                {from.SQLDate(), to.SQLDate()});
+    if (!rs)
+        throw std::runtime_error(db.ErrorMessage().toStdString());
+    for (; !rs.AtEnd(); rs.MoveNext())
+        present.insert(rs.Field(QStringLiteral("Date")).StringValue());
+
+    QStringList missing;
+    XDate day = from;
+    for (qint64 i = 0; i < count; ++i) {
+        const QString text = day.SQLDate();
+        if (!present.contains(text))
+            missing << text;
+        day.setDay(day.Day() + 1);
+    }
+
+    // Many days go in a few statements, each of which the database writes whole.
+    constexpr int kPerStatement = 500;
+    for (int start = 0; start < missing.size(); start += kPerStatement) {
+        const int n = std::min<int>(kPerStatement, int(missing.size()) - start);
+        QStringList values;
+        QVariantList params;
+        for (int i = 0; i < n; ++i) {
+            values << QStringLiteral("(?)");
+            params << missing.at(start + i);
+        }
+        db.SQLExecute(QStringLiteral("Insert into Journal (Date) values ") + values.join(u','), params);
+        if (db.Error())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
+    }
+    return int(missing.size());
+}
+
+} // namespace corvella

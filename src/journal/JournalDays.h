@@ -1,0 +1,26 @@
+#pragma once
+// The days of the Journal: reading a date text and adding the rows of a run of days.
+// Both the Journal window (the days up to today) and Make Journal Days (a start day up
+// to yesterday) add days this way.
+#include "platform/XDate.h"
+
+#include <QString>
+
+namespace corvella {
+
+class Database;
+
+// A date text read as characters 1-4 the year, 6-7 the month and the last two the day,
+// each by its leading number (0 when there is none); the date carries out-of-range parts.
+XDate DateOfText(const QString& text);
+
+// True for a text of the form YYYY-MM-DD that names a real calendar day.
+bool IsDateText(const QString& text);
+
+// Adds a Journal row, with only Date set, for each calendar day from first to last
+// (inclusive) that the journal does not hold yet; a day already present never gets a
+// second row. Returns the number of rows added. A write the database refuses raises
+// std::runtime_error (the rows written before it stay).
+int AddJournalDays(Database& db, const XDate& first, const XDate& last);
+
+} // namespace corvella

@@ -1,0 +1,449 @@
+#include "journal/Settings.h"
+
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "platform/Help.h"
+#include "platform/Ui.h"
+#include "shell/Code.h"
+#include "store/Connection.h"
+
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+
+// Where a tab page's top-left corner lies in the window.
+const QPoint kPageOrigin(1, 30);
+
+// Display formats of the value fields.
+const QString kAmountFormat = QStringLiteral("###0.00");
+const QString kDepositsFormat = QStringLiteral("#,###,##0.00");
+const QString kDeliveriesFormat = QStringLiteral("#,###,##0");
+
+// A number as the user's locale writes it: its decimal separator, no grouping, no fixed
+// number of decimals.
+QString NumberText(double value)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A typed number read the way the user's locale writes numbers (grouping allowed, so a
+// field's formatted text reads back as its number). The empty text and a text that holds
+// no number give 0; a text that mixes digits with other characters gives its leading number.
+double NumberOfText(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const QLocale locale = QLocale::system();
+    double value = locale.toDouble(text, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text, &ok);
+    if (!ok) {
+        QString plain = text;
+        plain.remove(locale.groupSeparator());
+        plain.replace(locale.decimalPoint(), QStringLiteral("."));
+        value = Val(plain);
+    }
+    return std::isfinite(value) ? value : 0;
+}
+
+// The whole number kept in memory for the deliveries count (the fraction dropped).
+qint64 DeliveriesCount(double value)
+{
+    constexpr double lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+    return qint64(std::trunc(std::clamp(value, lo, hi)));
+}
+
+} // namespace
+
+void Settings::put(QWidget* control, QWidget* container, int left, int top, int width, int height)
+{
+    const QPoint origin = m_origin.value(container);
+    control->setGeometry(left - origin.x(), top - origin.y(), width, height);
+    m_origin.insert(control, QPoint(left, top));
+}
+
+Settings::Settings()
+{
+    setTitle(QStringLiteral("Settings"));
+    setFixedSize(600, 400);
+
+    auto group = [this](const char* name, const QString& caption, QWidget* page, int left, int top, int width, int height) {
+        auto* g = new QGroupBox(caption, page);
+        g->setObjectName(QString::fromLatin1(name));
+        put(g, page, left, top, width, height);
+        return g;
+    };
+    auto label = [this](const char* name, const QString& text, QWidget* container, int left, int top, int width,
+                        int height, Qt::Alignment align = Qt::AlignLeft) {
+        auto* l = new Label(text, container);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(align | (height > 24 ? Qt::AlignTop : Qt::AlignVCenter));
+        l->setWordWrap(height > 24);
+        put(l, container, left, top, width, height);
+        return l;
+    };
+    auto field = [this](const char* name, const QString& text, QWidget* container, int left, int top, int width,
+                        Qt::Alignment align = Qt::AlignLeft) {
+        auto* f = new TextField(container);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setText(text);
+        f->setAlignment(align | Qt::AlignVCenter);
+        put(f, container, left, top, width, 22);
+        return f;
+    };
+    auto button = [this](const char* name, const QString& caption, QWidget* container, int left, int top) {
+        auto* b = new QPushButton(caption, container);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        put(b, container, left, top, 80, 22);
+        return b;
+    };
+    auto canvas = [this](const char* name, QWidget* container, int left, int top) {
+        auto* c = new QWidget(container);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setFocusPolicy(Qt::NoFocus);
+        put(c, container, left, top, 196, 25);
+        return c;
+    };
+    auto radio = [this](const char* name, const QString& caption, QWidget* canvas, int left, int width) {
+        auto* r = new QRadioButton(caption, canvas);
+        r->setObjectName(QString::fromLatin1(name));
+        put(r, canvas, m_origin.value(canvas).x() + left, m_origin.value(canvas).y() + 2, width, 20);
+        return r;
+    };
+
+    TabPanel1 = new QTabWidget(this);
+    TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    TabPanel1->setGeometry(0, 0, 600, 400);
+    auto* misc = new QWidget;
+    auto* misc2 = new QWidget;
+    auto* journal = new QWidget;
+    TabPanel1->addTab(misc, QStringLiteral("Misc"));
+    TabPanel1->addTab(misc2, QStringLiteral("Misc 2"));
+    TabPanel1->addTab(journal, QStringLiteral("Journal"));
+    for (QWidget* page : {misc, misc2, journal})
+        m_origin.insert(page, kPageOrigin);
+
+    // Misc: charts, then the Aces thresholds, then the Stiffs threshold.
+    gbCharts = group("gbCharts", QStringLiteral("Charts"), misc, 20, 38, 560, 104);
+    cbSendChartsToBrowser = new QCheckBox(QStringLiteral("Send Charts to Browser"), gbCharts);
+    cbSendChartsToBrowser->setObjectName(QStringLiteral("cbSendChartsToBrowser"));
+    put(cbSendChartsToBrowser, gbCharts, 41, 60, 250, 20);
+    Label1 = label("Label1",
+                   QStringLiteral("If for some reason, Corvella fails to show charts on the Charts window, switch on this "
+                                  "option, and your web browser should be able to display the charts."),
+                   gbCharts, 41, 86, 520, 44);
+
+    gbStiff = group("gbStiff", QStringLiteral("Stiff Threshold"), misc, 20, 258, 560, 132);
+    Label2 = label("Label2",
+                   QStringLiteral("Normally, a stiff is thought to be someone who doesn't tip. But what if a rich guy tips "
+                                  "you a dollar? Some people would consider that an insult, and the guy to be a stiff. The "
+                                  "threshold that you set here will be used on the Stiffs window."),
+                   gbStiff, 41, 313, 520, 66);
+    lbStiff = label("lbStiff", QStringLiteral("A stiff is someone who tips this much or less:"), gbStiff, 41, 284, 247, 21);
+    tfStiff = field("tfStiff", QStringLiteral("0.00"), gbStiff, 286, 283, 52, Qt::AlignHCenter);
+
+    // Journal: the titles of the ten custom columns.
+    GroupBox2 = group("GroupBox2", QStringLiteral("Journal Columns"), journal, 20, 38, 560, 352);
+    Label17 = label("Label17",
+                    QStringLiteral("The Journal allows you to use 10 customized columns. This is where you set their titles."),
+                    GroupBox2, 41, 58, 520, 30);
+    for (int i = 0; i < 10; ++i) {
+        const int top = 94 + i * 27;
+        ColumnLabels[i] = label(qPrintable(QStringLiteral("Label%1").arg(i + 7)), QStringLiteral("Column %1:").arg(i + 1),
+                                GroupBox2, 41, top + 1, 80, 20, Qt::AlignRight);
+        tfColumns[i] = field(qPrintable(QStringLiteral("tfColumn%1").arg(i + 1)), QString(), GroupBox2, 127, top, 250);
+    }
+    pbSaveColumnTitles = button("pbSaveColumnTitles", QStringLiteral("Save"), GroupBox2, 480, 94 + 9 * 27);
+
+    // Misc 2: the Postmates historical totals, then the Postmates fee.
+    GroupBox1 = group("GroupBox1", QStringLiteral("Postmates Historical Totals"), misc2, 20, 38, 560, 140);
+    Label6 = label("Label6",
+                   QStringLiteral("If you have been delivering for Postmates for a long time, and don't want to go back and "
+                                  "enter all of your deliveries and deposits, you can enter historical totals here. Click "
+                                  "the Help button for more info on why you might want to do this."),
+                   GroupBox1, 41, 98, 520, 66);
+    tfDeliveries = field("tfDeliveries", QStringLiteral("0"), GroupBox1, 314, 65, 80, Qt::AlignHCenter);
+    tfDeposits = field("tfDeposits", QStringLiteral("0.00"), GroupBox1, 112, 65, 100, Qt::AlignHCenter);
+    lbDeposits1 = label("lbDeposits1", QStringLiteral("Deliveries:"), GroupBox1, 222, 66, 88, 20, Qt::AlignRight);
+    lbDeposits = label("lbDeposits", QStringLiteral("Deposits:"), GroupBox1, 30, 66, 78, 20, Qt::AlignRight);
+    pbHelpPMTotals = button("pbHelpPMTotals", QStringLiteral("Help"), GroupBox1, 488, 65);
+
+    // Misc: the Aces thresholds, each with its own choice of total or average.
+    gbAces = group("gbAces", QStringLiteral("Ace Threshold"), misc, 20, 148, 560, 104);
+    Label18 = label("Label18", QStringLiteral("All tips threshold:"), gbAces, 41, 172, 122, 20);
+    Label19 = label("Label19", QStringLiteral("Cash tips threshold:"), gbAces, 41, 204, 122, 20);
+    tfTipAppThreshold = field("tfTipAppThreshold", QString(), gbAces, 151, 171, 43);
+    tfTipCashThreshold = field("tfTipCashThreshold", QString(), gbAces, 151, 203, 43);
+    lbApplyAll = label("lbApplyAll", QStringLiteral("apply to:"), gbAces, 205, 172, 58, 20);
+    lbApplyCash = label("lbApplyCash", QStringLiteral("apply to:"), gbAces, 205, 204, 58, 20);
+    Canvas1 = canvas("Canvas1", gbAces, 261, 170);
+    rbTipAppAverage = radio("rbTipAppAverage", QStringLiteral("Average Tip"), Canvas1, 98, 98);
+    rbTipAppTotal = radio("rbTipAppTotal", QStringLiteral("Total Tips"), Canvas1, 0, 92);
+    Canvas2 = canvas("Canvas2", gbAces, 261, 202);
+    rbTipCashAverage = radio("rbTipCashAverage", QStringLiteral("Average Tip"), Canvas2, 98, 98);
+    rbTipCashTotal = radio("rbTipCashTotal", QStringLiteral("Total Tips"), Canvas2, 0, 92);
+
+    gbPMFee = group("gbPMFee", QStringLiteral("Postmates Fee"), misc2, 20, 188, 560, 104);
+    lbFee = label("lbFee", QStringLiteral("Postmates charges this much on each deposit:"), gbPMFee, 41, 215, 256, 21);
+    tfPostmatesFee = field("tfPostmatesFee", QStringLiteral("0.00"), gbPMFee, 294, 214, 52, Qt::AlignHCenter);
+    Label5 = label("Label5",
+                   QStringLiteral("If Postmates ever changes their fee, be sure to update the amount here before your next "
+                                  "deposit."),
+                   gbPMFee, 41, 244, 520, 36);
+
+    // Keyboard focus, tab by tab.
+    setTabOrder(cbSendChartsToBrowser, tfTipAppThreshold);
+    setTabOrder(tfTipAppThreshold, tfTipCashThreshold);
+    setTabOrder(tfTipCashThreshold, rbTipAppAverage);
+    setTabOrder(rbTipAppAverage, rbTipAppTotal);
+    setTabOrder(rbTipAppTotal, rbTipCashAverage);
+    setTabOrder(rbTipCashAverage, rbTipCashTotal);
+    setTabOrder(rbTipCashTotal, tfStiff);
+    setTabOrder(tfDeliveries, tfDeposits);
+    setTabOrder(tfDeposits, pbHelpPMTotals);
+    setTabOrder(pbHelpPMTotals, tfPostmatesFee);
+    for (int i = 0; i < 9; ++i)
+        setTabOrder(tfColumns[i], tfColumns[i + 1]);
+    setTabOrder(tfColumns[9], pbSaveColumnTitles);
+
+    // The handlers, in the order of the window's event bindings.
+    on(cbSendChartsToBrowser, &QCheckBox::toggled, this, [this](bool) { cbSendChartsToBrowser_Action(); });
+    on(tfStiff, &TextField::TextChange, this, [this] { tfStiff_TextChange(); });
+    on(pbSaveColumnTitles, &QPushButton::clicked, this, [this](bool) { pbSaveColumnTitles_Action(); });
+    on(tfDeliveries, &TextField::TextChange, this, [this] { tfDeliveries_TextChange(); });
+    on(tfDeposits, &TextField::TextChange, this, [this] { tfDeposits_TextChange(); });
+    on(pbHelpPMTotals, &QPushButton::clicked, this, [this](bool) { pbHelpPMTotals_Action(); });
+    on(tfTipAppThreshold, &TextField::TextChange, this, [this] { tfTipAppThreshold_TextChange(); });
+    on(tfTipCashThreshold, &TextField::TextChange, this, [this] { tfTipCashThreshold_TextChange(); });
+    // A radio button's Action is its being selected.
+    on(rbTipAppAverage, &QRadioButton::toggled, this, [this](bool on) { if (on) rbTipAppAverage_Action(); });
+    on(rbTipAppTotal, &QRadioButton::toggled, this, [this](bool on) { if (on) rbTipAppTotal_Action(); });
+    on(rbTipCashAverage, &QRadioButton::toggled, this, [this](bool on) { if (on) rbTipCashAverage_Action(); });
+    on(rbTipCashTotal, &QRadioButton::toggled, this, [this](bool on) { if (on) rbTipCashTotal_Action(); });
+    on(tfPostmatesFee, &TextField::TextChange, this, [this] { tfPostmatesFee_TextChange(); });
+
+    TabPanel1->setCurrentIndex(0);
+}
+
+void Settings::AdjustForMac()
+{
+    auto move = [](QWidget* w, int dx, int dy) { w->move(w->x() + dx, w->y() + dy); };
+    auto widen = [](QWidget* w, int dw) { w->resize(w->width() + dw, w->height()); };
+    pbHelpPMTotals->move(pbHelpPMTotals->x(), 64 - m_origin.value(GroupBox1).y());
+    move(tfPostmatesFee, 35, 0);
+    move(tfStiff, 35, 0);
+    widen(lbFee, 35);
+    widen(lbStiff, 35);
+    move(tfTipAppThreshold, 15, 0);
+    move(tfTipCashThreshold, 15, 0);
+    move(lbApplyAll, 15, 0);
+    move(lbApplyCash, 15, 0);
+    move(Canvas1, 20, 0);
+    move(Canvas2, 20, 0);
+    move(Canvas1, 0, 1);
+    move(Canvas2, 0, 1);
+}
+
+// ---- opening ---------------------------------------------------------------------------
+
+void Settings::Event_Open()
+{
+    Try(QStringLiteral("Something went wrong in Settings.Open()"), [&] {
+        OpenDatabase(db, kCantOpenCorvella);
+        // A fixed window with a close button only.
+        if (QMdiSubWindow* sub = subWindow()) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowCloseButtonHint);
+            sub->resize(sub->sizeHint());
+        }
+        AdjustForMac();
+
+        DoneLoading = false;
+        cbSendChartsToBrowser->setChecked(code::SendChartsToBrowser);
+        tfTipAppThreshold->setText(NumberText(code::TipAppThreshold));
+        if (code::TipAppTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0) {
+            rbTipAppTotal->setChecked(false);
+            rbTipAppAverage->setChecked(true);
+        } else {
+            rbTipAppTotal->setChecked(true);
+            rbTipAppAverage->setChecked(false);
+        }
+        tfTipCashThreshold->setText(NumberText(code::TipCashThreshold));
+        if (code::TipCashTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0) {
+            rbTipCashTotal->setChecked(false);
+            rbTipCashAverage->setChecked(true);
+        } else {
+            rbTipCashTotal->setChecked(true);
+            rbTipCashAverage->setChecked(false);
+        }
+        // The value fields show their numbers through their display formats.
+        tfStiff->setText(Format(code::StiffThreshold, kAmountFormat));
+        tfPostmatesFee->setText(Format(code::PostmatesFee, kAmountFormat));
+        tfDeposits->setText(Format(code::PostmatesHistoricalDeposits, kDepositsFormat));
+        tfDeliveries->setText(Format(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat));
+        DoneLoading = true;
+
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal_Prefs"));
+        if (rs && !rs.AtEnd())
+            for (int i = 0; i < 10; ++i)
+                tfColumns[i]->setText(rs.Field(QStringLiteral("Column%1").arg(i + 1)).StringValue());
+    });
+}
+
+// ---- saving the settings ------------------------------------------------------------------
+
+void Settings::SaveSetting(const QString& column, const QVariant& value)
+{
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 from Settings").arg(column));
+    if (!rs)
+        throw NilObjectException("no record set");
+    rs.Edit();
+    switch (value.typeId()) {
+    case QMetaType::Double: rs.SetDouble(column, value.toDouble()); break;
+    default: rs.SetText(column, value.toString()); break;
+    }
+    rs.Update();
+    if (db.Error())
+        throw std::runtime_error(db.ErrorMessage().toStdString());
+    db.Commit();
+}
+
+void Settings::cbSendChartsToBrowser_Action()
+{
+    if (!DoneLoading)
+        return;
+    Try(QStringLiteral("Something went wrong in Settings.cbSendChartsToBrowser.Action()"), [&] {
+        const bool on = cbSendChartsToBrowser->isChecked();
+        SaveSetting(QStringLiteral("SendChartsToBrowser"), on ? QStringLiteral("True") : QStringLiteral("False"));
+        code::SendChartsToBrowser = on;
+    });
+}
+
+void Settings::tfTipAppThreshold_TextChange()
+{
+    if (!DoneLoading)
+        return;
+    SaveSetting(QStringLiteral("TipAppThreshold"), NumberOfText(tfTipAppThreshold->text()));
+    code::TipAppThreshold = NumberOfText(tfTipAppThreshold->text());
+}
+
+void Settings::tfTipCashThreshold_TextChange()
+{
+    if (!DoneLoading)
+        return;
+    SaveSetting(QStringLiteral("TipCashThreshold"), NumberOfText(tfTipCashThreshold->text()));
+    code::TipCashThreshold = NumberOfText(tfTipCashThreshold->text());
+}
+
+void Settings::tfStiff_TextChange()
+{
+    if (!DoneLoading)
+        return;
+    SaveSetting(QStringLiteral("StiffThreshold"), NumberOfText(tfStiff->text()));
+    code::StiffThreshold = NumberOfText(tfStiff->text());
+}
+
+void Settings::tfPostmatesFee_TextChange()
+{
+    if (!DoneLoading)
+        return;
+    SaveSetting(QStringLiteral("PostmatesFee"), NumberOfText(tfPostmatesFee->text()));
+    code::PostmatesFee = NumberOfText(tfPostmatesFee->text());
+}
+
+void Settings::tfDeposits_TextChange()
+{
+    if (!DoneLoading)
+        return;
+    SaveSetting(QStringLiteral("PostmatesHistoricalDeposits"), NumberOfText(tfDeposits->text()));
+    code::PostmatesHistoricalDeposits = NumberOfText(tfDeposits->text());
+}
+
+void Settings::tfDeliveries_TextChange()
+{
+    if (!DoneLoading)
+        return;
+    // The row keeps the number as typed; the copy in memory is a whole number.
+    SaveSetting(QStringLiteral("PostmatesHistoricalDeliveries"), NumberOfText(tfDeliveries->text()));
+    code::PostmatesHistoricalDeliveries = DeliveriesCount(NumberOfText(tfDeliveries->text()));
+}
+
+void Settings::rbTipAppAverage_Action()
+{
+    if (!DoneLoading)
+        return;
+    Try(QStringLiteral("Something went wrong in Settings.rbTipAppAverage.Action()"), [&] {
+        const QString word = rbTipAppAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
+        SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
+        code::TipAppTotalOrAve = word;
+    });
+}
+
+void Settings::rbTipAppTotal_Action()
+{
+    if (!DoneLoading)
+        return;
+    Try(QStringLiteral("Something went wrong in Settings.rbTipAppTotal.Action()"), [&] {
+        const QString word = rbTipAppTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
+        SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
+        code::TipAppTotalOrAve = word;
+    });
+}
+
+void Settings::rbTipCashAverage_Action()
+{
+    if (!DoneLoading)
+        return;
+    Try(QStringLiteral("Something went wrong in Settings.rbTipCashAverage.Action()"), [&] {
+        const QString word = rbTipCashAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
+        SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
+        code::TipCashTotalOrAve = word;
+    });
+}
+
+void Settings::rbTipCashTotal_Action()
+{
+    if (!DoneLoading)
+        return;
+    Try(QStringLiteral("Something went wrong in Settings.rbTipCashTotal.Action()"), [&] {
+        const QString word = rbTipCashTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
+        SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
+        code::TipCashTotalOrAve = word;
+    });
+}
+
+// ---- the journal titles and help -------------------------------------------------------------
+
+void Settings::pbSaveColumnTitles_Action()
+{
+    Try(QStringLiteral("Something went wrong in Settings.pbSaveColumnTitles.Action()"), [&] {
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal_Prefs"));
+        if (!rs || rs.AtEnd())
+            return;
+        rs.Edit();
+        for (int i = 0; i < 10; ++i)
+            rs.SetText(QStringLiteral("Column%1").arg(i + 1), tfColumns[i]->text());
+        rs.Update();
+        if (db.Error())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
+        db.Commit();
+    });
+}
+
+void Settings::pbHelpPMTotals_Action()
+{
+    Ui::OpenUrl(HelpPageUrl(QStringLiteral("settings#postmates-historical-totals")));
+}
+
+} // namespace corvella

@@ -1,0 +1,384 @@
+// The Journal window: opening (empty journal, the days added up to today, the cells and
+// headings), editing cells in place with the row written when an edit ends, the keys
+// that move the edit, and the window state row.
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "journal/Journal.h"
+#include "platform/Frame.h"
+#include "platform/XDate.h"
+#include "shell/Code.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+using namespace corvella;
+
+namespace {
+
+const QString kPrefs = QStringLiteral(
+    "INSERT INTO Journal_Prefs (Column1, Column2, Column3, Column4, Column5, Column6, Column7, Column8, Column9, Column10) "
+    "VALUES ('Start', 'End', 'Miles', '', 'Declined', 'Zone', 'Weather', 'Gas', 'Tolls', 'Parking');\n");
+
+QString day(int id, const QString& date, const QString& hours = "NULL", const QString& notes = "NULL")
+{
+    return QStringLiteral("INSERT INTO Journal (ID, Date, Hours_Worked, Custom1, Notes) VALUES (%1, '%2', %3, 'c1-%1', %4);\n")
+        .arg(id)
+        .arg(date, hours, notes);
+}
+
+QString daysFromToday(int offset)
+{
+    XDate d = XDate::today();
+    d.setDay(d.Day() + offset);
+    return d.SQLDate();
+}
+
+QStringList rowTexts(ListBox* list, int lastColumn)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c <= lastColumn; ++c)
+            cells << list->Cell(r, c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void emptyJournalClosesAndPointsToMakeDays_data();
+    void emptyJournalClosesAndPointsToMakeDays();
+    void opensWithTheMissingDaysUpToToday();
+    void cellsAndHeadings();
+    void runAcrossYearEndAddsEveryCalendarDay();
+    void laterDaysAddNothing();
+    void editedRowIsWrittenWhenTheEditEnds_data();
+    void editedRowIsWrittenWhenTheEditEnds();
+    void keysMoveTheEdit_data();
+    void keysMoveTheEdit();
+    void closingMidEditSavesTheRow();
+    void saveOfARemovedDayWritesNothingAndEndsTheTransaction();
+    void layoutRowIsRestoredAndSaved();
+    void suppliedSampleScreenshot();
+
+private:
+    Journal* open();
+    QLineEdit* editor(Journal* w);
+    void edit(Journal* w, int row, int column, const QString& text);
+    test::RecordingSink* sink = nullptr;
+    std::unique_ptr<test::Fixture> fx;
+};
+
+void TestJournal::initTestCase()
+{
+    Frame::get()->resize(1500, 950);
+    Frame::get()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Frame::get()));
+    QApplication::setActiveWindow(Frame::get());
+}
+
+void TestJournal::cleanup()
+{
+    test::closeAllWindows();
+    fx.reset();
+}
+
+Journal* TestJournal::open()
+{
+    sink = test::installSink();
+    auto* w = Window::instance<Journal>();
+    test::settle();
+    return w;
+}
+
+QLineEdit* TestJournal::editor(Journal* w)
+{
+    for (auto* e : w->theList->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+// Opens the cell for editing and types the text over what it held.
+void TestJournal::edit(Journal* w, int row, int column, const QString& text)
+{
+    w->theList->EditCell(row, column);
+    QLineEdit* e = editor(w);
+    QVERIFY(e);
+    e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        QTest::keyClicks(e, text);
+}
+
+void TestJournal::emptyJournalClosesAndPointsToMakeDays_data()
+{
+    QTest::addColumn<bool>("connects");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("empty table") << true << QStringList{"msg:Please use the Make Journal Days window first."};
+    QTest::newRow("no database") << false
+                                 << QStringList{"msg:Can't open Corvella.sqlite database file.",
+                                                "msg:Please use the Make Journal Days window first."};
+}
+
+void TestJournal::emptyJournalClosesAndPointsToMakeDays()
+{
+    QFETCH(bool, connects);
+    QFETCH(QStringList, messages);
+    fx = test::Fixture::empty(kPrefs);
+    if (!connects)
+        code::DBFile = fx->folder() + "/missing.sqlite";
+    auto* w = open();
+    QCOMPARE(sink->take(), messages);
+    QVERIFY(w->isClosed());
+    QVERIFY(!Window::existing<Journal>());
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("0"));
+    QCOMPARE(fx->value("Select count(*) from WindowPositions"), QString("0"));
+}
+
+void TestJournal::opensWithTheMissingDaysUpToToday()
+{
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-5), "6") + day(2, daysFromToday(-3), "4.25"));
+    auto* w = open();
+    QVERIFY(sink->events.isEmpty());
+    QVERIFY(w->isOpen());
+    QCOMPARE(fx->rows("Select Date, Hours_Worked, Custom1, Notes from Journal where ID > 2 order by ID"),
+             (QStringList{daysFromToday(-2) + "|||", daysFromToday(-1) + "|||", daysFromToday(0) + "|||"}));
+    QCOMPARE(w->theList->ListCount(), 5);
+    QCOMPARE(w->theList->ListIndex(), 4);
+    QCOMPARE(w->theList->Cell(4, 0), daysFromToday(0));
+    QCOMPARE(w->theList->Cell(4, 1), code::ExtractDay(daysFromToday(0)));
+    QCOMPARE(w->theList->Cell(4, 13), QString());
+
+    // Opening again on the same day adds nothing.
+    w->Close();
+    test::settle();
+    w = open();
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("5"));
+    QCOMPARE(w->theList->ListIndex(), 4);
+}
+
+void TestJournal::cellsAndHeadings()
+{
+    fx = test::Fixture::empty(kPrefs + day(7, "2026-06-03", "8", "'Rain <b>all</b> day'") + day(5, "2026-06-01", "7.5")
+                              + day(6, "2026-06-02", "0") + day(8, "2026-06-04", "-2") + day(9, "2026-06-05")
+                              + day(10, daysFromToday(0)));
+    auto* w = open();
+    QCOMPARE(w->Title(), QString("Journal"));
+    QCOMPARE(w->theList->ColumnCount(), 14);
+    QStringList headings;
+    for (int c = 0; c < 14; ++c)
+        headings << w->theList->Heading(c);
+    QCOMPARE(headings, (QStringList{"Date", "Day", "Hours Worked", "Start", "End", "Miles", "", "Declined", "Zone",
+                                    "Weather", "Gas", "Tolls", "Parking", "Notes"}));
+    // In date order; hours through "#0.00;;" with a lone double quote for zero; the key in column 99.
+    QCOMPARE(rowTexts(w->theList, 4).mid(0, 5),
+             (QStringList{"2026-06-01|Mon|7.50|c1-5|", "2026-06-02|Tue|\"|c1-6|", "2026-06-03|Wed|8.00|c1-7|",
+                          "2026-06-04|Thu||c1-8|", "2026-06-05|Fri|\"|c1-9|"}));
+    QCOMPARE(w->theList->Cell(2, 13), QString("Rain <b>all</b> day"));
+    QCOMPARE(w->theList->Cell(0, 99), QString("5"));
+    QCOMPARE(w->theList->Cell(2, 99), QString("7"));
+    // Date and Day are plain cells; Hours Worked to Notes are edited in place.
+    auto flags = [&](int c) { return w->theList->model()->flags(w->theList->model()->index(0, c)); };
+    QVERIFY(!(flags(0) & Qt::ItemIsEditable));
+    QVERIFY(!(flags(1) & Qt::ItemIsEditable));
+    for (int c = 2; c < 14; ++c)
+        QVERIFY(flags(c) & Qt::ItemIsEditable);
+}
+
+void TestJournal::runAcrossYearEndAddsEveryCalendarDay()
+{
+    fx = test::Fixture::empty(kPrefs + day(1, "2023-12-30") + day(2, "2023-12-31"));
+    auto* w = open();
+    const qint64 expected = XDate::daysBetween(XDate(2023, 12, 31), XDate::today());
+    QCOMPARE(fx->value("Select count(*) from Journal where ID > 2").toLongLong(), expected);
+    QCOMPARE(fx->value("Select min(Date) from Journal where ID > 2"), QString("2024-01-01"));
+    QCOMPARE(fx->value("Select max(Date) from Journal"), daysFromToday(0));
+    QCOMPARE(fx->value("Select count(*) from (Select Date from Journal group by Date having count(*) > 1)"), QString("0"));
+    // Every calendar day once: the leap day of 2024 and the turn of each month.
+    QCOMPARE(fx->value("Select count(*) from Journal where Date = '2024-02-29'"), QString("1"));
+    QCOMPARE(fx->value("Select count(*) from Journal where Date = '2025-03-01'"), QString("1"));
+    QCOMPARE(w->theList->ListCount(), int(expected) + 2);
+}
+
+void TestJournal::laterDaysAddNothing()
+{
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1)) + day(2, daysFromToday(2)) + day(3, daysFromToday(1)));
+    auto* w = open();
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("3"));
+    QCOMPARE(w->theList->ListIndex(), 2);
+    QCOMPARE(w->theList->Cell(2, 0), daysFromToday(2));
+}
+
+void TestJournal::editedRowIsWrittenWhenTheEditEnds_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("endKey");
+    QTest::addColumn<QString>("stored");
+    const QString row = "%1|%2|%3|%4";
+    QTest::newRow("hours, Tab") << 2 << "7.5" << int(Qt::Key_Tab) << "7.5|c1-2|c2|";
+    QTest::newRow("hours, Return") << 2 << "7.5" << int(Qt::Key_Return) << "7.5|c1-2|c2|";
+    QTest::newRow("hours not a number") << 2 << "lots" << int(Qt::Key_Return) << "0.0|c1-2|c2|";
+    // Any cell writes the whole row: the empty hours become 0.
+    QTest::newRow("custom, Down") << 3 << "9:00" << int(Qt::Key_Down) << "0.0|9:00|c2|";
+    QTest::newRow("custom emptied, Up") << 3 << "" << int(Qt::Key_Up) << "0.0||c2|";
+    QTest::newRow("hours, click on another row") << 2 << "4" << 0 << "4.0|c1-2|c2|";
+    QTest::newRow("notes, Return") << 13 << "It's 'quoted'; --" << int(Qt::Key_Return) << "0.0|c1-2|c2|It's 'quoted'; --";
+}
+
+void TestJournal::editedRowIsWrittenWhenTheEditEnds()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(int, endKey);
+    QFETCH(QString, stored);
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-2), "5") + day(2, daysFromToday(-1)) + day(3, daysFromToday(0), "3"));
+    fx->exec("Update Journal Set Custom2='c2'");
+    auto* w = open();
+    const QStringList before = fx->rows("Select * from Journal where ID <> 2");
+    edit(w, 1, column, typed);
+    if (endKey) {
+        QTest::keyClick(editor(w), Qt::Key(endKey));
+    } else {
+        const QModelIndex other = w->theList->model()->index(2, 5);
+        QTest::mouseClick(w->theList->viewport(), Qt::LeftButton, {}, w->theList->visualRect(other).center());
+    }
+    test::settle();
+    QCOMPARE(fx->rows("Select Hours_Worked, Custom1, Custom2, Notes from Journal where ID = 2"), QStringList{stored});
+    QCOMPARE(fx->rows("Select * from Journal where ID <> 2"), before);
+    QCOMPARE(w->theList->Cell(1, column), typed);   // the cell keeps the typed text
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestJournal::keysMoveTheEdit_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<int>("toColumn");
+    QTest::newRow("Tab") << 1 << 2 << int(Qt::Key_Tab) << false << 1 << 3;
+    QTest::newRow("Tab from Notes") << 1 << 13 << int(Qt::Key_Tab) << false << 1 << 2;
+    QTest::newRow("Shift-Tab") << 1 << 5 << int(Qt::Key_Backtab) << true << 1 << 4;
+    QTest::newRow("Shift-Tab from hours") << 1 << 2 << int(Qt::Key_Backtab) << true << 1 << 13;
+    QTest::newRow("Up") << 1 << 6 << int(Qt::Key_Up) << false << 0 << 6;
+    QTest::newRow("Down") << 1 << 6 << int(Qt::Key_Down) << false << 2 << 6;
+    QTest::newRow("Up in the first row") << 0 << 4 << int(Qt::Key_Up) << false << 0 << 4;
+    QTest::newRow("Down in the last row") << 2 << 4 << int(Qt::Key_Down) << false << 2 << 4;
+}
+
+void TestJournal::keysMoveTheEdit()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(int, toRow);
+    QFETCH(int, toColumn);
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-2)) + day(2, daysFromToday(-1)) + day(3, daysFromToday(0)));
+    auto* w = open();
+    w->theList->EditCell(row, column);
+    QVERIFY(editor(w));
+    QTest::keyClick(editor(w), Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+    test::settle();
+    QVERIFY(editor(w));
+    QCOMPARE(w->theList->currentIndex().row(), toRow);
+    QCOMPARE(w->theList->currentIndex().column(), toColumn);
+    QCOMPARE(w->theList->ListIndex(), toRow);
+    // Moving through cells without typing writes nothing.
+    QCOMPARE(fx->value("Select count(*) from Journal where Hours_Worked is not null or Custom2 is not null"), QString("0"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestJournal::closingMidEditSavesTheRow()
+{
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1)) + day(2, daysFromToday(0)));
+    auto* w = open();
+    edit(w, 0, 2, "6.25");
+    w->Close();
+    test::settle();
+    QCOMPARE(fx->value("Select Hours_Worked from Journal where ID = 1"), QString("6.25"));
+    // The next opening shows the saved hours through the mask.
+    w = open();
+    QCOMPARE(w->theList->Cell(0, 2), QString("6.25"));
+    QCOMPARE(w->theList->Cell(1, 2), QString("\""));
+}
+
+void TestJournal::saveOfARemovedDayWritesNothingAndEndsTheTransaction()
+{
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1)) + day(2, daysFromToday(0)));
+    auto* w = open();
+    fx->exec("Delete from Journal where ID = 1");
+    edit(w, 0, 2, "8");
+    QTest::keyClick(editor(w), Qt::Key_Return);
+    test::settle();
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Journal.theList.CellAction()."});
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("1"));
+    // No transaction is left open: other connections can still write.
+    fx->exec("Insert into Journal (Date) values ('2020-01-01')");
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("2"));
+    // And the next save of this window goes through.
+    edit(w, 1, 13, "ok");
+    QTest::keyClick(editor(w), Qt::Key_Return);
+    test::settle();
+    QCOMPARE(fx->value("Select Notes from Journal where ID = 2"), QString("ok"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestJournal::layoutRowIsRestoredAndSaved()
+{
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(0)));
+    auto* w = open();
+    QCOMPARE(w->Top(), 100);
+    QCOMPARE(w->Left(), 100);
+    QCOMPARE(w->Width(), 800);
+    QCOMPARE(w->Height(), 250);
+    QCOMPARE(w->theList->ColumnWidths(), QString("70,40,90,80,80,80,80,80,80,80,80,80,80,*"));
+    QCOMPARE(w->theList->geometry(), w->rect());
+    w->Close();
+    test::settle();
+    QCOMPARE(fx->rows("Select Name, Top, Left, Height, Width, List1Columns from WindowPositions"),
+             QStringList{"Journal|100|100|250|800|70,40,90,80,80,80,80,80,80,80,80,80,80,*"});
+
+    fx->exec("Update WindowPositions Set Top=0, Left=-1, Height=600, Width=1000, "
+             "List1Columns='101,33,90,69,65,45,56,52,18,20,25,22,18,1*'");
+    w = open();
+    QCOMPARE(w->Top(), 100);
+    QCOMPARE(w->Left(), 100);
+    QCOMPARE(w->Height(), 600);
+    QCOMPARE(w->Width(), 1000);
+    QCOMPARE(w->theList->ColumnWidths(), QString("101,33,90,69,65,45,56,52,18,20,25,22,18,1*"));
+    QCOMPARE(w->theList->geometry(), w->rect());
+    w->setTop(40);
+    w->Close();
+    test::settle();
+    QCOMPARE(fx->rows("Select Top, Height, Width, List1Columns from WindowPositions"),
+             QStringList{"40|600|1000|101,33,90,69,65,45,56,52,18,20,25,22,18,1*"});
+}
+
+void TestJournal::suppliedSampleScreenshot()
+{
+    fx = test::Fixture::supplied();
+    auto* w = open();
+    QVERIFY(sink->events.isEmpty());
+    QVERIFY(w->theList->ListCount() > 100);
+    QCOMPARE(w->theList->Heading(3), QString("Start"));
+    w->setHeight(600);
+    w->setWidth(1200);
+    test::settle();
+    QVERIFY(w->grab().save(QDir::temp().filePath("corvella-journal.png")));
+}
+
+QTEST_MAIN(TestJournal)
+#include "tst_journal.moc"

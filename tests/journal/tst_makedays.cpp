@@ -1,0 +1,244 @@
+// Make Journal Days: the days from a typed or picked start day up to yesterday, never a
+// second row for a day already in the journal, and the refusals and messages.
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "journal/MakeDays.h"
+#include "platform/Frame.h"
+#include "platform/XDate.h"
+#include "shell/Code.h"
+#include "widgets/CalendarPicker.h"
+
+#include <QMdiSubWindow>
+
+using namespace corvella;
+
+namespace {
+
+QString daysFromToday(int offset)
+{
+    XDate d = XDate::today();
+    d.setDay(d.Day() + offset);
+    return d.SQLDate();
+}
+
+const QString kAllDone = QStringLiteral("msg:All done. If the Journal is open, please close and reopen it.");
+
+} // namespace
+
+class TestMakeDays : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void windowAsDesigned();
+    void startDayAlreadyPresentWritesNothing();
+    void daysUpToYesterday_data();
+    void daysUpToYesterday();
+    void daysAlreadyPresentKeepTheirOneRow();
+    void textThatIsNoDateIsRefused_data();
+    void textThatIsNoDateIsRefused();
+    void pickWritesTheChosenDay();
+    void failedConnection();
+    void screenshot();
+
+private:
+    MakeDays* open();
+    void go(MakeDays* w, const QString& text);
+    test::RecordingSink* sink = nullptr;
+    std::unique_ptr<test::Fixture> fx;
+};
+
+void TestMakeDays::initTestCase()
+{
+    Frame::get()->resize(1200, 800);
+    Frame::get()->show();
+}
+
+void TestMakeDays::cleanup()
+{
+    test::closeAllWindows();
+    fx.reset();
+}
+
+MakeDays* TestMakeDays::open()
+{
+    sink = test::installSink();
+    auto* w = Window::instance<MakeDays>();
+    test::settle();
+    return w;
+}
+
+void TestMakeDays::go(MakeDays* w, const QString& text)
+{
+    w->tfDate->selectAll();
+    w->tfDate->del();
+    QTest::keyClicks(w->tfDate, text);
+    w->pbGo->click();
+}
+
+void TestMakeDays::windowAsDesigned()
+{
+    fx = test::Fixture::empty();
+    auto* w = open();
+    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(w->Title(), QString("Make Journal Days"));
+    QCOMPARE(w->size(), QSize(519, 128));
+    QCOMPARE(w->minimumSize(), QSize(519, 128));
+    QCOMPARE(w->maximumSize(), QSize(519, 128));
+    QCOMPARE(w->findChild<Label*>("Label1")->text(),
+             QString("Enter a date in the format of YYYY-MM-DD. When you click the \"Go\" button, the program will create "
+                     "days in the Journal starting from that date until today. If you have some days in the Journal "
+                     "already, they will not be over-written."));
+    QCOMPARE(w->findChild<QPushButton*>("pbPickDate")->text(), QString("Pick"));
+    QCOMPARE(w->pbPickDate->toolTip(), QString("Pick a date."));
+    QCOMPARE(w->findChild<TextField*>("tfDate")->text(), QString());
+    QCOMPARE(w->findChild<QPushButton*>("pbGo")->text(), QString("Go"));
+    QVERIFY(w->pbGo->isDefault());
+    QCOMPARE(w->pbPickDate->nextInFocusChain(), w->tfDate);
+    QVERIFY(!(w->subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // The menu command shows the same window again.
+    QCOMPARE(Window::instance<MakeDays>(), w);
+    // Return presses Go.
+    w->tfDate->setText(daysFromToday(0));
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(sink->take(), QStringList{kAllDone});
+}
+
+void TestMakeDays::startDayAlreadyPresentWritesNothing()
+{
+    fx = test::Fixture::empty("INSERT INTO Journal (Date) VALUES ('2026-11-01');\n");
+    auto* w = open();
+    go(w, "2026-11-01");
+    QCOMPARE(sink->take(), QStringList{"msg:That day is already present."});
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("1"));
+    QCOMPARE(w->tfDate->text(), QString("2026-11-01"));
+    QVERIFY(w->isOpen());
+}
+
+void TestMakeDays::daysUpToYesterday_data()
+{
+    QTest::addColumn<int>("startOffset");
+    QTest::addColumn<int>("added");
+    QTest::newRow("yesterday") << -1 << 1;
+    QTest::newRow("ten days back") << -10 << 10;
+    QTest::newRow("today") << 0 << 0;
+    QTest::newRow("tomorrow") << 1 << 0;
+}
+
+void TestMakeDays::daysUpToYesterday()
+{
+    QFETCH(int, startOffset);
+    QFETCH(int, added);
+    // A row for today does not stop Go: only the start day is looked for.
+    fx = test::Fixture::empty(startOffset < 0 ? "INSERT INTO Journal (Date) VALUES ('" + daysFromToday(0) + "');\n" : QString());
+    auto* w = open();
+    go(w, daysFromToday(startOffset));
+    QCOMPARE(sink->take(), QStringList{kAllDone});
+    QStringList expected;
+    for (int i = startOffset; i < startOffset + added; ++i)
+        expected << daysFromToday(i) + "|||";
+    QCOMPARE(fx->rows("Select Date, Hours_Worked, Custom1, Notes from Journal where Date <> ? order by ID", {daysFromToday(0)}),
+             expected);
+    QCOMPARE(fx->value("Select count(*) from Journal where Date = ?", {daysFromToday(0)}), startOffset < 0 ? "1" : "0");
+    // The same start again: now present (unless nothing was written).
+    go(w, daysFromToday(startOffset));
+    QCOMPARE(sink->take(), QStringList{added ? "msg:That day is already present." : kAllDone});
+}
+
+void TestMakeDays::daysAlreadyPresentKeepTheirOneRow()
+{
+    // Ten days back while the three days before today are in the journal already, with data.
+    fx = test::Fixture::empty();
+    for (int i = -3; i <= -1; ++i)
+        fx->exec("INSERT INTO Journal (Date, Hours_Worked, Custom1, Notes) VALUES (?, 8, 'x', 'kept')", {daysFromToday(i)});
+    auto* w = open();
+    go(w, daysFromToday(-10));
+    QCOMPARE(sink->take(), QStringList{kAllDone});
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("10"));
+    QCOMPARE(fx->value("Select count(*) from (Select Date from Journal group by Date having count(*) > 1)"), QString("0"));
+    QCOMPARE(fx->rows("Select Date, Hours_Worked, Custom1, Notes from Journal where Notes is not null order by Date"),
+             (QStringList{daysFromToday(-3) + "|8.0|x|kept", daysFromToday(-2) + "|8.0|x|kept",
+                          daysFromToday(-1) + "|8.0|x|kept"}));
+    QCOMPARE(fx->value("Select min(Date) from Journal"), daysFromToday(-10));
+}
+
+void TestMakeDays::textThatIsNoDateIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quote") << "2026-01-0'";
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters") << "yesterday";
+    QTest::newRow("short") << "2026-1-5";
+    QTest::newRow("month 13") << "2026-13-01";
+    QTest::newRow("30 February") << "2024-02-30";
+    QTest::newRow("injection") << "2026-01-01'; Delete from Journal; --";
+}
+
+void TestMakeDays::textThatIsNoDateIsRefused()
+{
+    QFETCH(QString, text);
+    fx = test::Fixture::empty("INSERT INTO Journal (Date) VALUES ('2026-01-01');\n");
+    auto* w = open();
+    go(w, text);
+    QCOMPARE(sink->take(), QStringList{"msg:Please enter a date in the format of YYYY-MM-DD."});
+    QCOMPARE(fx->rows("Select Date from Journal"), QStringList{"2026-01-01"});
+}
+
+void TestMakeDays::pickWritesTheChosenDay()
+{
+    fx = test::Fixture::empty();
+    auto* w = open();
+    QString opensOn;
+    int startYear = 0, endYear = 0;
+    sink->onModal = [&](QDialog* d) {
+        auto* p = static_cast<CalendarPicker*>(d);
+        startYear = p->StartYear();
+        endYear = p->EndYear();
+        opensOn = p->selectedDate().SQLDate();
+        p->YearPopup()->setCurrentText("2015");
+        p->MonthPopup()->setListIndex(2);
+        p->pickDay(5);
+        return 1;
+    };
+    w->pbPickDate->click();
+    QCOMPARE(sink->take(), QStringList{"modal:Pick Date"});
+    QCOMPARE(startYear, 2000);
+    QCOMPARE(endYear, XDate().Year());
+    QCOMPARE(opensOn.left(8), XDate().SQLDate().left(8) );
+    QCOMPARE(w->tfDate->text(), QString("2015-03-05"));
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("0"));
+
+    // The next pick opens on the month of this one; closing without a pick gives its first day.
+    sink->onModal = [&](QDialog* d) {
+        opensOn = static_cast<CalendarPicker*>(d)->selectedDate().SQLDate();
+        return 0;
+    };
+    w->pbPickDate->click();
+    QCOMPARE(opensOn, QString("2015-03-01"));
+    QCOMPARE(w->tfDate->text(), QString("2015-03-01"));
+}
+
+void TestMakeDays::failedConnection()
+{
+    fx = test::Fixture::empty();
+    code::DBFile = fx->folder() + "/missing.sqlite";
+    auto* w = open();
+    QCOMPARE(sink->take(), QStringList{"msg:Can't open Corvella.sqlite database file."});
+    QVERIFY(w->isOpen());
+    go(w, daysFromToday(-3));
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in MakeDays.pbGo.Action()."});
+}
+
+void TestMakeDays::screenshot()
+{
+    fx = test::Fixture::supplied();
+    auto* w = open();
+    w->tfDate->setText("2026-06-01");
+    test::settle();
+    QVERIFY(w->grab().save(QDir::temp().filePath("corvella-makedays.png")));
+}
+
+QTEST_MAIN(TestMakeDays)
+#include "tst_makedays.moc"
