@@ -3,6 +3,9 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "journal/MakeDays.h"
+#include "journal/Settings.h"
+#include "journal/Journal.h"
 #include "places/CuisineAnalyzer.h"
 #include "places/RestaurantAnalyzer.h"
 #include "places/BuildingAnalyzer.h"
@@ -63,7 +66,7 @@ const Entry kWindows[] = {
     {"Deposit Tracker", &show<DepositTracker>, true},
     {"Expenses", &show<Expenses>, true},
     {"Expense Categories", &show<ExpenseCategories>, true},
-    {"Journal", nullptr, true},
+    {"Journal", &show<Journal>, true},
     {"Metrics", nullptr, true},
     {"Monthly Revenue", &show<Monthly>, true},
     {"Postmates Totals", &show<PostMatesTotals>, true},
@@ -75,8 +78,8 @@ const Entry kWindows[] = {
     {"Weekly Revenue", &show<Weekly>, true},
     {"Yearly Revenue", &show<Yearly>, true},
     // Shown by menu commands only; the saved window set never reopens them.
-    {"Settings", nullptr, false},
-    {"Make Journal Days", nullptr, false},
+    {"Settings", &show<Settings>, false},
+    {"Make Journal Days", &show<MakeDays>, false},
     {"Quick Start", &show<QuickStart>, false},
     {"About", &show<About>, false},
 };
