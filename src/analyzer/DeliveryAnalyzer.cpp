@@ -196,7 +196,7 @@ DeliveryAnalyzer::DeliveryAnalyzer()
     auto radio = [](QWidget* parent, const char* name, const QString& caption, int top) {
         auto* b = new QRadioButton(caption, parent);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(10, top, 84, 20);
+        b->setGeometry(8, top, 82, 20);
         return b;
     };
     auto group = [this](const char* name, const QString& caption, const QRect& r, Qt::Edges edges) {
@@ -214,64 +214,64 @@ DeliveryAnalyzer::DeliveryAnalyzer()
     theList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     pbHelp = button(this, "pbHelp", QStringLiteral("Help"), QRect());
-    place(pbHelp, QRect(1088, 412, 100, 26), rightBottom);
+    place(pbHelp, QRect(1090, 412, 100, 26), rightBottom);
 
     // Statistics.
-    GroupBox1 = group("GroupBox1", QStringLiteral("Stats"), QRect(6, 331, 180, 140), leftBottom);
-    lbRevenuePerDelivery = label(GroupBox1, "lbRevenuePerDelivery", QStringLiteral("$0.00"), QRect(12, 46, 160, 20),
+    GroupBox1 = group("GroupBox1", QStringLiteral("Stats"), QRect(4, 331, 212, 140), leftBottom);
+    lbRevenuePerDelivery = label(GroupBox1, "lbRevenuePerDelivery", QStringLiteral("$0.00"), QRect(12, 46, 192, 20),
                                  Qt::AlignLeft);
-    lbPercentTipping = label(GroupBox1, "lbPercentTipping", QStringLiteral("$0.00"), QRect(12, 68, 160, 20),
+    lbPercentTipping = label(GroupBox1, "lbPercentTipping", QStringLiteral("$0.00"), QRect(12, 68, 192, 20),
                              Qt::AlignLeft);
-    lbDeliveries = label(GroupBox1, "lbDeliveries", QStringLiteral("$0.00"), QRect(12, 24, 160, 20), Qt::AlignLeft);
-    pbSubtotal = button(GroupBox1, "pbSubtotal", QStringLiteral("Subtotal"), QRect(45, 102, 90, 26));
+    lbDeliveries = label(GroupBox1, "lbDeliveries", QStringLiteral("$0.00"), QRect(12, 24, 192, 20), Qt::AlignLeft);
+    pbSubtotal = button(GroupBox1, "pbSubtotal", QStringLiteral("Subtotal"), QRect(61, 102, 90, 26));
     pbSubtotal->setToolTip(QStringLiteral("Subtotals the lines selected in the list."));
 
     pbEditDelivery = button(this, "pbEditDelivery", QStringLiteral("Edit Delivery"), QRect());
-    place(pbEditDelivery, QRect(1088, 340, 100, 26), rightBottom);
+    place(pbEditDelivery, QRect(1090, 340, 100, 26), rightBottom);
 
     // Period stepping.
     gbStepByTimePeriod = group("gbStepByTimePeriod", QStringLiteral("Step by Time-Period"),
-                               QRect(192, 331, 222, 140), leftBottom);
+                               QRect(220, 331, 206, 140), leftBottom);
     gbStepByTimePeriod->setToolTip(QStringLiteral("Step through your deliveries by day, week, etc."));
-    pbLast = button(gbStepByTimePeriod, "pbLast", QStringLiteral("Last"), QRect(100, 104, 112, 26));
-    pbPrior = button(gbStepByTimePeriod, "pbPrior", QStringLiteral("Prior"), QRect(100, 76, 112, 26));
+    pbLast = button(gbStepByTimePeriod, "pbLast", QStringLiteral("Last"), QRect(94, 104, 104, 26));
+    pbPrior = button(gbStepByTimePeriod, "pbPrior", QStringLiteral("Prior"), QRect(94, 76, 104, 26));
     rbYear = radio(gbStepByTimePeriod, "rbYear", QStringLiteral("Year"), 110);
     rbQuarter = radio(gbStepByTimePeriod, "rbQuarter", QStringLiteral("Quarter"), 88);
     rbMonth = radio(gbStepByTimePeriod, "rbMonth", QStringLiteral("Month"), 66);
     rbWeek = radio(gbStepByTimePeriod, "rbWeek", QStringLiteral("Week"), 44);
     rbDay = radio(gbStepByTimePeriod, "rbDay", QStringLiteral("Day"), 22);
     rbMonth->setChecked(true);
-    pbNext = button(gbStepByTimePeriod, "pbNext", QStringLiteral("Next"), QRect(100, 48, 112, 26));
-    pbFirst = button(gbStepByTimePeriod, "pbFirst", QStringLiteral("First"), QRect(100, 20, 112, 26));
+    pbNext = button(gbStepByTimePeriod, "pbNext", QStringLiteral("Next"), QRect(94, 48, 104, 26));
+    pbFirst = button(gbStepByTimePeriod, "pbFirst", QStringLiteral("First"), QRect(94, 20, 104, 26));
 
     // Date range.
-    gbDateFilter = group("gbDateFilter", QStringLiteral("Date Range"), QRect(420, 331, 236, 140), leftBottom);
-    pbPickEndDate = button(gbDateFilter, "pbPickEndDate", QStringLiteral("Pick"), QRect(178, 56, 50, 26));
-    pbPickStartDate = button(gbDateFilter, "pbPickStartDate", QStringLiteral("Pick"), QRect(178, 24, 50, 26));
-    pbAll = button(gbDateFilter, "pbAll", QStringLiteral("All"), QRect(80, 92, 94, 26));
+    gbDateFilter = group("gbDateFilter", QStringLiteral("Date Range"), QRect(430, 331, 226, 140), leftBottom);
+    pbPickEndDate = button(gbDateFilter, "pbPickEndDate", QStringLiteral("Pick"), QRect(172, 56, 46, 26));
+    pbPickStartDate = button(gbDateFilter, "pbPickStartDate", QStringLiteral("Pick"), QRect(172, 24, 46, 26));
+    pbAll = button(gbDateFilter, "pbAll", QStringLiteral("All"), QRect(78, 92, 90, 26));
     pbAll->setToolTip(QStringLiteral("Sets dates to the first and last in the database."));
-    lbRest3 = label(gbDateFilter, "lbRest3", QStringLiteral("End Date:"), QRect(4, 58, 72, 22), Qt::AlignRight);
-    lbRest2 = label(gbDateFilter, "lbRest2", QStringLiteral("Start Date:"), QRect(4, 26, 72, 22), Qt::AlignRight);
-    tfEndDate = field(gbDateFilter, "tfEndDate", QStringLiteral("2018-12-31"), QRect(80, 57, 94, 24));
-    tfStartDate = field(gbDateFilter, "tfStartDate", QStringLiteral("2017-01-01"), QRect(80, 25, 94, 24));
+    lbRest3 = label(gbDateFilter, "lbRest3", QStringLiteral("End Date:"), QRect(4, 58, 70, 22), Qt::AlignRight);
+    lbRest2 = label(gbDateFilter, "lbRest2", QStringLiteral("Start Date:"), QRect(4, 26, 70, 22), Qt::AlignRight);
+    tfEndDate = field(gbDateFilter, "tfEndDate", QStringLiteral("2018-12-31"), QRect(78, 57, 90, 24));
+    tfStartDate = field(gbDateFilter, "tfStartDate", QStringLiteral("2017-01-01"), QRect(78, 25, 90, 24));
     tfEndDate->setAlignment(Qt::AlignCenter);
     tfStartDate->setAlignment(Qt::AlignCenter);
 
     // Filters.
-    gbFilters = group("gbFilters", QStringLiteral("Filters"), QRect(662, 331, 420, 140), rightBottom);
+    gbFilters = group("gbFilters", QStringLiteral("Filters"), QRect(660, 331, 424, 140), rightBottom);
     lbRest4 = label(gbFilters, "lbRest4", QStringLiteral("Address contains:"), QRect(4, 26, 110, 22), Qt::AlignRight);
-    tfName = field(gbFilters, "tfName", QString(), QRect(118, 57, 110, 24));
+    tfName = field(gbFilters, "tfName", QString(), QRect(116, 57, 104, 24));
     lbName = label(gbFilters, "lbName", QStringLiteral("Name contains:"), QRect(4, 58, 110, 22), Qt::AlignRight);
-    lbRest1 = label(gbFilters, "lbRest1", QStringLiteral("Building:"), QRect(232, 90, 66, 22), Qt::AlignRight);
-    lbRest = label(gbFilters, "lbRest", QStringLiteral("Restaurant:"), QRect(232, 58, 66, 22), Qt::AlignRight);
-    pmBuilding = popup(gbFilters, "pmBuilding", QRect(302, 89, 112, 26));
-    pmRestaurant = popup(gbFilters, "pmRestaurant", QRect(302, 57, 112, 26));
+    lbRest1 = label(gbFilters, "lbRest1", QStringLiteral("Building:"), QRect(224, 90, 76, 22), Qt::AlignRight);
+    lbRest = label(gbFilters, "lbRest", QStringLiteral("Restaurant:"), QRect(224, 58, 76, 22), Qt::AlignRight);
+    pmBuilding = popup(gbFilters, "pmBuilding", QRect(302, 89, 116, 26));
+    pmRestaurant = popup(gbFilters, "pmRestaurant", QRect(302, 57, 116, 26));
     pmApp = popup(gbFilters, "pmApp", QRect(302, 25, 72, 26));
-    lbMonthlyApp = label(gbFilters, "lbMonthlyApp", QStringLiteral("App:"), QRect(232, 26, 66, 22), Qt::AlignRight);
-    tfAddress = field(gbFilters, "tfAddress", QString(), QRect(118, 25, 110, 24));
+    lbMonthlyApp = label(gbFilters, "lbMonthlyApp", QStringLiteral("App:"), QRect(224, 26, 76, 22), Qt::AlignRight);
+    tfAddress = field(gbFilters, "tfAddress", QString(), QRect(116, 25, 104, 24));
 
     pbExport = button(this, "pbExport", QStringLiteral("Export"), QRect());
-    place(pbExport, QRect(1088, 376, 100, 26), rightBottom);
+    place(pbExport, QRect(1090, 376, 100, 26), rightBottom);
     pbExport->setToolTip(QStringLiteral("Will copy the deliveries in the list onto the clipboard."));
 
     QWidget* focusOrder[] = {theList,   pbSubtotal, rbDay,          rbWeek,          rbMonth,       rbQuarter,
