@@ -282,6 +282,9 @@ void TestDrillDown::opensWithDefaultsAndSharesItsRow()
     QCOMPARE(third->Width(), 1400);
     QCOMPARE(third->Height(), 500);
     QCOMPARE(third->theList->ColumnWidths(), QString("30,70,40,100,150,150,150,40,50,75,75,75,99,*"));
+    test::settle();
+    QCOMPARE(third->theList->horizontalHeader()->sectionSize(12), 99);
+    QCOMPARE(third->theList->horizontalHeader()->sectionSize(1), 70);
     QVERIFY(sink->events.isEmpty());
 }
 
