@@ -163,12 +163,24 @@ void TestDeliveryAnalyzer::setText(TextField* f, const QString& text)
 void TestDeliveryAnalyzer::refusesToOpenWithoutDeliveries()
 {
     fx = test::Fixture::empty(kReference);
-    auto* w = open();
+    sink = test::installSink();
+    QPointer<DeliveryAnalyzer> w = Window::instance<DeliveryAnalyzer>();
     QVERIFY(w->isClosed());
+    QVERIFY(!w->DoneLoading);
+    test::settle();
+    QVERIFY(!w);
     QVERIFY(!Window::existing<DeliveryAnalyzer>());
     QCOMPARE(sink->events, QStringList{"msg:Please enter some deliveries first."});
     // The early close leaves no state behind.
     QCOMPARE(fx->value("Select count(*) from WindowPositions where Name='Delivery Analyzer'"), QString("0"));
+
+    // Without its database file it reports both and stays closed.
+    code::DBFile = fx->folder() + "/missing.sqlite";
+    sink = test::installSink();
+    w = Window::instance<DeliveryAnalyzer>();
+    QVERIFY(w->isClosed());
+    QCOMPARE(sink->events, (QStringList{"msg:Can't open Corvella.sqlite database file.",
+                                        "msg:Please enter some deliveries first."}));
 }
 
 void TestDeliveryAnalyzer::opensFromItsStoredState()
