@@ -40,7 +40,7 @@ QString twoDigits(int n)
 // ---- period stepping ------------------------------------------------------------------
 
 enum class Period { Day, Week, Month, Quarter, Year };
-enum class Direction { First, Prior, Next, Last };
+using Step = DeliveryAnalyzer::Step;
 
 struct Range {
     bool set = false;
@@ -73,11 +73,11 @@ void toMonday(XDate& d, int step)
 // the month, and the day (the last two characters for Prior and Next). Days, weeks and
 // months are counted on the calendar; a reference whose month is none of the twelve gives
 // no quarter.
-Range stepRange(Period period, Direction dir, const QString& ref)
+Range stepRange(Period period, Step dir, const QString& ref)
 {
     const QString y = ref.mid(0, 4);
     const QString m = ref.mid(5, 2);
-    const bool ends = dir == Direction::First || dir == Direction::Last;
+    const bool ends = dir == Step::First || dir == Step::Last;
     const int year = int(Val(y));
     const int month = int(Val(m));
     const int day = int(Val(ends ? ref.mid(8, 2) : ref.right(2)));
@@ -90,13 +90,13 @@ Range stepRange(Period period, Direction dir, const QString& ref)
             break;
         }
         XDate d(year, month, day);
-        d.setDay(d.Day() + (dir == Direction::Prior ? -1 : 1));
+        d.setDay(d.Day() + (dir == Step::Prior ? -1 : 1));
         r.start = r.end = dateText(d);
         break;
     }
     case Period::Week: {
-        XDate d(year, month, dir == Direction::Prior ? day - 1 : day);
-        toMonday(d, dir == Direction::First || dir == Direction::Next ? 1 : -1);
+        XDate d(year, month, dir == Step::Prior ? day - 1 : day);
+        toMonday(d, dir == Step::First || dir == Step::Next ? 1 : -1);
         r.start = dateText(d);
         d.setDay(d.Day() + 6);
         r.end = dateText(d);
@@ -111,7 +111,7 @@ Range stepRange(Period period, Direction dir, const QString& ref)
             r.end = y + QLatin1Char('-') + m + QLatin1Char('-') + twoDigits(d.Day());
             break;
         }
-        d.setMonth(d.Month() + (dir == Direction::Prior ? -1 : 1));
+        d.setMonth(d.Month() + (dir == Step::Prior ? -1 : 1));
         r.start = QString::number(d.Year()) + QLatin1Char('-') + twoDigits(d.Month()) + QStringLiteral("-01");
         d.setMonth(d.Month() + 1);
         d.setDay(d.Day() - 1);
@@ -124,11 +124,11 @@ Range stepRange(Period period, Direction dir, const QString& ref)
             return Range{};
         QString yearText = y;
         int target = q;
-        if (dir == Direction::Prior) {
+        if (dir == Step::Prior) {
             target = q == 0 ? 3 : q - 1;
             if (q == 0)
                 yearText = QString::number(year - 1);
-        } else if (dir == Direction::Next) {
+        } else if (dir == Step::Next) {
             target = q == 3 ? 0 : q + 1;
             if (q == 3)
                 yearText = QString::number(year + 1);
@@ -139,9 +139,9 @@ Range stepRange(Period period, Direction dir, const QString& ref)
     }
     case Period::Year: {
         QString yearText = y;
-        if (dir == Direction::Prior)
+        if (dir == Step::Prior)
             yearText = QString::number(year - 1);
-        else if (dir == Direction::Next)
+        else if (dir == Step::Next)
             yearText = QString::number(year + 1);
         r.start = yearText + QStringLiteral("-01-01");
         r.end = yearText + QStringLiteral("-12-31");
@@ -601,11 +601,7 @@ void DeliveryAnalyzer::StepPeriod(Step step)
                               : rbQuarter->isChecked() ? Period::Quarter
                               : rbYear->isChecked()    ? Period::Year
                                                        : Period::Month;
-        const Direction dir = step == Step::First   ? Direction::First
-                              : step == Step::Prior ? Direction::Prior
-                              : step == Step::Next  ? Direction::Next
-                                                    : Direction::Last;
-        const Range r = stepRange(period, dir, reference);
+        const Range r = stepRange(period, step, reference);
         if (r.set) {
             // The list loads once, with both new dates, below.
             m_stepping = true;

@@ -28,6 +28,9 @@ public:
     // The day the date pickers open on: the day picked last in this window.
     XDate SelectedDate;
 
+    // The four step buttons of the period box.
+    enum class Step { First, Prior, Next, Last };
+
     // Rebuilds the list and the statistics from the date range and the filters.
     void LoadDeliveries();
     // Puts the list on the clipboard as tab-separated text.
@@ -90,8 +93,6 @@ private:
     void filter_Change();
     void date_TextChange(TextField* field);
 
-    // Period stepping.
-    enum class Step { First, Prior, Next, Last };
     void setStepCaptions(const QString& period);
     void StepPeriod(Step step);
 
