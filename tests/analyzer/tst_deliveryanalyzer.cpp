@@ -105,6 +105,7 @@ private slots:
     void stepCaptionsAndFreshWindow();
     void firstAndLastWithoutDeliveriesOnlyBeep();
     void subtotalOfSelectedRows();
+    void failuresShowTheirMessages();
     void exportCopiesTheListAsShown();
     void editNotesAndHelp();
     void numericColumnsSortLargestFirst();
@@ -574,6 +575,41 @@ void TestDeliveryAnalyzer::subtotalOfSelectedRows()
     setText(w->tfName, "D");
     QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: 1"));
     QCOMPARE(w->lbRevenuePerDelivery->text(), QString("Revenue Per Delivery: $1,000.00"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestDeliveryAnalyzer::failuresShowTheirMessages()
+{
+    fx = test::Fixture::empty(kReference + kWide + delivery(1, "2019-03-13", "10:00", "Ann", "x", "1", "1", "1", 5, 1, 0));
+    auto* w = open();
+    QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: 1"));
+    fx->exec("ALTER TABLE Delivery RENAME TO Delivery_Gone");
+
+    // A load that fails empties the list and keeps the figures of the last one.
+    setText(w->tfName, "A");
+    QCOMPARE(w->theList->ListCount(), 0);
+    QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: 1"));
+    QCOMPARE(w->lbPercentTipping->text(), QString("Percent Tipping: 100%"));
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in DeliveryAnalyzer.LoadDeliveries()."});
+
+    // First and Last end at their own query; "All" leaves the filters without reloads.
+    w->pbFirst->click();
+    w->pbLast->click();
+    w->pbAll->click();
+    QCOMPARE(sink->take(), (QStringList{"msg:Something went wrong in DeliveryAnalyzer.pbFirst.Action().",
+                                        "msg:Something went wrong in DeliveryAnalyzer.pbLast.Action().",
+                                        "msg:Something went wrong in DeliveryAnalyzer.pbAll.Action()."}));
+    QVERIFY(!w->DoneLoading);
+    QCOMPARE(w->tfStartDate->text(), QString("2000-01-01"));
+    fx->exec("ALTER TABLE Delivery_Gone RENAME TO Delivery");
+    setText(w->tfName, "");
+    QCOMPARE(w->theList->ListCount(), 0);
+    // The step buttons still reload.
+    w->rbYear->click();
+    w->pbPrior->click();
+    QCOMPARE(w->tfStartDate->text(), QString("1999-01-01"));
+    w->pbLast->click();
+    QCOMPARE(w->theList->ListCount(), 1);
     QVERIFY(sink->events.isEmpty());
 }
 
