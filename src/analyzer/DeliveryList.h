@@ -1,0 +1,69 @@
+#pragma once
+// The delivery list shown by the Delivery Analyzer and the Drill Down windows: fourteen
+// columns (row number, date, time, customer, address, building, restaurant, app, the five
+// amounts and the notes) with the delivery's ID in the key column 99. Both windows set it
+// up, fill it and act on its rows through these functions.
+#include <QString>
+#include <QVariantList>
+
+namespace corvella {
+
+class ListBox;
+class RecordSet;
+
+namespace deliverylist {
+
+enum Column {
+    colNumber = 0,
+    colDate = 1,
+    colTime = 2,
+    colName = 3,
+    colAddress = 4,
+    colBuilding = 5,
+    colRestaurant = 6,
+    colApp = 7,
+    colPay = 8,
+    colTipApp = 9,
+    colTipCash = 10,
+    colTotalTip = 11,
+    colRevenue = 12,
+    colNotes = 13,
+    colID = 99,
+};
+constexpr int kColumns = 14;
+
+// The headings, in column order.
+extern const QStringList kHeadings;
+// The column widths used until the user has widths of his own.
+extern const QString kDefaultWidths;
+
+// The deliveries with the names of their building, restaurant and app, read in one pass;
+// a reference that names no row gives an empty name. The caller appends its condition
+// ("Where d.Date = ? ") and kOrder; the Delivery columns are prefixed "d.".
+extern const QString kSelect;
+extern const QString kOrder;
+
+// Gives the list its 14 columns, headings, alignments and the numeric columns ("#" and
+// the five amounts, the largest first on the first click of their heading).
+void SetUp(ListBox* list);
+
+// What a fill counted: rows, their summed revenue and how many carried a tip above 0.
+struct Figures {
+    qint64 count = 0;
+    double revenue = 0;
+    qint64 tipped = 0;
+};
+
+// Appends one row per record of a kSelect query, numbered from 1, and returns the figures.
+// A failure part way leaves the rows added so far.
+Figures Fill(ListBox* list, RecordSet& rs);
+
+// Opens the delivery of the list's selected row in Delivery Entry for editing; does nothing
+// without a selected row.
+void EditSelected(ListBox* list);
+
+// A click on a Notes cell opens a new Notes viewer with that cell's text.
+void ShowNote(ListBox* list, int row, int column);
+
+} // namespace deliverylist
+} // namespace corvella
