@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "analyzer/DeliveryAnalyzer.h"
 #include "places/CuisineAnalyzer.h"
 #include "places/RestaurantAnalyzer.h"
 #include "places/BuildingAnalyzer.h"
@@ -104,7 +105,7 @@ const RefreshRow kRefresh[] = {
     {"Charts", nullptr},               // Charts::MakeChartMonthly
     {"Cuisine Analyzer", [](Window* w) { static_cast<CuisineAnalyzer*>(w)->LoadData(); }},
     {"Daily Revenue", [](Window* w) { static_cast<Daily*>(w)->LoadDays(); }},
-    {"Delivery Analyzer", nullptr},    // DeliveryAnalyzer::LoadDeliveries
+    {"Delivery Analyzer", [](Window* w) { static_cast<DeliveryAnalyzer*>(w)->LoadDeliveries(); }},
     {"Deposit Tracker", [](Window* w) { static_cast<DepositTracker*>(w)->LoadDeposits(); }},
     {"Monthly Revenue", [](Window* w) { static_cast<Monthly*>(w)->LoadMonths(); }},
     {"Postmates Totals", [](Window* w) { static_cast<PostMatesTotals*>(w)->UpdateTotals(); }},

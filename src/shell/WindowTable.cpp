@@ -3,6 +3,7 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "analyzer/DeliveryAnalyzer.h"
 #include "journal/MakeDays.h"
 #include "journal/Settings.h"
 #include "journal/Journal.h"
@@ -60,7 +61,7 @@ const Entry kWindows[] = {
     {"Daily Revenue", &show<Daily>, true},
     {"Day of Week", &show<DayOfWeek>, true},
     {"Deliveries", &show<Deliveries>, true},
-    {"Delivery Analyzer", nullptr, true},
+    {"Delivery Analyzer", &show<DeliveryAnalyzer>, true},
     {"Delivery Entry", &show<DeliveryEntry>, true},
     {"Deposits", &show<Deposits>, true},
     {"Deposit Tracker", &show<DepositTracker>, true},
