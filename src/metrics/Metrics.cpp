@@ -138,7 +138,9 @@ Metrics::Metrics()
     place(Line1, QRect(36, 312, 431 - 36, 1), Qt::LeftEdge | Qt::TopEdge);
 
     QFont resultFont(QStringLiteral("Geneva"));
-    resultFont.setPointSize(12);
+    resultFont.setStyleHint(QFont::SansSerif);
+    // The size as the design gives it: 12 points of 1/72 inch, one pixel each on screen.
+    resultFont.setPixelSize(12);
     for (const ResultLabel& r : kResults) {
         auto* l = new Label(QString::fromLatin1(r.text), this);
         l->setObjectName(QLatin1String(r.name));
@@ -172,8 +174,13 @@ Metrics::Metrics()
 
 void Metrics::AdjustForMac()
 {
-    for (const ResultLabel& r : kResults)
-        moveDesign(this->*(r.member), QRect(r.adjustedLeft, r.top, r.width, 20));
+    // The labels of the right column reach to the window's edge, so that a font wider than
+    // the one they were measured for still shows the whole figure.
+    for (const ResultLabel& r : kResults) {
+        const bool rightColumn = r.left > 240;
+        moveDesign(this->*(r.member),
+                   QRect(r.adjustedLeft, r.top, rightColumn ? std::max(r.width, kWidth - r.adjustedLeft) : r.width, 20));
+    }
     for (TextField* f : {tfStartDate, tfEndDate}) {
         QRect d = designOf(f);
         d.setWidth(91);
