@@ -4,7 +4,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CORVELLA_BUILD:-$here/build}"
 
-packages=(cmake g++ make qt6-base-dev libsqlite3-dev libgl1-mesa-dev)
+packages=(cmake g++ make qt6-base-dev qt6-webengine-dev libsqlite3-dev libgl1-mesa-dev)
 missing=()
 for p in "${packages[@]}"; do
   # The status is read whole: a pipe into grep -q could break under pipefail.

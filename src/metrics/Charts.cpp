@@ -1,0 +1,406 @@
+#include "metrics/Charts.h"
+
+#include "metrics/ChartView.h"
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "platform/Help.h"
+#include "platform/Ui.h"
+#include "shell/Code.h"
+#include "store/AppFilter.h"
+#include "store/Connection.h"
+
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <cmath>
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+
+constexpr int kDesignWidth = 564;
+constexpr int kDesignHeight = 634;
+
+const QString kChartFileName = QStringLiteral("Corvella-Chart.html");
+const QString kFailure = QStringLiteral("An error occurred in Charts.MakeChartMonthly()");
+// Money values in the page's number syntax: two decimals, a minus sign when negative.
+const QString kMoneyMask = QStringLiteral("-###0.00");
+// The charting library's loader, which provides google.load and google.setOnLoadCallback.
+const QString kLoaderAddress = QStringLiteral("https://www.google.com/jsapi");
+
+const QStringList kMetrics = {
+    QStringLiteral("Revenue"),      QStringLiteral("Deliveries"),           QStringLiteral("Tips"),
+    QStringLiteral("Cash Tips"),    QStringLiteral("Profit"),               QStringLiteral("Expenses"),
+    QStringLiteral("Revenue per Delivery"), QStringLiteral("Tips per Delivery"), QStringLiteral("Profit per Delivery"),
+};
+
+bool same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A text for a single-quoted string of the page's script. Everything but plain printable
+// ASCII, and the characters that could end the string or the script element, is written
+// as a \uXXXX escape, so stored names are shown as text and never read as markup or code,
+// and the page stays plain ASCII.
+QString scriptText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = u >= 0x20 && u < 0x7F && u != u'\\' && u != u'\'' && u != u'"' && u != u'<'
+            && u != u'>' && u != u'&';
+        if (plain)
+            out.append(c);
+        else
+            out.append(QStringLiteral("\\u") + QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper());
+    }
+    return out;
+}
+
+// A money total to the cent: the sums of two-decimal amounts come back from the database
+// with the binary error of their additions.
+double cents(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+// A value with its fraction dropped, toward zero.
+double cut(double value)
+{
+    return std::trunc(value);
+}
+
+QString money(double value)
+{
+    return Format(value, kMoneyMask);
+}
+
+} // namespace
+
+Charts::Charts()
+{
+    setTitle(QStringLiteral("Charts"));
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(kDesignWidth, kDesignHeight);
+    setDesignSize(kDesignWidth, kDesignHeight);
+
+    htmlChartMonthly = new ChartView(this);
+    htmlChartMonthly->setObjectName(QStringLiteral("htmlChartMonthly"));
+    place(htmlChartMonthly, QRect(0, 0, 564, 582), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    pbHelp = new QPushButton(QStringLiteral("Help"), this);
+    pbHelp->setObjectName(QStringLiteral("pbHelp"));
+    pbHelp->setAutoDefault(false);
+    place(pbHelp, QRect(15, 598, 80, 22), Qt::LeftEdge | Qt::BottomEdge);
+
+    lbMonthlyMetric = new Label(QStringLiteral("Metric:"), this);
+    lbMonthlyMetric->setObjectName(QStringLiteral("lbMonthlyMetric"));
+    lbMonthlyMetric->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lbMonthlyMetric, QRect(224, 599, 51, 20), Qt::RightEdge | Qt::BottomEdge);
+
+    pmMetric = new PopupMenu(this);
+    pmMetric->setObjectName(QStringLiteral("pmMetric"));
+    place(pmMetric, QRect(280, 597, 155, 22), Qt::RightEdge | Qt::BottomEdge);
+
+    lbMonthlyApp = new Label(QStringLiteral("App:"), this);
+    lbMonthlyApp->setObjectName(QStringLiteral("lbMonthlyApp"));
+    lbMonthlyApp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lbMonthlyApp, QRect(450, 599, 34, 20), Qt::RightEdge | Qt::BottomEdge);
+
+    pmApp = new PopupMenu(this);
+    pmApp->setObjectName(QStringLiteral("pmApp"));
+    place(pmApp, QRect(489, 597, 55, 22), Qt::RightEdge | Qt::BottomEdge);
+
+    setTabOrder(htmlChartMonthly, pbHelp);
+    setTabOrder(pbHelp, pmMetric);
+    setTabOrder(pmMetric, pmApp);
+
+    on(htmlChartMonthly, &ChartView::Error, this,
+       [this](int number, const QString& message) { htmlChartMonthly_Error(number, message); });
+    on(pmMetric, &PopupMenu::Change, this, [this] { pmMetric_Change(); });
+    on(pmApp, &PopupMenu::Change, this, [this] { pmApp_Change(); });
+    on(pbHelp, &QPushButton::clicked, this, [this](bool) { pbHelp_Action(); });
+}
+
+// ---- opening and closing ----------------------------------------------------------------
+
+void Charts::Event_Open()
+{
+    Try(QStringLiteral("Something went wrong in Charts.Open()."), [&] {
+        // A document window with close and minimise buttons only.
+        if (QMdiSubWindow* sub = subWindow())
+            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+        OpenDatabase(db, kCantOpenCorvella);
+        DoneLoading = false;
+        FillAppFilter(pmApp, db);
+        if (db.Error())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
+        for (const QString& metric : kMetrics)
+            pmMetric->AddRow(metric);
+        pmMetric->setListIndex(0);
+        RestoreSize();
+        m_knownSize = size();
+        DoneLoading = true;
+        MakeChartMonthly();
+        pmMetric->setFocus();
+    });
+}
+
+void Charts::Event_Close()
+{
+    SaveSize();
+}
+
+void Charts::Event_Resized()
+{
+    if (!DoneLoading || size() == m_knownSize)
+        return;
+    m_knownSize = size();
+    Try(QStringLiteral("Something went wrong in Charts.Resized()."), [&] { MakeChartMonthly(); });
+}
+
+WindowLayout Charts::layout() const
+{
+    WindowLayout l;
+    l.rowName = QStringLiteral("Charts");
+    l.app = pmApp;
+    l.pmMetric = pmMetric;
+    return l;
+}
+
+void Charts::RestoreSize()
+{
+    Try(QStringLiteral("Something went wrong in Charts.RestoreSize()"), [&] { RestoreLayout(*this, db, layout()); });
+    applyAnchors();
+}
+
+void Charts::SaveSize()
+{
+    Try(QStringLiteral("Something went wrong in Charts.SaveSize()"), [&] { SaveLayout(*this, db, layout()); });
+}
+
+// ---- controls ----------------------------------------------------------------------------
+
+void Charts::htmlChartMonthly_Error(int number, const QString& message)
+{
+    Ui::MsgBox(QStringLiteral("Error #") + QString::number(number) + QStringLiteral(" - ") + message);
+}
+
+void Charts::pmMetric_Change()
+{
+    if (DoneLoading)
+        MakeChartMonthly();
+}
+
+void Charts::pmApp_Change()
+{
+    if (DoneLoading)
+        MakeChartMonthly();
+}
+
+void Charts::pbHelp_Action()
+{
+    Ui::OpenUrl(HelpPageUrl(QStringLiteral("charts")));
+}
+
+// ---- the chart ---------------------------------------------------------------------------
+
+void Charts::MakeChartMonthly()
+{
+    Try(kFailure, [&] {
+        QString kind = QStringLiteral("bar");
+        QString data;
+
+        const QString metric = pmMetric->Text();
+        const bool allApps = same(pmApp->Text(), QStringLiteral("All"));
+        const QString appID = pmApp->ListIndex() >= 0 ? pmApp->RowTag(pmApp->ListIndex()).toString() : QString();
+
+        // Expenses belong to no app, so the charts made from them take every app.
+        if (!allApps) {
+            QString refusal;
+            if (same(metric, QStringLiteral("Expenses")))
+                refusal = QStringLiteral("Since most expenses can't be attributed to a particular app, expense charts "
+                                         "can only be made with the app set to 'All'");
+            else if (same(metric, QStringLiteral("Profit")))
+                refusal = QStringLiteral("Since most expenses can't be attributed to a particular app, profit charts "
+                                         "can only be made with the app set to 'All'");
+            else if (same(metric, QStringLiteral("Profit per Delivery")))
+                refusal = QStringLiteral("Since expenses can't be attributed to a particular app, profit charts can "
+                                         "only be made with the app set to 'All'");
+            if (!refusal.isEmpty()) {
+                Ui::MsgBox(refusal);
+                return;
+            }
+        }
+
+        int index = -1;
+        for (int i = 0; i < kMetrics.size(); ++i)
+            if (same(metric, kMetrics[i])) {
+                index = i;
+                break;
+            }
+        const QString name = index >= 0 ? kMetrics[index] : QString();
+
+        if (index >= 0) {
+            const bool expenses = name == QLatin1String("Expenses");
+            RecordSet rs;
+            if (expenses) {
+                rs = db.SQLSelect(QStringLiteral(
+                    "Select sum(Expense.Amount) as total, Expense_Category.Name From Expense "
+                    "INNER JOIN Expense_Category on Expense.Expense_Category_ID = Expense_Category.ID "
+                    "Group By Expense_Category.Name Order By total DESC, Expense_Category.Name"));
+            } else {
+                // One row per month with deliveries (of the chosen app), in month order, with
+                // the month's bonuses of every app and its expenses beside it.
+                QString column;
+                if (name == QLatin1String("Tips") || name == QLatin1String("Tips per Delivery"))
+                    column = QStringLiteral("Tip_Total");
+                else if (name == QLatin1String("Cash Tips"))
+                    column = QStringLiteral("Tip_Cash");
+                else if (name != QLatin1String("Deliveries"))
+                    column = QStringLiteral("Revenue");
+                const QString total = column.isEmpty() ? QStringLiteral("0") : QStringLiteral("sum(") + column + ")";
+                QVariantList params;
+                QString where;
+                if (!allApps) {
+                    where = QStringLiteral(" Where App_ID=?");
+                    params << appID;
+                }
+                rs = db.SQLSelect(
+                    QStringLiteral("Select d.month as month, d.deliveries as deliveries, d.total as total, "
+                                   "b.bonuses as bonuses, e.expenses as expenses From "
+                                   "(Select Substr(Date,1,7) as month, count(*) as deliveries, ")
+                        + total + QStringLiteral(" as total From Delivery") + where
+                        + QStringLiteral(
+                            " Group By month) d "
+                            "Left Join (Select Substr(Date,1,7) as month, sum(Amount) as bonuses From Bonus "
+                            "Group By month) b On b.month = d.month "
+                            "Left Join (Select Substr(Date,1,7) as month, sum(Amount) as expenses From Expense "
+                            "Group By month) e On e.month = d.month "
+                            "Order By d.month"),
+                    params);
+            }
+            if (!rs || rs.AtEnd()) {
+                Ui::Beep();
+                Ui::MsgBox(expenses ? QStringLiteral("Please enter some expenses first.")
+                                    : QStringLiteral("Please enter some deliveries first."));
+                return;
+            }
+
+            if (expenses)
+                data = QStringLiteral("['Category', 'Total']");
+            else if (name == QLatin1String("Profit per Delivery"))
+                data = QStringLiteral("['Month', 'Profit']");
+            else
+                data = QStringLiteral("['Month', '") + name + QStringLiteral("']");
+
+            for (; !rs.AtEnd(); rs.MoveNext()) {
+                QString label, value;
+                if (expenses) {
+                    label = rs.Field("Name").StringValue();
+                    value = money(cents(rs.Field("total").DoubleValue()));
+                } else {
+                    label = rs.Field("month").StringValue();
+                    const double T = cut(cents(rs.Field("total").DoubleValue()));
+                    const qint64 N = rs.Field("deliveries").IntegerValue();
+                    const double B = cents(rs.Field("bonuses").DoubleValue());
+                    const double E = cents(rs.Field("expenses").DoubleValue());
+                    if (name == QLatin1String("Revenue"))
+                        value = money(cut(T + B));
+                    else if (name == QLatin1String("Deliveries"))
+                        value = Str(N);
+                    else if (name == QLatin1String("Tips") || name == QLatin1String("Cash Tips"))
+                        value = money(T);
+                    else if (name == QLatin1String("Profit"))
+                        value = money(T + B - E);
+                    else if (name == QLatin1String("Revenue per Delivery"))
+                        value = money(cut(T + B) / double(N));
+                    else if (name == QLatin1String("Tips per Delivery"))
+                        value = money(T / double(N));
+                    else
+                        value = money((T + B - E) / double(N));
+                }
+                data += QStringLiteral(", ['") + scriptText(label) + QStringLiteral("',") + value + QStringLiteral("]");
+            }
+            if (expenses)
+                kind = QStringLiteral("pie");
+        }
+
+        if (code::AppDataFolder.isEmpty())
+            throw std::runtime_error("no application data folder");
+        const QDir folder(code::AppDataFolder);
+        if (!folder.exists()) {
+            Ui::MsgBox(QStringLiteral("Can't make chart file."));
+            return;
+        }
+        fChartFile = folder.filePath(kChartFileName);
+
+        QString options = QStringLiteral(" 'title'                      : '") + scriptText(metric) + QStringLiteral("', ")
+            + QStringLiteral(" 'titleTextStyle'      : {color: 'red', fontName: 'Arial Black', fontSize: 24, bold: true, "
+                             "italic: false}, ");
+        if (kind == QLatin1String("bar"))
+            options += QStringLiteral(" 'legend'                : {position: 'none'}, ");
+        options += QStringLiteral(" 'series'                  : {0: {color: '#0000FF'}}, ")
+            + QStringLiteral(" 'width'                  : ") + QString::number(htmlChartMonthly->width() - 30)
+            + QStringLiteral(", ") + QStringLiteral(" 'height'                 : ")
+            + QString::number(htmlChartMonthly->height() - 20) + QStringLiteral(", ")
+            + QStringLiteral(" 'chartArea'           : {left: '10%', top: '10%', width: '90%', height: '80%'}");
+
+        AssignHTMLMonthly(data, options, kind);
+
+        // The page is replaced whole: the new text goes to a temporary file that takes the
+        // old one's place only once it is completely written.
+        QSaveFile file(fChartFile);
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error(file.errorString().toStdString());
+        const QByteArray bytes = ChartHTML.toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+
+        const QUrl url = QUrl::fromLocalFile(fChartFile);
+        if (code::SendChartsToBrowser)
+            Ui::OpenUrl(url.toString());
+        else
+            htmlChartMonthly->LoadURL(url);
+        pmMetric->setFocus();
+    });
+}
+
+void Charts::AssignHTMLMonthly(const QString& data, const QString& options, const QString& kind)
+{
+    Try(QStringLiteral("Something went wrong in Charts.AsignHTMLMonthly()."), [&] {
+        ChartHTML = QStringLiteral("<!DOCTYPE html>");
+        ChartHTML += QStringLiteral("<html><head>");
+        ChartHTML += QStringLiteral("<style>text {font: 12px sans-serif;pointer-events: none;}</style>");
+        ChartHTML += QStringLiteral("<script type=\"text/javascript\" src=\"") + kLoaderAddress + QStringLiteral("\"></script>");
+        ChartHTML += QStringLiteral("<script type=\"text/javascript\">");
+        ChartHTML += QStringLiteral("google.load('visualization', '1.0', {'packages':['corechart']});");
+        ChartHTML += QStringLiteral("google.setOnLoadCallback(drawChart);");
+        ChartHTML += QStringLiteral("function drawChart() {");
+        ChartHTML += QStringLiteral("var data = google.visualization.arrayToDataTable([");
+        ChartHTML += data;
+        ChartHTML += QStringLiteral("]);");
+        ChartHTML += QStringLiteral("var options = {");
+        ChartHTML += options;
+        ChartHTML += QStringLiteral("};");
+        if (kind == QLatin1String("bar"))
+            ChartHTML += QStringLiteral("var chart = new google.visualization.ColumnChart(document.getElementById('chart_div1'));");
+        if (kind == QLatin1String("pie"))
+            ChartHTML += QStringLiteral("var chart = new google.visualization.PieChart(document.getElementById('chart_div1'));");
+        ChartHTML += QStringLiteral("chart.draw(data, options);");
+        ChartHTML += QStringLiteral("}");
+        ChartHTML += QStringLiteral("</script>");
+        ChartHTML += QStringLiteral("</head>");
+        ChartHTML += QStringLiteral("<body>");
+        ChartHTML += QStringLiteral("<div id=\"chart_div1\"></div>");
+        ChartHTML += QStringLiteral("</body>");
+        ChartHTML += QStringLiteral("</html>");
+    });
+}
+
+} // namespace corvella

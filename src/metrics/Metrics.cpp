@@ -1,0 +1,458 @@
+#include "metrics/Metrics.h"
+
+#include "platform/Failure.h"
+#include "platform/Format.h"
+#include "platform/Help.h"
+#include "platform/Ui.h"
+#include "store/AppFilter.h"
+#include "store/Connection.h"
+#include "widgets/CalendarPicker.h"
+
+#include <QMdiSubWindow>
+#include <cmath>
+#include <stdexcept>
+
+namespace corvella {
+
+namespace {
+
+constexpr int kWidth = 468;
+constexpr int kHeight = 400;
+
+// The figures' masks. Each shows a minus sign before a negative value, so that a loss never
+// reads as a gain.
+const QString kTotalMask = QStringLiteral("-###,##0.00");   // 1,234.50 and 0.00
+const QString kRateMask = QStringLiteral("-###.00");        // .50 and 1234.50
+const QString kSmallMask = QStringLiteral("-##0.00");       // 0.50 and 1234.50
+const QString kCountMask = QStringLiteral("-###,##0");      // 1,234
+const QString kPercentMask = QStringLiteral("-##0.00%");    // 80.00%
+
+bool same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A money total to the cent: the sums of two-decimal amounts come back from the database
+// with the binary error of their additions.
+double cents(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+// One result label: its name, initial text, top, left as laid out, left after
+// AdjustForMac, width and help tag.
+struct ResultLabel {
+    Label* Metrics::*member;
+    const char* name;
+    const char* text;
+    int top, left, adjustedLeft, width;
+    const char* tip;
+};
+
+const ResultLabel kResults[] = {
+    {&Metrics::lbDeliveries, "lbDeliveries", "Deliveries = 0", 22, 123, 102, 93, nullptr},
+    {&Metrics::lbRevenue, "lbRevenue", "Revenue = $0.00", 42, 129, 108, 133, nullptr},
+    {&Metrics::lbRevenuePerDelivery, "lbRevenuePerDelivery", "Revenue per delivery = $0.00", 62, 64, 36, 198, nullptr},
+    {&Metrics::lbProfitPerDelivery, "lbProfitPerDelivery", "Profit per delivery = $0.00", 82, 80, 54, 177, nullptr},
+    {&Metrics::lbHours, "lbHours", "Hours worked = 0.00", 101, 100, 79, 149, nullptr},
+    {&Metrics::lbDollarsPerHour, "lbDollarsPerHour", "Dollars per hour = $0.00", 121, 89, 66, 166, nullptr},
+    {&Metrics::lbDeliveriesPerHour, "lbDeliveriesPerHour", "Deliveries per hour = 0", 141, 75, 50, 184, nullptr},
+    {&Metrics::lbDaysWorked, "lbDaysWorked", "Days worked = 0", 162, 107, 84, 149, nullptr},
+    {&Metrics::lbDeliveriesPerDay, "lbDeliveriesPerDay", "Deliveries per day = 0.0", 182, 81, 56, 175, nullptr},
+    {&Metrics::lbRevenuePerDay, "lbRevenuePerDay", "Revenue per day = $0.00", 202, 86, 62, 173, nullptr},
+    {&Metrics::lbProfitPerDay, "lbProfitPerDay", "Profit per day = $0.00", 222, 102, 79, 159, nullptr},
+    {&Metrics::lbHoursPerDay, "lbHoursPerDay", "Hours worked per day = 0.00", 242, 57, 32, 205, nullptr},
+    {&Metrics::lbAverageTipSize, "lbAverageTipSize", "Average tip size = $0.00", 262, 91, 65, 166,
+     "The average tip among customers who give tips."},
+    {&Metrics::lbCashTips, "lbCashTips", "Cash tips = $0.00", 282, 126, 105, 134, nullptr},
+    {&Metrics::lbExpenses, "lbExpenses", "Expenses = $0.00", 22, 334, 329, 128, nullptr},
+    {&Metrics::lbExpensesPerHour, "lbExpensesPerHour", "Expenses per hour = $0.00", 42, 285, 276, 177, nullptr},
+    {&Metrics::lbExpensesPerDelivery, "lbExpensesPerDelivery", "Expenses per delivery = $0.00", 62, 269, 257, 195, nullptr},
+    {&Metrics::lbProfit, "lbProfit", "Profit = $0.00", 82, 353, 351, 109, nullptr},
+    {&Metrics::lbProfitPerHour, "lbProfitPerHour", "Profit per hour = $0.00", 102, 304, 298, 162, nullptr},
+    {&Metrics::lbIncomeFromPay, "lbIncomeFromPay", "Revenue from pay = $100.00", 122, 285, 278, 184, nullptr},
+    {&Metrics::lbIncomeFromTips, "lbIncomeFromTips", "Revenue from tips = $0.00", 142, 285, 277, 175, nullptr},
+    {&Metrics::lbIncomeFromBonuses, "lbIncomeFromBonuses", "Revenue from bonuses = $0.00", 162, 260, 252, 198, nullptr},
+    {&Metrics::lbDeliveryPayPerHour, "lbDeliveryPayPerHour", "Delivery-pay per hour = $0.00", 182, 265, 260, 199, nullptr},
+    {&Metrics::lbTipPayPerHour, "lbTipPayPerHour", "TIp-pay per hour = $0.00", 202, 291, 289, 171, nullptr},
+    {&Metrics::lbBonusPayPerHour, "lbBonusPayPerHour", "Bonus-pay per hour = $0.00", 222, 275, 273, 186, nullptr},
+    {&Metrics::lbPercentTipping, "lbPercentTipping", "Percent tipping = 0.00%", 242, 299, 297, 164,
+     "Percent of deliveries with tips."},
+    {&Metrics::lbAverageTip, "lbAverageTip", "Average tip per delivery = $0.00", 262, 254, 247, 209,
+     "Total tips divided by the number of deliveries."},
+};
+
+} // namespace
+
+Metrics::Metrics()
+{
+    setTitle(QStringLiteral("Metrics"));
+    setMinimumSize(kWidth, kHeight);
+    setMaximumSize(32000, 32000);
+    resize(kWidth, kHeight);
+    setDesignSize(kWidth, kHeight);
+
+    const Qt::Edges inputEdges = Qt::LeftEdge | Qt::BottomEdge;
+    auto caption = [&](const char* name, const QString& text, const QRect& r) {
+        auto* l = new Label(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(l, r, inputEdges);
+        return l;
+    };
+    auto field = [&](const char* name, const QString& text, const QRect& r) {
+        auto* f = new TextField(this);
+        f->setObjectName(QLatin1String(name));
+        f->setAlignment(Qt::AlignCenter);
+        f->setText(text);
+        place(f, r, inputEdges);
+        return f;
+    };
+    auto button = [&](const char* name, const QString& text, const QRect& r) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        place(b, r, inputEdges);
+        return b;
+    };
+
+    lbStartDate = caption("lbStartDate", QStringLiteral("Start Date:"), QRect(13, 328, 75, 20));
+    tfStartDate = field("tfStartDate", QStringLiteral("2017-01-01"), QRect(100, 327, 80, 22));
+    pbPickStartDate = button("pbPickStartDate", QStringLiteral("Pick"), QRect(192, 327, 34, 22));
+    lbEndDate = caption("lbEndDate", QStringLiteral("End Date:"), QRect(13, 362, 75, 20));
+    tfEndDate = field("tfEndDate", QStringLiteral("2018-12-31"), QRect(100, 361, 80, 22));
+    pbPickEndDate = button("pbPickEndDate", QStringLiteral("Pick"), QRect(192, 361, 34, 22));
+    lbApp = caption("lbApp", QStringLiteral("App:"), QRect(351, 327, 34, 20));
+    pmApp = new PopupMenu(this);
+    pmApp->setObjectName(QStringLiteral("pmApp"));
+    place(pmApp, QRect(391, 327, 55, 22), inputEdges);
+    pbHelp = button("pbHelp", QStringLiteral("Help"), QRect(368, 361, 80, 22));
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::NoFrame);
+    Line1->setAutoFillBackground(true);
+    QPalette linePalette = Line1->palette();
+    linePalette.setColor(QPalette::Window, Qt::black);
+    Line1->setPalette(linePalette);
+    place(Line1, QRect(36, 312, 431 - 36, 1), Qt::LeftEdge | Qt::TopEdge);
+
+    QFont resultFont(QStringLiteral("Geneva"));
+    resultFont.setStyleHint(QFont::SansSerif);
+    // The size as the design gives it: 12 points of 1/72 inch, one pixel each on screen.
+    resultFont.setPixelSize(12);
+    for (const ResultLabel& r : kResults) {
+        auto* l = new Label(QString::fromLatin1(r.text), this);
+        l->setObjectName(QLatin1String(r.name));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->setFont(resultFont);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        if (r.tip)
+            l->setToolTip(QString::fromLatin1(r.tip));
+        place(l, QRect(r.left, r.top, r.width, 20), Qt::LeftEdge | Qt::TopEdge);
+        this->*(r.member) = l;
+    }
+    QPalette red = lbProfitPerHour->palette();
+    red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+    lbProfitPerHour->setPalette(red);
+
+    setTabOrder(tfStartDate, pbPickStartDate);
+    setTabOrder(pbPickStartDate, tfEndDate);
+    setTabOrder(tfEndDate, pbPickEndDate);
+    setTabOrder(pbPickEndDate, pmApp);
+    setTabOrder(pmApp, pbHelp);
+
+    on(tfEndDate, &TextField::TextChange, this, [this] { tfEndDate_TextChange(tfEndDate); });
+    on(tfStartDate, &TextField::TextChange, this, [this] { tfStartDate_TextChange(tfStartDate); });
+    on(pbPickStartDate, &QPushButton::clicked, this, [this](bool) { pbPickStartDate_Action(); });
+    on(pbPickEndDate, &QPushButton::clicked, this, [this](bool) { pbPickEndDate_Action(); });
+    on(pmApp, &PopupMenu::Change, this, [this] { pmApp_Change(); });
+    on(pbHelp, &QPushButton::clicked, this, [this](bool) { pbHelp_Action(); });
+}
+
+// ---- layout ------------------------------------------------------------------------------
+
+void Metrics::AdjustForMac()
+{
+    // The labels of the right column reach to the window's edge, so that a font wider than
+    // the one they were measured for still shows the whole figure.
+    for (const ResultLabel& r : kResults) {
+        const bool rightColumn = r.left > 240;
+        moveDesign(this->*(r.member),
+                   QRect(r.adjustedLeft, r.top, rightColumn ? std::max(r.width, kWidth - r.adjustedLeft) : r.width, 20));
+    }
+    for (TextField* f : {tfStartDate, tfEndDate}) {
+        QRect d = designOf(f);
+        d.setWidth(91);
+        moveDesign(f, d);
+    }
+    moveDesign(pbPickStartDate, QRect(198, 326, 50, 22));
+    moveDesign(pbPickEndDate, QRect(198, 360, 50, 22));
+}
+
+WindowLayout Metrics::layout() const
+{
+    WindowLayout l;
+    l.rowName = QStringLiteral("Metrics");
+    l.app = pmApp;
+    l.startDate = tfStartDate;
+    l.endDate = tfEndDate;
+    return l;
+}
+
+void Metrics::RestoreSize()
+{
+    Try(QStringLiteral("Something went wrong in Metrics.RestoreSize()"), [&] {
+        WindowLayout l = layout();
+        // Without a row the date fields keep the texts they hold.
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * from WindowPositions where Name=?"), {l.rowName});
+        if (!rs || rs.AtEnd()) {
+            l.startDate = nullptr;
+            l.endDate = nullptr;
+        }
+        RestoreLayout(*this, db, l);
+    });
+    applyAnchors();
+}
+
+void Metrics::SaveSize()
+{
+    Try(QStringLiteral("Something went wrong in Metrics.SaveSize()"), [&] { SaveLayout(*this, db, layout()); });
+}
+
+// ---- opening and closing ----------------------------------------------------------------
+
+void Metrics::Event_Open()
+{
+    Try(QStringLiteral("Something went wrong in Metrics.Open()."), [&] {
+        DoneLoading = false;
+        SelectedDate = XDate();
+        // A document window with a close button only.
+        if (QMdiSubWindow* sub = subWindow())
+            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowCloseButtonHint);
+        OpenDatabase(db, kCantOpenCorvella);
+        AdjustForMac();
+
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select count(*) as count from Delivery"));
+        if (!rs || rs.AtEnd() || rs.Field("count").IntegerValue() == 0) {
+            Close();
+            Ui::MsgBox(QStringLiteral("Please enter some deliveries first."));
+            return;
+        }
+
+        FillAppFilter(pmApp, db);
+        if (db.Error())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
+        RestoreSize();
+        // The window keeps the size it opens with: the user cannot resize it.
+        if (QMdiSubWindow* sub = subWindow())
+            sub->setFixedSize(sub->size());
+        setFixedSize(size());
+        DoTotals();
+        DoneLoading = true;
+    });
+}
+
+void Metrics::Event_Close()
+{
+    SaveSize();
+}
+
+// ---- controls ----------------------------------------------------------------------------
+
+void Metrics::DateChanged(TextField* field)
+{
+    if (!DoneLoading)
+        return;
+    if (field->text().length() <= 9)
+        return;
+    if (tfStartDate->text().compare(tfEndDate->text(), Qt::CaseInsensitive) <= 0)
+        DoTotals();
+}
+
+void Metrics::tfEndDate_TextChange(TextField* field)
+{
+    DateChanged(field);
+}
+
+void Metrics::tfStartDate_TextChange(TextField* field)
+{
+    DateChanged(field);
+}
+
+void Metrics::PickDate(TextField* field, const QString& failureMessage)
+{
+    Try(failureMessage, [&] {
+        CalendarPicker picker;
+        picker.setStartYear(2000);
+        picker.setEndYear(XDate().Year());
+        SelectedDate = XDate::fromTotalSeconds(picker.GetDate(SelectedDate));
+        field->setText(SelectedDate.SQLDate());
+    });
+}
+
+void Metrics::pbPickStartDate_Action()
+{
+    PickDate(tfStartDate, QStringLiteral("Something went wrong in Metrics.pbPickStartDate.Action()."));
+}
+
+void Metrics::pbPickEndDate_Action()
+{
+    PickDate(tfEndDate, QStringLiteral("Something went wrong in Metrics.pbPickEndDate.Action()."));
+}
+
+void Metrics::pmApp_Change()
+{
+    if (DoneLoading)
+        DoTotals();
+}
+
+void Metrics::pbHelp_Action()
+{
+    Ui::OpenUrl(HelpPageUrl(QStringLiteral("metrics")));
+}
+
+// ---- the figures -------------------------------------------------------------------------
+
+void Metrics::DoTotals()
+{
+    Try(QStringLiteral("Something went wrong in Metrics.DoTotals()."), [&] {
+        const QString range = QStringLiteral("(Date between ? and ?)");
+        const QVariantList rangeParams{tfStartDate->text(), tfEndDate->text()};
+
+        // The single value of a one-row query (NULL when it gives no row).
+        auto value = [&](const QString& sql, const QVariantList& params, const char* field) -> Cell {
+            RecordSet rs = db.SQLSelect(sql, params);
+            if (!rs)
+                throw std::runtime_error(db.ErrorMessage().toStdString());
+            if (rs.AtEnd())
+                return Cell();
+            return rs.Field(QLatin1String(field));
+        };
+        auto write = [](Label* label, const QString& prefix, const QString& text) { label->setText(prefix + text); };
+
+        // Hours, days and expenses belong to no app: with one app they are taken in the
+        // app's share of the range's deliveries (appCount of allCount).
+        const bool allApps = same(pmApp->Text(), QStringLiteral("All"));
+        QString appClause = QStringLiteral("App_ID>0");
+        QVariantList appParams = rangeParams;
+        qint64 appCount = 1, allCount = 1;
+        if (!allApps) {
+            appClause = QStringLiteral("App_ID=?");
+            appParams << pmApp->RowTag(pmApp->ListIndex()).toString();
+            allCount = value(QStringLiteral("Select count(*) as x from Delivery where ") + range, rangeParams, "x")
+                           .IntegerValue();
+            appCount = value(QStringLiteral("Select count(*) as x from Delivery where ") + range
+                                 + QStringLiteral(" and ") + appClause,
+                             appParams, "x")
+                           .IntegerValue();
+            // An app in a range without deliveries has no share.
+            if (allCount == 0)
+                appCount = 0, allCount = 1;
+        }
+        auto share = [&](double v) { return allApps ? v : v * double(appCount) / double(allCount); };
+        auto ofApp = [&](const QString& select) { return select + range + QStringLiteral(" and ") + appClause; };
+
+        // 1: hours
+        const Cell hoursCell = value(QStringLiteral("Select sum(Hours_Worked) as hours from Journal where ") + range,
+                                     rangeParams, "hours");
+        double hours = hoursCell.isNull() ? 0 : hoursCell.DoubleValue();
+        hours = share(hours);
+        write(lbHours, QStringLiteral("Hours worked = "), Format(hours, kTotalMask));
+
+        // 2, 3: bonuses and revenue
+        const double bonuses = cents(
+            value(ofApp(QStringLiteral("Select sum(Amount) as bonus from Bonus where ")), appParams, "bonus").DoubleValue());
+        write(lbIncomeFromBonuses, QStringLiteral("Revenue from bonuses = $"), Format(bonuses, kTotalMask));
+        const double revenue = bonuses
+            + cents(value(ofApp(QStringLiteral("Select sum(Revenue) as revenue from Delivery where ")), appParams,
+                          "revenue")
+                        .DoubleValue());
+        write(lbRevenue, QStringLiteral("Revenue = $"), Format(revenue, kTotalMask));
+        if (hours > 0)
+            write(lbDollarsPerHour, QStringLiteral("Dollars per hour = $"), Format(revenue / hours, kRateMask));
+
+        // 4: deliveries
+        const qint64 deliveries =
+            value(ofApp(QStringLiteral("Select count(*) as deliveries from Delivery where ")), appParams, "deliveries")
+                .IntegerValue();
+        if (deliveries > 0) {
+            write(lbDeliveries, QStringLiteral("Deliveries = "), Format(double(deliveries), kCountMask));
+            write(lbRevenuePerDelivery, QStringLiteral("Revenue per delivery = $"),
+                  Format(revenue / double(deliveries), kRateMask));
+            if (hours > 0)
+                write(lbDeliveriesPerHour, QStringLiteral("Deliveries per hour = "),
+                      Format(double(deliveries) / hours, kTotalMask));
+        }
+
+        // 5: days worked (a day without hours entered is no working day)
+        qint64 days = value(QStringLiteral("Select count(*) as days from Journal where (Hours_Worked+0)>0 and ") + range,
+                            rangeParams, "days")
+                          .IntegerValue();
+        if (days > 0) {
+            // The share of whole days, its fraction dropped, in exact arithmetic.
+            if (!allApps)
+                days = days * appCount / allCount;
+            write(lbDaysWorked, QStringLiteral("Days worked = "), QString::number(days));
+            if (days > 0) {
+                write(lbDeliveriesPerDay, QStringLiteral("Deliveries per day = "),
+                      Format(double(deliveries) / double(days), kRateMask));
+                write(lbRevenuePerDay, QStringLiteral("Revenue per day = $"), Format(revenue / double(days), kRateMask));
+                write(lbHoursPerDay, QStringLiteral("Hours worked per day = "), Format(hours / double(days), kRateMask));
+            }
+        }
+
+        // 6: expenses
+        double expenses = 0;
+        const Cell expensesCell = value(QStringLiteral("Select sum(Amount) as expenses from Expense where ") + range,
+                                        rangeParams, "expenses");
+        if (!expensesCell.isNull() && cents(expensesCell.DoubleValue()) != 0) {
+            expenses = share(cents(expensesCell.DoubleValue()));
+            write(lbExpenses, QStringLiteral("Expenses = $"), Format(expenses, kTotalMask));
+            if (hours > 0)
+                write(lbExpensesPerHour, QStringLiteral("Expenses per hour = $"), Format(expenses / hours, kSmallMask));
+            if (deliveries > 0)
+                write(lbExpensesPerDelivery, QStringLiteral("Expenses per delivery = $"),
+                      Format(expenses / double(deliveries), kSmallMask));
+        }
+
+        const double profit = revenue - expenses;
+        write(lbProfit, QStringLiteral("Profit = $"), Format(profit, kTotalMask));
+        if (hours > 0)
+            write(lbProfitPerHour, QStringLiteral("Profit per hour = $"), Format(profit / hours, kTotalMask));
+        if (days > 0)
+            write(lbProfitPerDay, QStringLiteral("Profit per day = $"), Format(profit / double(days), kTotalMask));
+        if (deliveries > 0)
+            write(lbProfitPerDelivery, QStringLiteral("Profit per delivery = $"),
+                  Format(profit / double(deliveries), kTotalMask));
+
+        // 7 to 10: pay, tips, tipped deliveries and cash tips
+        const double pay =
+            cents(value(ofApp(QStringLiteral("Select sum(Pay) as pay from Delivery where ")), appParams, "pay").DoubleValue());
+        write(lbIncomeFromPay, QStringLiteral("Revenue from pay = $"), Format(pay, kTotalMask));
+        const double tips = cents(
+            value(ofApp(QStringLiteral("Select sum(Tip_Total) as tips from Delivery where ")), appParams, "tips").DoubleValue());
+        write(lbIncomeFromTips, QStringLiteral("Revenue from tips = $"), Format(tips, kTotalMask));
+        const double tipped =
+            value(ofApp(QStringLiteral("Select count(*) as total from Delivery where Tip_Total>0 and ")), appParams, "total")
+                .DoubleValue();
+        if (deliveries > 0) {
+            write(lbPercentTipping, QStringLiteral("Percent tipping = "), Format(tipped / double(deliveries), kPercentMask));
+            write(lbAverageTip, QStringLiteral("Average tip per delivery = $"), Format(tips / double(deliveries), kTotalMask));
+        }
+        if (tipped > 0)
+            write(lbAverageTipSize, QStringLiteral("Average tip size = $"), Format(tips / tipped, kTotalMask));
+        const double cashTips = cents(
+            value(ofApp(QStringLiteral("Select sum(Tip_Cash) as cashTips from Delivery where ")), appParams, "cashTips")
+                .DoubleValue());
+        write(lbCashTips, QStringLiteral("Cash tips = $"), Format(cashTips, kTotalMask));
+        if (hours > 0) {
+            write(lbDeliveryPayPerHour, QStringLiteral("Delivery-pay per hour = $"), Format(pay / hours, kSmallMask));
+            write(lbTipPayPerHour, QStringLiteral("Tip-pay per hour = $"), Format(tips / hours, kSmallMask));
+            write(lbBonusPayPerHour, QStringLiteral("Bonus-pay per hour = $"), Format(bonuses / hours, kSmallMask));
+        }
+    });
+}
+
+} // namespace corvella
