@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "metrics/Charts.h"
 #include "analyzer/DeliveryAnalyzer.h"
 #include "places/CuisineAnalyzer.h"
 #include "places/RestaurantAnalyzer.h"
@@ -102,7 +103,7 @@ struct RefreshRow {
 const RefreshRow kRefresh[] = {
     {"Aces", nullptr},                 // Aces::LoadAces
     {"Building Analyzer", [](Window* w) { static_cast<BuildingAnalyzer*>(w)->LoadBuildings(); }},
-    {"Charts", nullptr},               // Charts::MakeChartMonthly
+    {"Charts", [](Window* w) { static_cast<Charts*>(w)->MakeChartMonthly(); }},
     {"Cuisine Analyzer", [](Window* w) { static_cast<CuisineAnalyzer*>(w)->LoadData(); }},
     {"Daily Revenue", [](Window* w) { static_cast<Daily*>(w)->LoadDays(); }},
     {"Delivery Analyzer", [](Window* w) { static_cast<DeliveryAnalyzer*>(w)->LoadDeliveries(); }},

@@ -3,6 +3,8 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "metrics/Charts.h"
+#include "metrics/Metrics.h"
 #include "analyzer/DeliveryAnalyzer.h"
 #include "journal/MakeDays.h"
 #include "journal/Settings.h"
@@ -55,7 +57,7 @@ const Entry kWindows[] = {
     {"Bonuses", &show<Bonuses>, true},
     {"Building Analyzer", &show<BuildingAnalyzer>, true},
     {"Buildings", &show<Buildings>, true},
-    {"Charts", nullptr, true},
+    {"Charts", &show<Charts>, true},
     {"Cuisines", &show<Cuisines>, true},
     {"Cuisine Analyzer", &show<CuisineAnalyzer>, true},
     {"Daily Revenue", &show<Daily>, true},
@@ -68,7 +70,7 @@ const Entry kWindows[] = {
     {"Expenses", &show<Expenses>, true},
     {"Expense Categories", &show<ExpenseCategories>, true},
     {"Journal", &show<Journal>, true},
-    {"Metrics", nullptr, true},
+    {"Metrics", &show<Metrics>, true},
     {"Monthly Revenue", &show<Monthly>, true},
     {"Postmates Totals", &show<PostMatesTotals>, true},
     {"Quarterly Revenue", &show<Quarterly>, true},

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "metrics/ChartView.h"
 #include "platform/Window.h"
 #include "shell/Code.h"
 
@@ -22,6 +23,8 @@ RecordingSink* installSink()
     auto sink = std::make_unique<RecordingSink>();
     RecordingSink* raw = sink.get();
     Ui::setSink(std::move(sink));
+    // Tests read the chart page as text; no page is ever loaded into a web view.
+    ChartView::setWebViewAllowed(false);
     return raw;
 }
 
@@ -41,6 +44,7 @@ std::unique_ptr<Fixture> Fixture::empty(const QString& sql)
     create.open(QIODevice::WriteOnly);
     create.close();
     code::DBFile = f->m_path;
+    code::AppDataFolder = f->m_dir.path();
     f->exec(readFile(QStringLiteral(CORVELLA_SCHEMA_SQL)));
     if (!sql.isEmpty())
         f->exec(sql);
@@ -55,6 +59,7 @@ std::unique_ptr<Fixture> Fixture::supplied(const QString& sql)
         qFatal("cannot copy the supplied database");
     QFile::setPermissions(f->m_path, QFile::ReadOwner | QFile::WriteOwner);
     code::DBFile = f->m_path;
+    code::AppDataFolder = f->m_dir.path();
     if (!sql.isEmpty())
         f->exec(sql);
     return f;
