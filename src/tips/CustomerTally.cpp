@@ -23,13 +23,14 @@ void addDelivery(CustomerTally& t, bool tipped, double tip)
         t.total = Val(Format(t.total + tip, kTipAmountMask));
 }
 
-// The deliveries of the report with the two readings of each one: tipped when Tip_Total
-// read as a whole number is above 0, and the amount (the tip column read as a double).
-QString deliveriesOf(const TallyQuery& q, const QString& columns)
+// The deliveries of the report in date and time order, with the two readings of each one:
+// tipped when Tip_Total read as a whole number is above 0, and the amount (the tip column
+// read as a double).
+QString deliveriesInOrder(const TallyQuery& q)
 {
-    return QStringLiteral("Select %1, Cast(Tip_Total As Integer) > 0 As Tipped, "
-                          "Coalesce(Cast(%2 As Real), 0) As Tip From Delivery Where %3")
-        .arg(columns, q.tipColumn, q.conditions);
+    return QStringLiteral("Select Name, Cast(Tip_Total As Integer) > 0 As Tipped, "
+                          "Coalesce(Cast(%1 As Real), 0) As Tip From Delivery Where %2 Order By Date, Time, ID")
+        .arg(q.tipColumn, q.conditions);
 }
 
 void throwIfFailed(const RecordSet& rs, Database& db)
@@ -51,10 +52,10 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
         "Select Name, Count(*) As Deliveries, Total(Tipped) As Tips, "
         "Total(Case When Counted Then Tip End) As TipSum, "
         "Max(Case When Counted And Abs(Tip * 100 - Round(Tip * 100)) > 1e-6 Then 1 Else 0 End) As Uneven "
-        "From (Select Name, Tipped, Tip, "
-        "Max(Tipped) Over (Partition By Name Order By Date, Time, ID Rows Unbounded Preceding) As Counted "
-        "From (%1)) Group By Name")
-        .arg(deliveriesOf(q, QStringLiteral("Name, Date, Time, ID")));
+        "From (Select Name, Cast(Tip_Total As Integer) > 0 As Tipped, Coalesce(Cast(%1 As Real), 0) As Tip, "
+        "Max(Cast(Tip_Total As Integer) > 0) Over (Partition By Name Order By Date, Time, ID "
+        "Rows Unbounded Preceding) As Counted From Delivery Where %2) Group By Name")
+        .arg(q.tipColumn, q.conditions);
     RecordSet rs = db.SQLSelect(grouped, q.params);
     throwIfFailed(rs, db);
 
@@ -87,8 +88,7 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
 
     if (!foldKeys.isEmpty()) {
         QHash<QString, CustomerTally> folded;
-        RecordSet d = db.SQLSelect(deliveriesOf(q, QStringLiteral("Name")) + QStringLiteral(" Order By Date, Time, ID"),
-                                   q.params);
+        RecordSet d = db.SQLSelect(deliveriesInOrder(q), q.params);
         throwIfFailed(d, db);
         for (; !d.AtEnd(); d.MoveNext()) {
             const QString name = d.Field("Name").StringValue();
