@@ -1,0 +1,51 @@
+#pragma once
+// Fixture rows and list readers shared by the Aces and Stiffs tests.
+#include "platform/ListBox.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace corvella::tipstest {
+
+// Two apps, UE listed before DD.
+inline const QString kApps = QStringLiteral(
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (1, 'DoorDash', 'DD', 2, 'True');\n"
+    "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (2, 'Uber Eats', 'UE', 1, 'True');\n");
+
+// One delivery; Tip_Total is the sum of the two tips unless given.
+inline QString delivery(const QString& name, const QString& date, const QString& time, double tipApp, double tipCash,
+                        int app = 1, const QString& tipTotal = QString())
+{
+    QString quoted = name;
+    quoted.replace('\'', "''");
+    return QStringLiteral("INSERT INTO Delivery (Date, Time, Name, Address, App_ID, Pay, Tip_App, Tip_Cash, Tip_Total, "
+                          "Revenue, Recon_Pay, Recon_Tip) VALUES ('%1', '%2', '%3', '1 Main St', %4, 5, %5, %6, %7, 0, 0, 0);\n")
+        .arg(date, time, quoted)
+        .arg(app)
+        .arg(tipApp, 0, 'g', 17)
+        .arg(tipCash, 0, 'g', 17)
+        .arg(tipTotal.isEmpty() ? QString::number(tipApp + tipCash, 'g', 17) : tipTotal);
+}
+
+// Every row's seven cells joined by "|".
+inline QStringList rowTexts(const ListBox* list)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c)
+            cells << list->Cell(r, c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+inline QStringList column(const ListBox* list, int c)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r)
+        out << list->Cell(r, c);
+    return out;
+}
+
+} // namespace corvella::tipstest
