@@ -26,6 +26,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // The chart view's web engine shares its drawing context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     CorvellaApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvella"));
     QApplication::setApplicationVersion(QStringLiteral(CORVELLA_VERSION));

@@ -4,6 +4,8 @@
 #include "platform/Format.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
+#include "tips/Stiffs.h"
+#include "tips/Aces.h"
 #include "metrics/Charts.h"
 #include "analyzer/DeliveryAnalyzer.h"
 #include "places/CuisineAnalyzer.h"
@@ -101,7 +103,7 @@ struct RefreshRow {
 };
 
 const RefreshRow kRefresh[] = {
-    {"Aces", nullptr},                 // Aces::LoadAces
+    {"Aces", [](Window* w) { static_cast<Aces*>(w)->LoadAces(); }},
     {"Building Analyzer", [](Window* w) { static_cast<BuildingAnalyzer*>(w)->LoadBuildings(); }},
     {"Charts", [](Window* w) { static_cast<Charts*>(w)->MakeChartMonthly(); }},
     {"Cuisine Analyzer", [](Window* w) { static_cast<CuisineAnalyzer*>(w)->LoadData(); }},
@@ -113,7 +115,7 @@ const RefreshRow kRefresh[] = {
     {"Quarterly Revenue", [](Window* w) { static_cast<Quarterly*>(w)->LoadQuarters(); }},
     {"Reconcile", [](Window* w) { static_cast<Reconcile*>(w)->UpdateTotals(); }},
     {"Restaurant Analyzer", [](Window* w) { static_cast<RestaurantAnalyzer*>(w)->LoadRestaurants(); }},
-    {"Stiffs", nullptr},               // Stiffs::LoadStiffs
+    {"Stiffs", [](Window* w) { static_cast<Stiffs*>(w)->LoadStiffs(); }},
     {"Weekly Revenue", [](Window* w) { static_cast<Weekly*>(w)->LoadWeeks(); }},
     {"Yearly Revenue", [](Window* w) { static_cast<Yearly*>(w)->LoadYears(); }},
 };

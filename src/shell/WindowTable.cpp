@@ -3,6 +3,8 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Window.h"
+#include "tips/Stiffs.h"
+#include "tips/Aces.h"
 #include "metrics/Charts.h"
 #include "metrics/Metrics.h"
 #include "analyzer/DeliveryAnalyzer.h"
@@ -52,7 +54,7 @@ struct Entry {
 
 // Titles compare without regard to case, so "Day Of Week" also finds the row "Day of Week".
 const Entry kWindows[] = {
-    {"Aces", nullptr, true},
+    {"Aces", &show<Aces>, true},
     {"Apps", &show<Apps>, true},
     {"Bonuses", &show<Bonuses>, true},
     {"Building Analyzer", &show<BuildingAnalyzer>, true},
@@ -77,7 +79,7 @@ const Entry kWindows[] = {
     {"Reconcile", &show<Reconcile>, true},
     {"Restaurants", &show<Restaurants>, true},
     {"Restaurant Analyzer", &show<RestaurantAnalyzer>, true},
-    {"Stiffs", nullptr, true},
+    {"Stiffs", &show<Stiffs>, true},
     {"Weekly Revenue", &show<Weekly>, true},
     {"Yearly Revenue", &show<Yearly>, true},
     // Shown by menu commands only; the saved window set never reopens them.
