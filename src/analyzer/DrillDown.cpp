@@ -108,7 +108,8 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
             condition = QStringLiteral("d.Building_ID = ?");
             params << key;
         } else if (is("Aces") || is("Stiffs")) {
-            condition = QStringLiteral("d.Name = ?");
+            // The tip reports group customers without regard to letter case.
+            condition = QStringLiteral("d.Name = ? COLLATE NOCASE");
             params << key;
         } else if (is("Daily")) {
             condition = QStringLiteral("d.Date = ?");

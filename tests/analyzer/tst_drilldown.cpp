@@ -136,7 +136,10 @@ void TestDrillDown::loadsByKind_data()
     QTest::newRow("building") << "Building" << "12" << "" << "0" << QStringList{"2", "3", "6", "9"};
     QTest::newRow("building of one app") << "Building" << "12" << "" << "1" << QStringList{"9"};
     QTest::newRow("restaurant") << "Restaurant" << "7" << "" << "0" << QStringList{"2", "4", "6", "8"};
-    QTest::newRow("aces, the name exactly") << "Aces" << "Ann" << "" << "0" << QStringList{"1", "3", "5", "9"};
+    // The tip reports group a customer's deliveries without regard to letter case.
+    QTest::newRow("aces, the customer") << "Aces" << "Ann" << "" << "0" << QStringList{"1", "3", "5", "7", "9"};
+    QTest::newRow("aces, the customer in any case") << "Aces" << "aNN" << "" << "0"
+                                                    << QStringList{"1", "3", "5", "7", "9"};
     QTest::newRow("stiffs, a name with an apostrophe") << "Stiffs" << "O'Hare" << "" << "0" << QStringList{"2"};
     QTest::newRow("a period row without deliveries") << "Daily" << "2019-01-01" << "" << "0" << QStringList{};
     QTest::newRow("a key that is sql finds nothing") << "Aces" << "x' or '1'='1" << "" << "0" << QStringList{};
