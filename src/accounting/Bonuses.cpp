@@ -136,8 +136,10 @@ void Bonuses::fillFields(const RecordSet& rs)
 {
     tfDate->setText(rs.Field("Date").StringValue());
     tfName->setText(rs.Field("Name").StringValue());
-    // A bonus without a known app leaves the popup on the app it showed.
-    selectByTag(pmApp, rs.Field("App_ID").StringValue());
+    // A bonus without a known app shows none, so that a save asks for one rather than
+    // writing the app of the record shown before.
+    if (!selectByTag(pmApp, rs.Field("App_ID").StringValue()))
+        pmApp->setListIndex(-1);
     tfAmount->setText(rs.Field("Amount").StringValue());
     boxRecon->setChecked(rs.Field("Recon").BooleanValue());
     taNotes->setText(rs.Field("Notes").StringValue());

@@ -140,7 +140,10 @@ void Deposits::clearAfterLastDelete()
 void Deposits::fillFields(const RecordSet& rs)
 {
     tfDate->setText(rs.Field("Date").StringValue());
-    selectByTag(pmApp, rs.Field("App_ID").StringValue());
+    // A deposit without a known app shows none, so that a save asks for one rather than
+    // writing the app of the record shown before.
+    if (!selectByTag(pmApp, rs.Field("App_ID").StringValue()))
+        pmApp->setListIndex(-1);
     tfAmount->setText(rs.Field("Amount").StringValue());
     cbRecon->setChecked(rs.Field("Recon").BooleanValue());
     tfFee->setText(rs.Field("PostmatesFee").StringValue());

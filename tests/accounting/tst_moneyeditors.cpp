@@ -252,6 +252,8 @@ private slots:
     void noSelectionWritesNothing();
     void rowDeletedElsewhereShowsEmpty_data() { eachEditor(); }
     void rowDeletedElsewhereShowsEmpty();
+    void unknownReferenceAsksAgain_data();
+    void unknownReferenceAsksAgain();
     void amountsConvertAsPlainNumbers_data();
     void amountsConvertAsPlainNumbers();
     void tabRunsListFieldsButtons_data();
@@ -265,7 +267,6 @@ private slots:
 
     // ---- each window's own ----
     void bonusesSaveRewritesRowAndReopenSorts();
-    void bonusesRowWithoutAppKeepsPopup();
     void bonusesLastDeleteClearsAppAndSave();
     void depositsSaveShowsTypedTextUntilReopen();
     void depositsPostmatesProposesFee();
@@ -745,6 +746,42 @@ void TestMoneyEditors::rowDeletedElsewhereShowsEmpty()
     QVERIFY(inBrowseMode(w, m));
 }
 
+void TestMoneyEditors::unknownReferenceAsksAgain_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("popupName");
+    QTest::addColumn<QStringList>("refusal");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Bonuses") << "Bonuses" << "pmApp" << QStringList{"beep", "msg:Please select an App."}
+                             << "Select App_ID from Bonus where ID=3";
+    QTest::newRow("Deposits") << "Deposits" << "pmApp" << QStringList{"beep", "msg:Please select an App."}
+                              << "Select App_ID from Deposit where ID=3";
+    QTest::newRow("Expenses") << "Expenses" << "pmCategory" << QStringList{"msg:Please select a category."}
+                              << "Select Expense_Category_ID from Expense where ID=3";
+}
+
+void TestMoneyEditors::unknownReferenceAsksAgain()
+{
+    // The third row names an app (or category) that does not exist: shown after a row that
+    // has one, the popup shows none, and a save asks for one instead of writing the app of
+    // the row shown before.
+    QFETCH(QString, editor);
+    QFETCH(QString, popupName);
+    QFETCH(QStringList, refusal);
+    QFETCH(QString, stored);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    listOf(w)->setListIndex(1);
+    QVERIFY(popup(w, qPrintable(popupName))->ListIndex() >= 0);
+    listOf(w)->setListIndex(2);
+    QCOMPARE(popup(w, qPrintable(popupName))->ListIndex(), -1);
+    sink->take();
+    button(w, "pbEdit")->click();
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), refusal);
+    QCOMPARE(fx->value(stored), QString("99"));
+}
+
 void TestMoneyEditors::amountsConvertAsPlainNumbers_data()
 {
     addEditors();
@@ -947,24 +984,6 @@ void TestMoneyEditors::bonusesSaveRewritesRowAndReopenSorts()
     QCOMPARE(cells(listOf(w)),
              (QStringList{"2026-06-01|Alpha|DoorDash|1,234.50|True", "2026-06-03|Gamma||0.00|False",
                           "2026-07-09|" + name + "|Grubhub|1,234.50|True"}));
-}
-
-// A bonus without a known app leaves the popup on the app of the bonus shown before it.
-void TestMoneyEditors::bonusesRowWithoutAppKeepsPopup()
-{
-    fx = Fixture::empty(threeRows("Bonuses"));
-    RecordEditor* w = openEditor("Bonuses");
-    listOf(w)->setListIndex(1);
-    QCOMPARE(popup(w, "pmApp")->Text(), QString("Postmates"));
-    listOf(w)->setListIndex(2);
-    QCOMPARE(field(w, "tfName")->text(), QString("Gamma"));
-    QCOMPARE(popup(w, "pmApp")->Text(), QString("Postmates"));
-    QVERIFY(inBrowseMode(w, member("Bonuses")));
-    button(w, "pbEdit")->click();
-    button(w, "pbSave")->click();
-    QVERIFY(sink->events.isEmpty());
-    QCOMPARE(fx->value("Select App_ID from Bonus where ID=3"), QString("2"));
-    QCOMPARE(listOf(w)->Cell(2, 2), QString("Postmates"));
 }
 
 // Deleting the only bonus empties the fields and the app; clearing the app is a change of
