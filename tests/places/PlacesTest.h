@@ -2,6 +2,7 @@
 // Shared fixtures of the place window tests: deliveries with only the columns these
 // windows read, and the list rows as text.
 #include "TestSupport.h"
+#include "analyzer/DrillDown.h"
 #include "platform/ListBox.h"
 #include "platform/Window.h"
 
@@ -52,6 +53,30 @@ inline void doubleClickRow(ListBox* list, int row)
     list->scrollTo(i);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(i).center());
     settle();
+}
+
+// The position of the first row whose name cell reads `name`, -1 when none does.
+inline int rowOf(ListBox* list, const QString& name)
+{
+    for (int r = 0; r < list->ListCount(); ++r)
+        if (list->Cell(r, 1) == name)
+            return r;
+    return -1;
+}
+
+// The front window when it is a Drill Down: its title, then the IDs of the deliveries it
+// lists from the top, then "selected:" and the ID of its selected row.
+inline QStringList frontDrillDown()
+{
+    auto* d = dynamic_cast<DrillDown*>(Window::openWindows().value(0));
+    if (!d)
+        return {QStringLiteral("no Drill Down in front")};
+    QStringList out{d->Title()};
+    for (int r = 0; r < d->theList->ListCount(); ++r)
+        out << d->theList->Cell(r, 99);
+    const int selected = d->theList->ListIndex();
+    out << QStringLiteral("selected:") + (selected < 0 ? QString() : d->theList->Cell(selected, 99));
+    return out;
 }
 
 // The open windows' titles, front to back.

@@ -35,6 +35,8 @@ private slots:
     void rowsFollowTheDeliveriesInOrder();
     void appAndMinimumFilters();
     void drillDownOpensTheBuildingsDeliveries();
+    void drillDownListsTheRowsDeliveries_data();
+    void drillDownListsTheRowsDeliveries();
     void stateIsSavedAndRestored();
     void noDeliveriesGivesAnEmptyList();
     void suppliedSampleScreenshot();
@@ -135,6 +137,45 @@ void TestBuildingAnalyzer::drillDownOpensTheBuildingsDeliveries()
     doubleClickRow(w->theList, 0);
     QCOMPARE(openTitles().value(0), QString("Drill Down - Solo - DD"));
     QVERIFY(dynamic_cast<DrillDown*>(Window::openWindows().value(0)));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestBuildingAnalyzer::drillDownListsTheRowsDeliveries_data()
+{
+    QTest::addColumn<int>("app");         // pmApp entry
+    QTest::addColumn<QString>("building");
+    QTest::addColumn<QStringList>("drillDown");
+    // Tower's deliveries in date and time order are 3, 2, 1; the last one listed is selected.
+    QTest::newRow("all apps") << 0 << "Tower" << QStringList({"Drill Down - Tower - All", "3", "2", "1", "selected:1"});
+    QTest::newRow("DD") << 1 << "Tower" << QStringList({"Drill Down - Tower - DD", "2", "selected:2"});
+    QTest::newRow("UE") << 2 << "Tower" << QStringList({"Drill Down - Tower - UE", "3", "1", "selected:1"});
+    QTest::newRow("another building") << 0 << "Solo" << QStringList({"Drill Down - Solo - All", "4", "selected:4"});
+    // Annex and ANNEX share a row keyed by the building of its first delivery, whose
+    // deliveries alone the drill-down lists.
+    QTest::newRow("shared name") << 0 << "Annex" << QStringList({"Drill Down - Annex - All", "5", "selected:5"});
+}
+
+void TestBuildingAnalyzer::drillDownListsTheRowsDeliveries()
+{
+    QFETCH(int, app);
+    QFETCH(QString, building);
+    QFETCH(QStringList, drillDown);
+    fx = Fixture::empty(kApps + kBuildings + placeDelivery(1, "2026-06-03", "1", "1", 1, 2, 5)
+                        + placeDelivery(2, "2026-06-01", "1", "1", 3, 0, 5, "12:00")
+                        + placeDelivery(3, "2026-06-01", "1", "1", 1, 1, 5, "09:00")
+                        + placeDelivery(4, "2026-06-02", "2", "1", 1, 3, 5)
+                        + placeDelivery(5, "2026-06-01", "4", "1", 1, 3, 5)
+                        + placeDelivery(6, "2026-06-02", "5", "1", 1, 3, 5));
+    auto* w = open();
+    w->findChild<PopupMenu*>("pmApp")->setListIndex(app);
+    const int row = rowOf(w->theList, building);
+    QVERIFY(row >= 0);
+    doubleClickRow(w->theList, row);
+    QCOMPARE(frontDrillDown(), drillDown);
+    // Every double click opens one more.
+    doubleClickRow(w->theList, row);
+    QCOMPARE(Window::openWindows().size(), 3);
+    QCOMPARE(frontDrillDown(), drillDown);
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -52,6 +52,8 @@ private slots:
     void drillDownListsTheCuisinesRestaurants();
     void drillDownRowsAndTotals();
     void drillDownLayoutAndState();
+    void restaurantDrillDownListsTheRowsDeliveries_data();
+    void restaurantDrillDownListsTheRowsDeliveries();
     void failedConnection();
     void suppliedSampleScreenshots();
 
@@ -176,6 +178,48 @@ void TestCuisineAnalyzer::drillDownRowsAndTotals()
     doubleClickRow(d->theList, 0);
     QCOMPARE(openTitles().value(0), QString("Drill Down - Pad"));
     QVERIFY(dynamic_cast<DrillDown*>(Window::openWindows().value(0)));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestCuisineAnalyzer::restaurantDrillDownListsTheRowsDeliveries_data()
+{
+    QTest::addColumn<int>("app");   // the Cuisine Analyzer's pmApp entry
+    QTest::addColumn<QString>("restaurant");
+    QTest::addColumn<QStringList>("drillDown");
+    // Wok's deliveries in date and time order are 3, 2, 1; WOK (8) shares its row but is not
+    // behind its key. The last delivery listed is selected.
+    QTest::newRow("all apps") << 0 << "Wok" << QStringList({"Drill Down - Wok", "3", "2", "1", "selected:1"});
+    QTest::newRow("DD") << 1 << "Wok" << QStringList({"Drill Down - Wok", "2", "selected:2"});
+    QTest::newRow("UE") << 2 << "Wok" << QStringList({"Drill Down - Wok", "3", "1", "selected:1"});
+    QTest::newRow("another restaurant") << 0 << "Pad" << QStringList({"Drill Down - Pad", "5", "selected:5"});
+}
+
+void TestCuisineAnalyzer::restaurantDrillDownListsTheRowsDeliveries()
+{
+    QFETCH(int, app);
+    QFETCH(QString, restaurant);
+    QFETCH(QStringList, drillDown);
+    fx = Fixture::empty(kApps + kCuisines + placeDelivery(1, "2026-06-03", "1", "1", 1, 2, 5)
+                        + placeDelivery(2, "2026-06-01", "1", "1", 3, 0, 5, "12:00")
+                        + placeDelivery(3, "2026-06-01", "1", "1", 1, 1, 5, "09:00")
+                        + placeDelivery(4, "2026-06-04", "1", "8", 1, 3, 5)
+                        + placeDelivery(5, "2026-06-02", "1", "7", 3, 3, 5)
+                        + placeDelivery(6, "2026-06-02", "1", "2", 1, 3, 5));
+    auto* w = open();
+    w->findChild<PopupMenu*>("pmApp")->setListIndex(app);
+    int thai = -1;
+    for (int r = 0; r < w->theList->ListCount(); ++r)
+        if (w->theList->Cell(r, 99) == "1")
+            thai = r;
+    QVERIFY(thai >= 0);
+    doubleClickRow(w->theList, thai);
+    auto* d = dynamic_cast<CuisineDrillDown*>(Window::openWindows().value(0));
+    QVERIFY(d);
+    const int row = rowOf(d->theList, restaurant);
+    QVERIFY(row >= 0);
+    doubleClickRow(d->theList, row);
+    QCOMPARE(frontDrillDown(), drillDown);
+    QCOMPARE(Window::openWindows().size(), 3);
     QVERIFY(sink->events.isEmpty());
 }
 

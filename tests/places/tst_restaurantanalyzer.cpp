@@ -44,6 +44,8 @@ private slots:
     void rowsRevenueAndAverageTip();
     void filtersNarrowTheRows();
     void drillDownHelpAndState();
+    void drillDownListsTheRowsDeliveries_data();
+    void drillDownListsTheRowsDeliveries();
     void suppliedSampleScreenshot();
 
 private:
@@ -160,6 +162,42 @@ void TestRestaurantAnalyzer::drillDownHelpAndState()
     QCOMPARE(w->findChild<QComboBox*>("cbDeliveries")->currentText(), QString("40"));
     QCOMPARE(w->findChild<PopupMenu*>("pmApp")->Text(), QString("UE"));
     QCOMPARE(w->findChild<PopupMenu*>("pmCuisine")->Text(), QString("All"));
+}
+
+void TestRestaurantAnalyzer::drillDownListsTheRowsDeliveries_data()
+{
+    QTest::addColumn<int>("app");       // pmApp entry
+    QTest::addColumn<int>("cuisine");   // pmCuisine entry: All, Mexican, Thai
+    QTest::addColumn<QString>("restaurant");
+    QTest::addColumn<QStringList>("drillDown");
+    // Wok's deliveries in date and time order are 3, 2, 1; "wok" (4) shares its row under
+    // "All" but is not behind its key. The last delivery listed is selected.
+    QTest::newRow("all") << 0 << 0 << "Wok" << QStringList({"Drill Down - Wok - All", "3", "2", "1", "selected:1"});
+    QTest::newRow("DD") << 1 << 0 << "Wok" << QStringList({"Drill Down - Wok - DD", "2", "selected:2"});
+    QTest::newRow("UE, Thai") << 2 << 2 << "Wok" << QStringList({"Drill Down - Wok - UE", "3", "1", "selected:1"});
+    QTest::newRow("Mexican") << 0 << 1 << "wok" << QStringList({"Drill Down - wok - All", "4", "selected:4"});
+    QTest::newRow("another restaurant") << 0 << 0 << "Taco" << QStringList({"Drill Down - Taco - All", "5", "selected:5"});
+}
+
+void TestRestaurantAnalyzer::drillDownListsTheRowsDeliveries()
+{
+    QFETCH(int, app);
+    QFETCH(int, cuisine);
+    QFETCH(QString, restaurant);
+    QFETCH(QStringList, drillDown);
+    fx = Fixture::empty(kApps + kRestaurants + placeDelivery(1, "2026-06-03", "1", "1", 1, 2, 5)
+                        + placeDelivery(2, "2026-06-01", "1", "1", 3, 0, 5, "12:00")
+                        + placeDelivery(3, "2026-06-01", "1", "1", 1, 1, 5, "09:00")
+                        + placeDelivery(4, "2026-06-04", "1", "4", 1, 3, 5)
+                        + placeDelivery(5, "2026-06-02", "1", "2", 1, 3, 5));
+    auto* w = open();
+    w->findChild<PopupMenu*>("pmApp")->setListIndex(app);
+    w->findChild<PopupMenu*>("pmCuisine")->setListIndex(cuisine);
+    const int row = rowOf(w->theList, restaurant);
+    QVERIFY(row >= 0);
+    doubleClickRow(w->theList, row);
+    QCOMPARE(frontDrillDown(), drillDown);
+    QVERIFY(sink->events.isEmpty());
 }
 
 void TestRestaurantAnalyzer::suppliedSampleScreenshot()
