@@ -8,7 +8,9 @@
 namespace corvella {
 
 namespace {
-const QString kMask = QStringLiteral("##0.00");
+// "##0.00" with the sign kept, so that a negative revenue reads back negative for the
+// average per day.
+const QString kMask = QStringLiteral("-##0.00");
 const QString kWeekday = QStringLiteral("substr('SunMonTueWedThuFriSat', 1 + 3*strftime('%w', Date), 3)");
 
 int orderOf(const QString& day, int previous)

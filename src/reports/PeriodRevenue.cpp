@@ -12,7 +12,9 @@
 
 namespace corvella {
 
-const QString PeriodRevenue::kMoneyMask = QStringLiteral("#####0.00");
+// "#####0.00" with the sign kept: a negative revenue (an adjustment) shows as -12.35, so
+// the bonus merge reads back the signed amount it adds to.
+const QString PeriodRevenue::kMoneyMask = QStringLiteral("-#####0.00");
 
 PeriodRevenue::PeriodRevenue(const Design& design)
     : m_design(design)
@@ -49,8 +51,14 @@ PeriodRevenue::PeriodRevenue(const Design& design)
     place(pmApp, design.popup, Qt::RightEdge | Qt::BottomEdge);
     if (!design.boxFirst)
         makeBox();
-    setTabOrder(theList, pmApp);
-    setTabOrder(pmApp, boxBonus);
+    // The keyboard focus follows the order in which the controls are created.
+    if (design.boxFirst) {
+        setTabOrder(theList, boxBonus);
+        setTabOrder(boxBonus, pmApp);
+    } else {
+        setTabOrder(theList, pmApp);
+        setTabOrder(pmApp, boxBonus);
+    }
 
     theList->setNumericColumns([this](int column, int* source) { return NumericColumn(column, source); });
     on(theList, &ListBox::DoubleClick, this, [this] { DoubleClicked(); });

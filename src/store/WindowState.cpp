@@ -81,9 +81,9 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
     }
     const QString misc = readable ? textOf(rs, QStringLiteral("Misc1")) : QString();
     if (l.boxBonus)
-        l.boxBonus->setChecked(misc == QLatin1String("Bonus=True"));
+        l.boxBonus->setChecked(misc.compare(QLatin1String("Bonus=True"), Qt::CaseInsensitive) == 0);
     if (l.rbSingle && l.rbMulti) {
-        if (misc == QLatin1String("single"))
+        if (misc.compare(QLatin1String("single"), Qt::CaseInsensitive) == 0)
             l.rbSingle->setChecked(true);
         else
             l.rbMulti->setChecked(true);

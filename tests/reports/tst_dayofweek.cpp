@@ -60,6 +60,7 @@ private slots:
 
     void weekdaysMondayFirstWithDailyAverages();
     void appFilterCountsItsOwnDays();
+    void amountsExactToTheCentWithTheirSign();
     void headingsSortDayByWeekdayAndNumbersLargestFirst();
     void emptyTableOpensEmpty();
     void layoutRow();
@@ -111,6 +112,22 @@ void TestDayOfWeek::appFilterCountsItsOwnDays()
     w->pmApp->setCurrentIndex(w->pmApp->findText("DD"));
     test::settle();
     QCOMPARE(rows(w->theList), QStringList{"Mon|1|10.00|10.00|1|10.00|1"});
+}
+
+// Sums of doubles come out to the cent, and a negative revenue keeps its sign in every
+// figure, also in the average per day read back from the Revenue cell.
+void TestDayOfWeek::amountsExactToTheCentWithTheirSign()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-01-02", 1, 0.1) + delivery("2017-01-02", 2, 0.2) +
+                              delivery("2017-04-10", 1, 1234567.9) + delivery("2017-01-03", 1, -12.35) +
+                              delivery("2017-01-04", 1, 0.1) + delivery("2017-01-04", 1, 0.2) + delivery("2017-01-04", 2, -0.3) +
+                              delivery("2017-01-10", 2, -0.01));
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(rows(w->theList), (QStringList{"Mon|3|1234568.20|411522.73|2|617284.10|1", "Tue|2|-12.36|-6.18|2|-6.18|2",
+                                            "Wed|3|0.00|0.00|1|0.00|3"}));
+    QVERIFY(sink->events.isEmpty());
 }
 
 void TestDayOfWeek::headingsSortDayByWeekdayAndNumbersLargestFirst()

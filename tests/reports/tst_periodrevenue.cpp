@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "analyzer/DeliveryList.h"
 #include "analyzer/DrillDown.h"
 #include "platform/Frame.h"
 #include "reports/Daily.h"
@@ -72,6 +73,23 @@ void pickApp(PeriodRevenue* w, const QString& text)
     test::settle();
 }
 
+// Selects the row whose first cell is key and double-clicks it, as a driver does.
+void doubleClickRow(ListBox* list, const QString& key)
+{
+    int row = -1;
+    for (int r = 0; r < list->ListCount() && row < 0; ++r)
+        if (list->Cell(r, 0) == key)
+            row = r;
+    QVERIFY2(row >= 0, qPrintable("no row " + key));
+    test::settle();
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    const QPoint at = list->visualRect(index).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    test::settle();
+}
+
 QList<DrillDown*> drillDowns()
 {
     QList<DrillDown*> out;
@@ -103,6 +121,10 @@ private slots:
     void drillDownKeys_data();
     void drillDownKeys();
     void doubleClickOpensTitledDrillDown();
+    void drillDownListsTheRowsDeliveries_data();
+    void drillDownListsTheRowsDeliveries();
+    void amountsExactToTheCentWithTheirSign_data();
+    void amountsExactToTheCentWithTheirSign();
     void numericColumnsSortLargestFirst();
     void layoutRowRestoresAndSaves_data();
     void layoutRowRestoresAndSaves();
@@ -395,6 +417,135 @@ void TestPeriodRevenue::doubleClickOpensTitledDrillDown()
     QVERIFY(sink->events.isEmpty());
 }
 
+// The deliveries behind a row, each as "date time app #ID", in the order the Drill Down lists them.
+void TestPeriodRevenue::drillDownListsTheRowsDeliveries_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<bool>("bonuses");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("listed");
+    const QString d1 = "2014-12-28 09:00 DD #1", d2 = "2014-12-29 10:00 DD #2", d3 = "2014-12-31 11:00 UE #3",
+                  d4 = "2015-01-04 13:00 UE #4", d5 = "2015-01-04 12:00 DD #5", d6 = "2015-01-05 08:00 DD #6",
+                  d7 = "2015-03-31 18:00 UE #7", d8 = "2015-04-01 19:00 DD #8", d9 = "2016-06-30 20:00 DD #9",
+                  d10 = "2016-07-01 21:00 UE #10";
+    QTest::newRow("Daily All") << "Daily" << "All" << false << "2015-01-04" << "Drill Down - 2015-01-04 - All"
+                               << QStringList{d5, d4};
+    QTest::newRow("Daily UE") << "Daily" << "UE" << false << "2015-01-04" << "Drill Down - 2015-01-04 - UE"
+                              << QStringList{d4};
+    QTest::newRow("Daily bonus only") << "Daily" << "All" << true << "2015-02-14" << "Drill Down - 2015-02-14 - All"
+                                      << QStringList{};
+    QTest::newRow("Weekly All") << "Weekly" << "All" << false << "2014-12-29"
+                                << "Drill Down - 2014-12-29 to 2015-01-04 - All" << QStringList{d2, d3, d5, d4};
+    QTest::newRow("Weekly DD") << "Weekly" << "DD" << false << "2014-12-29"
+                               << "Drill Down - 2014-12-29 to 2015-01-04 - DD" << QStringList{d2, d5};
+    QTest::newRow("Weekly bonus only") << "Weekly" << "All" << true << "2014-12-01"
+                                       << "Drill Down - 2014-12-01 to 2014-12-01 - All" << QStringList{};
+    QTest::newRow("Monthly All") << "Monthly" << "All" << false << "2015-01" << "Drill Down - 2015-01 - All"
+                                 << QStringList{d5, d4, d6};
+    QTest::newRow("Monthly UE") << "Monthly" << "UE" << false << "2014-12" << "Drill Down - 2014-12 - UE"
+                                << QStringList{d3};
+    QTest::newRow("Quarterly All") << "Quarterly" << "All" << false << "1Q15" << "Drill Down - 1Q15 - All"
+                                   << QStringList{d5, d4, d6, d7};
+    QTest::newRow("Quarterly DD end") << "Quarterly" << "DD" << false << "2Q16" << "Drill Down - 2Q16 - DD"
+                                      << QStringList{d9};
+    QTest::newRow("Quarterly start") << "Quarterly" << "All" << false << "3Q16" << "Drill Down - 3Q16 - All"
+                                     << QStringList{d10};
+    QTest::newRow("Yearly All") << "Yearly" << "All" << false << "2014" << "Drill Down - 2014 - All"
+                                << QStringList{d1, d2, d3};
+    QTest::newRow("Yearly UE") << "Yearly" << "UE" << false << "2015" << "Drill Down - 2015 - UE"
+                               << QStringList{d4, d7};
+    QTest::newRow("Yearly bonus only") << "Yearly" << "All" << true << "2017" << "Drill Down - 2017 - All"
+                                       << QStringList{};
+    Q_UNUSED(d8);
+}
+
+void TestPeriodRevenue::drillDownListsTheRowsDeliveries()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, app);
+    QFETCH(bool, bonuses);
+    QFETCH(QString, row);
+    QFETCH(QString, title);
+    QFETCH(QStringList, listed);
+    fx = test::Fixture::empty(kApps + delivery("2014-12-28", 1, 5, "09:00") + delivery("2014-12-29", 1, 6, "10:00") +
+                              delivery("2014-12-31", 2, 7, "11:00") + delivery("2015-01-04", 2, 8, "13:00") +
+                              delivery("2015-01-04", 1, 9, "12:00") + delivery("2015-01-05", 1, 10, "08:00") +
+                              delivery("2015-03-31", 2, 11, "18:00") + delivery("2015-04-01", 1, 12, "19:00") +
+                              delivery("2016-06-30", 1, 13, "20:00") + delivery("2016-07-01", 2, 14, "21:00") +
+                              bonus("2015-02-14", "1", 3) + bonus("2014-12-01", "1", 4) + bonus("2017-05-05", "1", 2));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    if (bonuses)
+        w->boxBonus->click();
+    pickApp(w, app);
+    doubleClickRow(w->theList, row);
+
+    const auto opened = drillDowns();
+    QCOMPARE(opened.size(), 1);
+    DrillDown* d = opened.front();
+    QCOMPARE(d->Title(), title);
+    QStringList got;
+    for (int r = 0; r < d->theList->ListCount(); ++r)
+        got << d->theList->Cell(r, deliverylist::colDate) + " " + d->theList->Cell(r, deliverylist::colTime) + " " +
+                   d->theList->Cell(r, deliverylist::colApp) + " #" + d->theList->Cell(r, deliverylist::colID);
+    QCOMPARE(got, listed);
+    QCOMPARE(d->theList->ListIndex(), int(listed.size()) - 1);
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Sums of doubles come out to the cent; a negative revenue or bonus keeps its sign, also
+// where the bonus merge reads a Revenue cell back and adds to it.
+void TestPeriodRevenue::amountsExactToTheCentWithTheirSign_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("without");
+    QTest::addColumn<QStringList>("with");
+    QTest::newRow("Daily") << "Daily" << 4
+                           << QStringList{"2017-01-02|Mon|2|0.30", "2017-01-03|Tue|1|-12.35", "2017-01-04|Wed|3|0.00",
+                                          "2017-04-10|Mon|1|1234567.90"}
+                           << QStringList{"2017-01-02|Mon|2|0.30", "2017-01-03|Tue|1|-10.25", "2017-01-04|Wed|3|-1.05",
+                                          "2017-04-10|Mon|1|1234567.91", "2017-05-05|Fri|0|-0.50"};
+    QTest::newRow("Weekly") << "Weekly" << 4
+                            << QStringList{"2017-01-02|2017-01-08|6|-12.05", "2017-04-10|2017-04-16|1|1234567.90"}
+                            << QStringList{"2017-01-02|2017-01-08|6|-11.00", "2017-04-10|2017-04-16|1|1234567.91",
+                                           "2017-05-05|2017-05-05|0|-0.50"};
+    QTest::newRow("Monthly") << "Monthly" << 3 << QStringList{"2017-01|6|-12.05", "2017-04|1|1234567.90"}
+                             << QStringList{"2017-01|6|-11.00", "2017-04|1|1234567.91", "2017-05|0|-0.50"};
+    QTest::newRow("Quarterly") << "Quarterly" << 4 << QStringList{"1Q17|6|-12.05|1", "2Q17|1|1234567.90|2"}
+                               << QStringList{"1Q17|6|-11.00|1", "2Q17|1|1234567.41|2"};
+    QTest::newRow("Yearly") << "Yearly" << 3 << QStringList{"2017|7|1234555.85"} << QStringList{"2017|7|1234556.41"};
+}
+
+void TestPeriodRevenue::amountsExactToTheCentWithTheirSign()
+{
+    QFETCH(QString, window);
+    QFETCH(int, columns);
+    QFETCH(QStringList, without);
+    QFETCH(QStringList, with);
+    // 0.1 + 0.2 is 0.30000000000000004 in binary; 0.1 + 0.2 - 0.3 a hair above zero.
+    fx = test::Fixture::empty(kApps + delivery("2017-01-02", 1, 0.1) + delivery("2017-01-02", 2, 0.2) +
+                              delivery("2017-01-03", 1, -12.35) + delivery("2017-01-04", 1, 0.1) +
+                              delivery("2017-01-04", 1, 0.2) + delivery("2017-01-04", 2, -0.3) +
+                              delivery("2017-04-10", 1, 1234567.9) + bonus("2017-01-03", "1", 2.1) +
+                              bonus("2017-01-04", "2", -1.05) + bonus("2017-04-10", "1", 0.01) +
+                              bonus("2017-05-05", "NULL", -0.5));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    auto listed = [&] {
+        QStringList out = rows(w->theList, columns);
+        out.removeIf([](const QString& r) { return r.endsWith("|0|0.00"); }); // the Weekly's empty weeks
+        return out;
+    };
+    QCOMPARE(listed(), without);
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(listed(), with);
+    QVERIFY(sink->events.isEmpty());
+}
+
 void TestPeriodRevenue::numericColumnsSortLargestFirst()
 {
     fx = test::Fixture::empty(kApps + delivery("2017-01-02", 1, 950) + delivery("2017-02-02", 1, 1200) +
@@ -458,7 +609,14 @@ void TestPeriodRevenue::layoutRowRestoresAndSaves()
     QCOMPARE(w->theList->Cell(0, w->theList->ColumnCount() == 3 ? 2 : (window == "Quarterly" ? 2 : 3)), QString("15.00"));
     w->Close();
     test::settle();
-    fx->exec("Update WindowPositions set App='Gone', Misc1='Bonus=true' where Name=?", {title});
+    // Texts compare without regard to letter case; anything else leaves the defaults.
+    fx->exec("Update WindowPositions set App='dd', Misc1='bonus=TRUE' where Name=?", {title});
+    w = openPeriod(window);
+    QCOMPARE(w->pmApp->currentText(), QString("DD"));
+    QVERIFY(w->boxBonus->isChecked());
+    w->Close();
+    test::settle();
+    fx->exec("Update WindowPositions set App='Gone', Misc1='Bonus=True ' where Name=?", {title});
     w = openPeriod(window);
     QCOMPARE(w->pmApp->currentText(), QString("All"));
     QVERIFY(!w->boxBonus->isChecked());
