@@ -54,7 +54,9 @@ const QString kDeliveries =
     + delivery(3, "2017-03-06", "10:00", "ann", 12, 1, 3, 4) + delivery(4, "2017-03-31", "23:59", "Bob", 1, 7, 1, 0)
     + delivery(5, "2017-04-01", "00:01", "ANN", 1, 1, 1, 2) + delivery(6, "2017-04-02", "10:00", "Bob", 12, 7, 3, 0)
     + delivery(7, "2017-06-30", "22:00", "o'hare", 1, 1, 1, 0) + delivery(8, "2017-07-01", "10:00", "Bob", 1, 7, 3, 0)
-    + delivery(9, "2018-03-05", "10:00", "Ann", 12, 1, 1, 5) + delivery(10, "2018-12-31", "10:00", "Cy", 12, 7, 3, 0);
+    + delivery(9, "2018-03-05", "10:00", "Ann", 12, 1, 1, 5) + delivery(10, "2018-12-31", "10:00", "Cy", 12, 7, 3, 0)
+    // Its building and restaurant are gone.
+    + delivery(11, "2018-06-15", "10:00", "Cy", 99, 98, 3, 0);
 
 // The Drill Down opened last.
 DrillDown* newestDrillDown()
