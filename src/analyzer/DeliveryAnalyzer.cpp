@@ -10,6 +10,7 @@
 #include "store/Connection.h"
 #include "widgets/CalendarPicker.h"
 
+#include <QFont>
 #include <stdexcept>
 
 namespace corvella {
@@ -69,6 +70,19 @@ void toMonday(XDate& d, int step)
         d.setDay(d.Day() + step);
 }
 
+// The date of a reference text read by position, as a stored date is read (XDate::fromText),
+// with its day taken from dayText.
+XDate dateOf(const QString& ref, const QString& dayText)
+{
+    return XDate::fromText(ref.left(8).leftJustified(8, QLatin1Char(' ')) + dayText);
+}
+
+// The number of a year text, read as the year of a date is.
+int yearOf(const QString& y)
+{
+    return XDate::fromText(y.leftJustified(4, QLatin1Char(' ')) + QStringLiteral("-01-01")).Year();
+}
+
 // The range a step gives from a reference date "YYYY-MM-DD", read by position: the year,
 // the month, and the day (the last two characters for Prior and Next). Days, weeks and
 // months are counted on the calendar; a reference whose month is none of the twelve gives
@@ -78,9 +92,7 @@ Range stepRange(Period period, Step dir, const QString& ref)
     const QString y = ref.mid(0, 4);
     const QString m = ref.mid(5, 2);
     const bool ends = dir == Step::First || dir == Step::Last;
-    const int year = int(Val(y));
-    const int month = int(Val(m));
-    const int day = int(Val(ends ? ref.mid(8, 2) : ref.right(2)));
+    const QString dayText = ends ? ref.mid(8, 2) : ref.right(2);
     Range r;
     r.set = true;
     switch (period) {
@@ -89,13 +101,15 @@ Range stepRange(Period period, Step dir, const QString& ref)
             r.start = r.end = ref;
             break;
         }
-        XDate d(year, month, day);
+        XDate d = dateOf(ref, dayText);
         d.setDay(d.Day() + (dir == Step::Prior ? -1 : 1));
         r.start = r.end = dateText(d);
         break;
     }
     case Period::Week: {
-        XDate d(year, month, dir == Step::Prior ? day - 1 : day);
+        XDate d = dateOf(ref, dayText);
+        if (dir == Step::Prior)
+            d.setDay(d.Day() - 1);
         toMonday(d, dir == Step::First || dir == Step::Next ? 1 : -1);
         r.start = dateText(d);
         d.setDay(d.Day() + 6);
@@ -103,7 +117,7 @@ Range stepRange(Period period, Step dir, const QString& ref)
         break;
     }
     case Period::Month: {
-        XDate d(year, month, 1);
+        XDate d = dateOf(ref, QStringLiteral("01"));
         if (ends) {
             d.setMonth(d.Month() + 1);
             d.setDay(d.Day() - 1);
@@ -127,11 +141,11 @@ Range stepRange(Period period, Step dir, const QString& ref)
         if (dir == Step::Prior) {
             target = q == 0 ? 3 : q - 1;
             if (q == 0)
-                yearText = QString::number(year - 1);
+                yearText = QString::number(yearOf(y) - 1);
         } else if (dir == Step::Next) {
             target = q == 3 ? 0 : q + 1;
             if (q == 3)
-                yearText = QString::number(year + 1);
+                yearText = QString::number(yearOf(y) + 1);
         }
         r.start = yearText + kQuarterStart[target];
         r.end = yearText + kQuarterEnd[target];
@@ -140,9 +154,9 @@ Range stepRange(Period period, Step dir, const QString& ref)
     case Period::Year: {
         QString yearText = y;
         if (dir == Step::Prior)
-            yearText = QString::number(year - 1);
+            yearText = QString::number(yearOf(y) - 1);
         else if (dir == Step::Next)
-            yearText = QString::number(year + 1);
+            yearText = QString::number(yearOf(y) + 1);
         r.start = yearText + QStringLiteral("-01-01");
         r.end = yearText + QStringLiteral("-12-31");
         break;
@@ -162,6 +176,12 @@ DeliveryAnalyzer::DeliveryAnalyzer()
     setMaximumSize(32000, 32000);
     resize(kDesignWidth, kDesignHeight);
     setDesignSize(kDesignWidth, kDesignHeight);
+    // Every control of the window is drawn in Geneva (or the nearest sans-serif face) at
+    // 12 points of 1/72 inch, one pixel each on screen.
+    QFont geneva(QStringLiteral("Geneva"));
+    geneva.setStyleHint(QFont::SansSerif);
+    geneva.setPixelSize(12);
+    setFont(geneva);
 
     const Qt::Edges leftBottom = Qt::LeftEdge | Qt::BottomEdge;
     const Qt::Edges rightBottom = Qt::RightEdge | Qt::BottomEdge;
@@ -466,7 +486,7 @@ void DeliveryAnalyzer::date_TextChange(TextField* field)
     if (!DoneLoading || m_stepping || field->text().size() < 10)
         return;
     // A range whose start comes after its end is still being typed.
-    if (tfStartDate->text().compare(tfEndDate->text()) <= 0)
+    if (tfStartDate->text().compare(tfEndDate->text(), Qt::CaseInsensitive) <= 0)
         LoadDeliveries();
 }
 

@@ -101,12 +101,16 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
         auto is = [&](const char* name) { return kind.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
         QString condition;
         QVariantList params;
-        if (is("Restaurant")) {
-            condition = QStringLiteral("d.Restaurant_ID = ?");
-            params << key;
-        } else if (is("Building")) {
-            condition = QStringLiteral("d.Building_ID = ?");
-            params << key;
+        if (is("Restaurant") || is("Building")) {
+            // The analyzers count the deliveries whose place no longer exists in a row of
+            // their own, without a key: that row lists those deliveries.
+            const bool restaurant = is("Restaurant");
+            if (key.isEmpty()) {
+                condition = restaurant ? QStringLiteral("r.ID Is Null") : QStringLiteral("b.ID Is Null");
+            } else {
+                condition = restaurant ? QStringLiteral("d.Restaurant_ID = ?") : QStringLiteral("d.Building_ID = ?");
+                params << key;
+            }
         } else if (is("Aces") || is("Stiffs")) {
             // The tip reports group customers without regard to letter case.
             condition = QStringLiteral("d.Name = ? COLLATE NOCASE");

@@ -27,6 +27,7 @@ public:
     // "Building", "Aces", "Stiffs", "Daily", "Weekly", "Monthly", "Quarterly", "Yearly";
     // key is that kind's key, and for "Weekly" and "Quarterly" the first day of the period,
     // with toDate its last day; appID "0" means every app. selectID selects that delivery.
+    // An empty "Building" or "Restaurant" key lists the deliveries whose place is gone.
     void LoadDeliveries(qint64 selectID, const QString& kind, const QString& key, const QString& appID,
                         const QString& toDate = QString());
 

@@ -476,6 +476,11 @@ void TestDeliveryAnalyzer::stepping_data()
     QTest::newRow("prior year") << "rbYear" << "pbPrior" << "2019-05-05" << e << "2018-01-01" << "2018-12-31";
     QTest::newRow("next year") << "rbYear" << "pbNext" << s << "2019-05-05" << "2020-01-01" << "2020-12-31";
     QTest::newRow("first year") << "rbYear" << "pbFirst" << s << e << "2017-01-01" << "2017-12-31";
+    // A typed year far outside any calendar is held at a bound, never read out of range.
+    QTest::newRow("a year part in exponent form") << "rbYear" << "pbPrior" << "9e99-05-05" << e << "999999-01-01"
+                                                  << "999999-12-31";
+    QTest::newRow("a month from a year part in exponent form") << "rbMonth" << "pbPrior" << "9e99-05-05" << e
+                                                               << "1000000-04-01" << "1000000-04-30";
 }
 
 void TestDeliveryAnalyzer::stepping()
