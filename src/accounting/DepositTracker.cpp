@@ -1,6 +1,5 @@
 #include "accounting/DepositTracker.h"
 
-#include "accounting/Cents.h"
 #include "accounting/EnterDeposit.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"

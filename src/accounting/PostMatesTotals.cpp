@@ -1,6 +1,5 @@
 #include "accounting/PostMatesTotals.h"
 
-#include "accounting/Cents.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "shell/Code.h"

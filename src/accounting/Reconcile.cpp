@@ -1,6 +1,5 @@
 #include "accounting/Reconcile.h"
 
-#include "accounting/Cents.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/ListBox.h"

@@ -295,6 +295,19 @@ QString Format(double value, const QString& mask)
     return renderSection(value, *section);
 }
 
+qint64 Cents(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 9e16)
+        return 0;
+    const FixedDigits digits = roundFixed(std::fabs(value), 2);
+    qint64 cents = 0;
+    for (const char c : digits.integer)
+        cents = cents * 10 + (c - '0');
+    for (const char c : digits.fraction)
+        cents = cents * 10 + (c - '0');
+    return value < 0 ? -cents : cents;
+}
+
 double Val(const QString& text)
 {
     qsizetype i = 0;

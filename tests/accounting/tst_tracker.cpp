@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QDate>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -132,6 +133,17 @@ void TestTracker::listsOpenDepositsOldestFirst()
     // Every listed amount counts, the negative one included.
     QCOMPARE(w->findChild<Label*>("lbTotal")->text(), QString("$1370.25"));
     QCOMPARE(list->ListIndex(), 0);
+
+    // A click on the Amount heading orders the rows by the cells' text, not by value.
+    test::settle();
+    QHeaderView* header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    QStringList amounts;
+    for (int r = 0; r < list->ListCount(); ++r)
+        amounts << list->Cell(r, 2);
+    QCOMPARE(amounts, (QStringList{"", "", ".50", "120.50", "1234.50", "20.00"}));
+    QCOMPARE(w->lbTotal->text(), QString("$1370.25"));
     QCOMPARE(sink->events, QStringList());
 }
 

@@ -2,6 +2,8 @@
 #include <QtTest>
 #include <QLocale>
 
+#include <limits>
+
 #include "platform/Format.h"
 
 using namespace corvella;
@@ -14,6 +16,7 @@ private slots:
     void rounding_data();
     void rounding();
     void roundTripThroughUnformat();
+    void centSums();
     void ignoresLocale();
     void val_data();
     void val();
@@ -179,6 +182,9 @@ void TestFormat::rounding()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(Format(value, "-###0.00"), expected);
+    // Cents round as the mask does, and read back as the amount shown.
+    QCOMPARE(Cents(value), QString(expected).remove('.').toLongLong());
+    QCOMPARE(RoundCents(value), Val(expected));
 }
 
 void TestFormat::roundTripThroughUnformat()
@@ -190,6 +196,31 @@ void TestFormat::roundTripThroughUnformat()
         QCOMPARE(Unformat(text), amount);
         QCOMPARE(Val(Format(-amount, "-###0.00")), -amount);
     }
+}
+
+// Totals kept in cents are exact where adding doubles is not; a value that is no number
+// counts as nothing.
+void TestFormat::centSums()
+{
+    CentSum sum;
+    for (double a : {0.1, 0.2, -0.3})
+        sum.add(a);
+    QCOMPARE(sum.cents(), qint64(0));
+    QCOMPARE(Format(sum.value(), "######.00;;0.00"), QString("0.00"));
+    QVERIFY(Format(0.1 + 0.2 - 0.3, "######.00;;0.00") != QString("0.00"));
+
+    CentSum dimes;
+    for (int i = 0; i < 10; ++i)
+        dimes.add(0.1);
+    QCOMPARE(dimes.value(), 1.0);
+    dimes.addCents(-100);
+    QCOMPARE(dimes.value(), 0.0);
+
+    QCOMPARE(Cents(-0.004), qint64(0));
+    QCOMPARE(Cents(123456789012.34), qint64(12345678901234));
+    QCOMPARE(Cents(std::numeric_limits<double>::quiet_NaN()), qint64(0));
+    QCOMPARE(Cents(std::numeric_limits<double>::infinity()), qint64(0));
+    QCOMPARE(Cents(1e17), qint64(0));
 }
 
 void TestFormat::ignoresLocale()
