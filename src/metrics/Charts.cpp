@@ -10,6 +10,7 @@
 #include "store/Connection.h"
 
 #include <QDir>
+#include <QHash>
 #include <QMdiSubWindow>
 #include <QSaveFile>
 #include <cmath>
@@ -76,6 +77,19 @@ double cut(double value)
 QString money(double value)
 {
     return Format(value, kMoneyMask);
+}
+
+// The totals of a query of "month" and "total" rows, each to the cent, by month. A query the
+// database refuses is a failure of the chart.
+QHash<QString, double> monthTotals(Database& db, const QString& sql)
+{
+    RecordSet rs = db.SQLSelect(sql);
+    if (!rs)
+        throw std::runtime_error(db.ErrorMessage().toStdString());
+    QHash<QString, double> totals;
+    for (; !rs.AtEnd(); rs.MoveNext())
+        totals.insert(rs.Field("month").StringValue(), cents(rs.Field("total").DoubleValue()));
+    return totals;
 }
 
 } // namespace
@@ -255,8 +269,7 @@ void Charts::MakeChartMonthly()
                     "INNER JOIN Expense_Category on Expense.Expense_Category_ID = Expense_Category.ID "
                     "Group By Expense_Category.Name Order By total DESC, Expense_Category.Name"));
             } else {
-                // One row per month with deliveries (of the chosen app), in month order, with
-                // the month's bonuses of every app and its expenses beside it.
+                // One row per month with deliveries (of the chosen app), in month order.
                 QString column;
                 if (name == QLatin1String("Tips") || name == QLatin1String("Tips per Delivery"))
                     column = QStringLiteral("Tip_Total");
@@ -264,26 +277,17 @@ void Charts::MakeChartMonthly()
                     column = QStringLiteral("Tip_Cash");
                 else if (name != QLatin1String("Deliveries"))
                     column = QStringLiteral("Revenue");
-                const QString total = column.isEmpty() ? QStringLiteral("0") : QStringLiteral("sum(") + column + ")";
+                QString sql = QStringLiteral("Select Substr(Date,1,7) as month, count(*) as deliveries");
+                if (!column.isEmpty())
+                    sql += QStringLiteral(", sum(") + column + QStringLiteral(") as total");
+                sql += QStringLiteral(" from Delivery");
                 QVariantList params;
-                QString where;
                 if (!allApps) {
-                    where = QStringLiteral(" Where App_ID=?");
+                    sql += QStringLiteral(" where App_ID=?");
                     params << appID;
                 }
-                rs = db.SQLSelect(
-                    QStringLiteral("Select d.month as month, d.deliveries as deliveries, d.total as total, "
-                                   "b.bonuses as bonuses, e.expenses as expenses From "
-                                   "(Select Substr(Date,1,7) as month, count(*) as deliveries, ")
-                        + total + QStringLiteral(" as total From Delivery") + where
-                        + QStringLiteral(
-                            " Group By month) d "
-                            "Left Join (Select Substr(Date,1,7) as month, sum(Amount) as bonuses From Bonus "
-                            "Group By month) b On b.month = d.month "
-                            "Left Join (Select Substr(Date,1,7) as month, sum(Amount) as expenses From Expense "
-                            "Group By month) e On e.month = d.month "
-                            "Order By d.month"),
-                    params);
+                sql += QStringLiteral(" Group By Month Order By month");
+                rs = db.SQLSelect(sql, params);
             }
             if (!rs || rs.AtEnd()) {
                 Ui::Beep();
@@ -299,6 +303,20 @@ void Charts::MakeChartMonthly()
             else
                 data = QStringLiteral("['Month', '") + name + QStringLiteral("']");
 
+            // The bonuses of every app and the expenses, month by month, for the metrics
+            // that add them to the month's deliveries.
+            const bool withBonuses = name == QLatin1String("Revenue") || name == QLatin1String("Revenue per Delivery")
+                || name == QLatin1String("Profit") || name == QLatin1String("Profit per Delivery");
+            const bool withExpenses = name == QLatin1String("Profit") || name == QLatin1String("Profit per Delivery");
+            const QHash<QString, double> bonusesByMonth = withBonuses
+                ? monthTotals(db, QStringLiteral("Select Substr(Date,1,7) as month, sum(Amount) as total From Bonus "
+                                                 "Group By month"))
+                : QHash<QString, double>();
+            const QHash<QString, double> expensesByMonth = withExpenses
+                ? monthTotals(db, QStringLiteral("Select Substr(Date,1,7) as month, sum(Amount) as total From Expense "
+                                                 "Group By month"))
+                : QHash<QString, double>();
+
             for (; !rs.AtEnd(); rs.MoveNext()) {
                 QString label, value;
                 if (expenses) {
@@ -306,10 +324,10 @@ void Charts::MakeChartMonthly()
                     value = money(cents(rs.Field("total").DoubleValue()));
                 } else {
                     label = rs.Field("month").StringValue();
-                    const double T = cut(cents(rs.Field("total").DoubleValue()));
+                    const double T = name == QLatin1String("Deliveries") ? 0 : cut(cents(rs.Field("total").DoubleValue()));
                     const qint64 N = rs.Field("deliveries").IntegerValue();
-                    const double B = cents(rs.Field("bonuses").DoubleValue());
-                    const double E = cents(rs.Field("expenses").DoubleValue());
+                    const double B = bonusesByMonth.value(label);
+                    const double E = expensesByMonth.value(label);
                     if (name == QLatin1String("Revenue"))
                         value = money(cut(T + B));
                     else if (name == QLatin1String("Deliveries"))

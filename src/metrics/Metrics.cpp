@@ -174,12 +174,16 @@ Metrics::Metrics()
 
 void Metrics::AdjustForMac()
 {
-    // The labels of the right column reach to the window's edge, so that a font wider than
-    // the one they were measured for still shows the whole figure.
+    // Each label reaches to the next thing on its right (the right column's first left edge,
+    // or the window's edge), so that large figures, and a font wider than the one the
+    // labels were measured for, still show whole.
+    int rightColumnLeft = kWidth;
+    for (const ResultLabel& r : kResults)
+        if (r.left > 240)
+            rightColumnLeft = std::min(rightColumnLeft, r.adjustedLeft);
     for (const ResultLabel& r : kResults) {
-        const bool rightColumn = r.left > 240;
-        moveDesign(this->*(r.member),
-                   QRect(r.adjustedLeft, r.top, rightColumn ? std::max(r.width, kWidth - r.adjustedLeft) : r.width, 20));
+        const int reach = (r.left > 240 ? kWidth : rightColumnLeft) - r.adjustedLeft;
+        moveDesign(this->*(r.member), QRect(r.adjustedLeft, r.top, std::max(r.width, reach), 20));
     }
     for (TextField* f : {tfStartDate, tfEndDate}) {
         QRect d = designOf(f);

@@ -421,11 +421,18 @@ void TestCharts::fileFailures()
     w->MakeChartMonthly();
     QCOMPARE(sink->take(), QStringList{"msg:An error occurred in Charts.MakeChartMonthly()"});
     QCOMPARE(loads.size(), 0);
-    // A failing month query.
+    // A failing month query is a failure of the chart, not a lack of deliveries; the metrics
+    // that do not read that table still chart.
     QVERIFY(QDir(fx->folder()).rmdir("Corvella-Chart.html"));
     fx->exec("DROP TABLE Bonus");
     w->MakeChartMonthly();
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please enter some deliveries first."}));
+    QCOMPARE(sink->take(), QStringList{"msg:An error occurred in Charts.MakeChartMonthly()"});
+    QCOMPARE(loads.size(), 0);
+    fx->exec("DROP TABLE Expense");
+    w->pmMetric->setListIndex(w->pmMetric->findText("Tips per Delivery"));
+    QCOMPARE(sink->take(), QStringList{});
+    QCOMPARE(dataOf(w->ChartHTML), QString("['Month', 'Tips per Delivery'], ['2026-06',33.33], ['2026-07',0.00]"));
+    QCOMPARE(loads.size(), 1);
 }
 
 void TestCharts::viewerErrorAndFallback()

@@ -377,6 +377,11 @@ void TestMetrics::ratesLossesAndLargeCounts()
     QCOMPARE(text(w, "lbProfitPerDelivery"), QString("Profit per delivery = $-0.50"));
     QCOMPARE(text(w, "lbProfitPerDay"), QString("Profit per day = $-0.50"));
     QCOMPARE(text(w, "lbProfitPerHour"), QString("Profit per hour = $-0.05"));
+    // Large figures show whole.
+    for (const char* name : kLabels) {
+        auto* l = w->findChild<Label*>(QLatin1String(name));
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), name);
+    }
 }
 
 void TestMetrics::totalsAreExactToTheCent()
@@ -640,7 +645,8 @@ void TestMetrics::layoutAndScreenshot()
     QVERIFY(w->isOpen());
     // Placed as adjusted at opening.
     QCOMPARE(w->findChild<Label*>("lbProfitPerHour")->geometry(), QRect(298, 102, 170, 20));
-    QCOMPARE(w->findChild<Label*>("lbHoursPerDay")->geometry(), QRect(32, 242, 205, 20));
+    QCOMPARE(w->findChild<Label*>("lbHoursPerDay")->geometry(), QRect(32, 242, 215, 20));
+    QCOMPARE(w->findChild<Label*>("lbDeliveries")->geometry(), QRect(102, 22, 145, 20));
     QCOMPARE(w->tfStartDate->geometry(), QRect(100, 327, 91, 22));
     QCOMPARE(w->pbPickEndDate->geometry(), QRect(198, 360, 50, 22));
     QCOMPARE(w->pmApp->geometry(), QRect(391, 327, 55, 22));
