@@ -57,6 +57,8 @@ private slots:
     void emptyJournalClosesAndPointsToMakeDays_data();
     void emptyJournalClosesAndPointsToMakeDays();
     void opensWithTheMissingDaysUpToToday();
+    void columnTitlesThatCannotBeRead_data();
+    void columnTitlesThatCannotBeRead();
     void cellsAndHeadings();
     void runAcrossYearEndAddsEveryCalendarDay();
     void laterDaysAddNothing();
@@ -165,6 +167,34 @@ void TestJournal::opensWithTheMissingDaysUpToToday()
     w = open();
     QCOMPARE(fx->value("Select count(*) from Journal"), QString("5"));
     QCOMPARE(w->theList->ListIndex(), 4);
+}
+
+void TestJournal::columnTitlesThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("prefs");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("rows");
+    // Without its row the titles are empty and the opening goes on; without the table the
+    // opening ends with its message, before any day is added, and the window stays open.
+    QTest::newRow("no row") << "" << QStringList{} << 3;
+    QTest::newRow("no table") << "DROP TABLE Journal_Prefs;\n"
+                              << QStringList{"msg:Something went wrong in Journal.Open()."} << 0;
+}
+
+void TestJournal::columnTitlesThatCannotBeRead()
+{
+    QFETCH(QString, prefs);
+    QFETCH(QStringList, messages);
+    QFETCH(int, rows);
+    fx = test::Fixture::empty(prefs + day(1, daysFromToday(-2)));
+    auto* w = open();
+    QCOMPARE(sink->take(), messages);
+    QVERIFY(w->isOpen());
+    QCOMPARE(w->theList->ListCount(), rows);
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString::number(rows ? rows : 1));
+    QCOMPARE(w->theList->ColumnCount(), 14);
+    QCOMPARE(w->theList->Heading(2), rows ? QString("Hours Worked") : QString());
+    QCOMPARE(w->theList->Heading(3), QString());
 }
 
 void TestJournal::cellsAndHeadings()
