@@ -160,6 +160,7 @@ bool Journal::theList_CellKeyDown(int row, int column, const QString& key)
     return Try(QStringLiteral("Something went wrong in Journal.theList.CellKeyDown()."), [&]() -> bool {
         const int code = key.isEmpty() ? 0 : key.at(0).unicode();
         const int last = theList->ColumnCount() - 1;
+        const int editRow = row, editColumn = column;
         switch (code) {
         case 30: // up
             --row;
@@ -182,8 +183,13 @@ bool Journal::theList_CellKeyDown(int row, int column, const QString& key)
             row = 0;
         if (row >= theList->ListCount())
             row = theList->ListCount() - 1;
-        if (row >= 0 && row < theList->ListCount())
+        if (row >= 0 && row < theList->ListCount()) {
+            // Up in the first row and Down in the last edit the same cell again: its edit
+            // ends first (saving the row), then the cell opens anew.
+            if (row == editRow && column == editColumn)
+                theList->EndEdit();
             theList->EditCell(row, column);
+        }
         return true;
     });
 }

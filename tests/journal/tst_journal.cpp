@@ -66,6 +66,8 @@ private slots:
     void editedRowIsWrittenWhenTheEditEnds();
     void keysMoveTheEdit_data();
     void keysMoveTheEdit();
+    void editingTheSameCellAgainWritesTheRow_data();
+    void editingTheSameCellAgainWritesTheRow();
     void closingMidEditSavesTheRow();
     void saveOfARemovedDayWritesNothingAndEndsTheTransaction();
     void layoutRowIsRestoredAndSaved();
@@ -328,6 +330,37 @@ void TestJournal::keysMoveTheEdit()
     QCOMPARE(w->theList->ListIndex(), toRow);
     // Moving through cells without typing writes nothing.
     QCOMPARE(fx->value("Select count(*) from Journal where Hours_Worked is not null or Custom2 is not null"), QString("0"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestJournal::editingTheSameCellAgainWritesTheRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Up in the first row") << 0 << int(Qt::Key_Up);
+    QTest::newRow("Down in the last row") << 1 << int(Qt::Key_Down);
+}
+
+void TestJournal::editingTheSameCellAgainWritesTheRow()
+{
+    QFETCH(int, row);
+    QFETCH(int, key);
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1)) + day(2, daysFromToday(0)));
+    auto* w = open();
+    edit(w, row, 13, "done");
+    QTest::keyClick(editor(w), Qt::Key(key));
+    test::settle();
+    // Written at once, and the same cell is open again with nothing pending.
+    QCOMPARE(fx->value("Select Notes from Journal where ID = ?", {row + 1}), QString("done"));
+    QVERIFY(editor(w));
+    QCOMPARE(editor(w)->text(), QString("done"));
+    QCOMPARE(w->theList->currentIndex(), w->theList->model()->index(row, 13));
+    QVERIFY(!w->SaveCell);
+    // Leaving it without typing writes nothing more.
+    fx->exec("Update Journal Set Notes='other' where ID = ?", {row + 1});
+    QTest::keyClick(editor(w), Qt::Key_Return);
+    test::settle();
+    QCOMPARE(fx->value("Select Notes from Journal where ID = ?", {row + 1}), QString("other"));
     QVERIFY(sink->events.isEmpty());
 }
 
