@@ -86,8 +86,11 @@ void Journal::Event_Open()
 
         // The ten custom columns carry the titles chosen in Settings.
         QStringList headings{QStringLiteral("Date"), QStringLiteral("Day"), QStringLiteral("Hours Worked")};
+        // A table that cannot be read ends the opening; a table without its row gives empty titles.
         RecordSet prefs = db.SQLSelect(QStringLiteral("Select * from Journal_Prefs"));
-        const bool hasPrefs = prefs && !prefs.AtEnd();
+        if (!prefs)
+            throw NilObjectException("no record set");
+        const bool hasPrefs = !prefs.AtEnd();
         for (int i = 1; i <= 10; ++i)
             headings << (hasPrefs ? prefs.Field(QStringLiteral("Column%1").arg(i)).StringValue() : QString());
         headings << QStringLiteral("Notes");
@@ -142,7 +145,7 @@ void Journal::AddNewDay()
             throw NilObjectException("no record set");
         const QString newest = rs.Field(QStringLiteral("Date")).StringValue();
         if (IsDateText(newest)) {
-            XDate next = DateOfText(newest);
+            XDate next = XDate::fromText(newest);
             next.setDay(next.Day() + 1);
             AddJournalDays(db, next, XDate::today());
         }
@@ -157,6 +160,7 @@ bool Journal::theList_CellKeyDown(int row, int column, const QString& key)
     return Try(QStringLiteral("Something went wrong in Journal.theList.CellKeyDown()."), [&]() -> bool {
         const int code = key.isEmpty() ? 0 : key.at(0).unicode();
         const int last = theList->ColumnCount() - 1;
+        const int editRow = row, editColumn = column;
         switch (code) {
         case 30: // up
             --row;
@@ -179,8 +183,13 @@ bool Journal::theList_CellKeyDown(int row, int column, const QString& key)
             row = 0;
         if (row >= theList->ListCount())
             row = theList->ListCount() - 1;
-        if (row >= 0 && row < theList->ListCount())
+        if (row >= 0 && row < theList->ListCount()) {
+            // Up in the first row and Down in the last edit the same cell again: its edit
+            // ends first (saving the row), then the cell opens anew.
+            if (row == editRow && column == editColumn)
+                theList->EndEdit();
             theList->EditCell(row, column);
+        }
         return true;
     });
 }

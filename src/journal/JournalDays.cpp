@@ -1,6 +1,5 @@
 #include "journal/JournalDays.h"
 
-#include "platform/Format.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -9,11 +8,6 @@
 #include <stdexcept>
 
 namespace corvella {
-
-XDate DateOfText(const QString& text)
-{
-    return XDate(int(Val(text.mid(0, 4))), int(Val(text.mid(5, 2))), int(Val(text.right(2))));
-}
 
 bool IsDateText(const QString& text)
 {

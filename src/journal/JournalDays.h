@@ -1,7 +1,7 @@
 #pragma once
-// The days of the Journal: reading a date text and adding the rows of a run of days.
+// The days of the Journal: telling a real date text and adding the rows of a run of days.
 // Both the Journal window (the days up to today) and Make Journal Days (a start day up
-// to yesterday) add days this way.
+// to yesterday) add days this way; a date text is read with XDate::fromText.
 #include "platform/XDate.h"
 
 #include <QString>
@@ -9,10 +9,6 @@
 namespace corvella {
 
 class Database;
-
-// A date text read as characters 1-4 the year, 6-7 the month and the last two the day,
-// each by its leading number (0 when there is none); the date carries out-of-range parts.
-XDate DateOfText(const QString& text);
 
 // True for a text of the form YYYY-MM-DD that names a real calendar day.
 bool IsDateText(const QString& text);

@@ -91,7 +91,7 @@ void MakeDays::pbGo_Action()
         // From the start day up to yesterday; days already in the journal keep their one row.
         XDate yesterday = XDate::today();
         yesterday.setDay(yesterday.Day() - 1);
-        AddJournalDays(db, DateOfText(text), yesterday);
+        AddJournalDays(db, XDate::fromText(text), yesterday);
         db.Commit();
         Ui::MsgBox(QStringLiteral("All done. If the Journal is open, please close and reopen it."));
     });

@@ -56,6 +56,15 @@ double NumberOfText(const QString& typed)
     return std::isfinite(value) ? value : 0;
 }
 
+// The text a value field opens with: the number through the field's display format when
+// that text reads back as the same number, otherwise the plain number (a format without
+// a minus sign, or with fewer decimals than the value, would show another number).
+QString FieldText(double value, const QString& format)
+{
+    const QString formatted = Format(value, format);
+    return NumberOfText(formatted) == value ? formatted : NumberText(value);
+}
+
 // The whole number kept in memory for the deliveries count (the fraction dropped).
 qint64 DeliveriesCount(double value)
 {
@@ -185,8 +194,12 @@ Settings::Settings()
     Label19 = label("Label19", QStringLiteral("Cash tips threshold:"), gbAces, 41, 204, 122, 20);
     tfTipAppThreshold = field("tfTipAppThreshold", QString(), gbAces, 151, 171, 43);
     tfTipCashThreshold = field("tfTipCashThreshold", QString(), gbAces, 151, 203, 43);
-    lbApplyAll = label("lbApplyAll", QStringLiteral("apply to:"), gbAces, 205, 172, 58, 20);
-    lbApplyCash = label("lbApplyCash", QStringLiteral("apply to:"), gbAces, 205, 204, 58, 20);
+    lbApplyAll = label("lbApplyAll", QStringLiteral("apply to:"), gbAces, 205, 172, 50, 20);
+    lbApplyCash = label("lbApplyCash", QStringLiteral("apply to:"), gbAces, 205, 204, 50, 20);
+    // 50 wide as designed, wider only where the font needs it for the whole caption (the
+    // radio pairs start 11 further right once adjusted).
+    for (Label* l : {lbApplyAll, lbApplyCash})
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
     Canvas1 = canvas("Canvas1", gbAces, 261, 170);
     rbTipAppAverage = radio("rbTipAppAverage", QStringLiteral("Average Tip"), Canvas1, 98, 98);
     rbTipAppTotal = radio("rbTipAppTotal", QStringLiteral("Total Tips"), Canvas1, 0, 92);
@@ -287,11 +300,12 @@ void Settings::Event_Open()
             rbTipCashTotal->setChecked(true);
             rbTipCashAverage->setChecked(false);
         }
-        // The value fields show their numbers through their display formats.
-        tfStiff->setText(Format(code::StiffThreshold, kAmountFormat));
-        tfPostmatesFee->setText(Format(code::PostmatesFee, kAmountFormat));
-        tfDeposits->setText(Format(code::PostmatesHistoricalDeposits, kDepositsFormat));
-        tfDeliveries->setText(Format(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat));
+        // The value fields show their numbers through their display formats, where the
+        // formatted text keeps the number.
+        tfStiff->setText(FieldText(code::StiffThreshold, kAmountFormat));
+        tfPostmatesFee->setText(FieldText(code::PostmatesFee, kAmountFormat));
+        tfDeposits->setText(FieldText(code::PostmatesHistoricalDeposits, kDepositsFormat));
+        tfDeliveries->setText(FieldText(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat));
         DoneLoading = true;
 
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal_Prefs"));

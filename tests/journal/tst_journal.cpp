@@ -57,6 +57,8 @@ private slots:
     void emptyJournalClosesAndPointsToMakeDays_data();
     void emptyJournalClosesAndPointsToMakeDays();
     void opensWithTheMissingDaysUpToToday();
+    void columnTitlesThatCannotBeRead_data();
+    void columnTitlesThatCannotBeRead();
     void cellsAndHeadings();
     void runAcrossYearEndAddsEveryCalendarDay();
     void laterDaysAddNothing();
@@ -64,6 +66,8 @@ private slots:
     void editedRowIsWrittenWhenTheEditEnds();
     void keysMoveTheEdit_data();
     void keysMoveTheEdit();
+    void editingTheSameCellAgainWritesTheRow_data();
+    void editingTheSameCellAgainWritesTheRow();
     void closingMidEditSavesTheRow();
     void saveOfARemovedDayWritesNothingAndEndsTheTransaction();
     void layoutRowIsRestoredAndSaved();
@@ -165,6 +169,34 @@ void TestJournal::opensWithTheMissingDaysUpToToday()
     w = open();
     QCOMPARE(fx->value("Select count(*) from Journal"), QString("5"));
     QCOMPARE(w->theList->ListIndex(), 4);
+}
+
+void TestJournal::columnTitlesThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("prefs");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("rows");
+    // Without its row the titles are empty and the opening goes on; without the table the
+    // opening ends with its message, before any day is added, and the window stays open.
+    QTest::newRow("no row") << "" << QStringList{} << 3;
+    QTest::newRow("no table") << "DROP TABLE Journal_Prefs;\n"
+                              << QStringList{"msg:Something went wrong in Journal.Open()."} << 0;
+}
+
+void TestJournal::columnTitlesThatCannotBeRead()
+{
+    QFETCH(QString, prefs);
+    QFETCH(QStringList, messages);
+    QFETCH(int, rows);
+    fx = test::Fixture::empty(prefs + day(1, daysFromToday(-2)));
+    auto* w = open();
+    QCOMPARE(sink->take(), messages);
+    QVERIFY(w->isOpen());
+    QCOMPARE(w->theList->ListCount(), rows);
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString::number(rows ? rows : 1));
+    QCOMPARE(w->theList->ColumnCount(), 14);
+    QCOMPARE(w->theList->Heading(2), rows ? QString("Hours Worked") : QString());
+    QCOMPARE(w->theList->Heading(3), QString());
 }
 
 void TestJournal::cellsAndHeadings()
@@ -298,6 +330,37 @@ void TestJournal::keysMoveTheEdit()
     QCOMPARE(w->theList->ListIndex(), toRow);
     // Moving through cells without typing writes nothing.
     QCOMPARE(fx->value("Select count(*) from Journal where Hours_Worked is not null or Custom2 is not null"), QString("0"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestJournal::editingTheSameCellAgainWritesTheRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Up in the first row") << 0 << int(Qt::Key_Up);
+    QTest::newRow("Down in the last row") << 1 << int(Qt::Key_Down);
+}
+
+void TestJournal::editingTheSameCellAgainWritesTheRow()
+{
+    QFETCH(int, row);
+    QFETCH(int, key);
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1)) + day(2, daysFromToday(0)));
+    auto* w = open();
+    edit(w, row, 13, "done");
+    QTest::keyClick(editor(w), Qt::Key(key));
+    test::settle();
+    // Written at once, and the same cell is open again with nothing pending.
+    QCOMPARE(fx->value("Select Notes from Journal where ID = ?", {row + 1}), QString("done"));
+    QVERIFY(editor(w));
+    QCOMPARE(editor(w)->text(), QString("done"));
+    QCOMPARE(w->theList->currentIndex(), w->theList->model()->index(row, 13));
+    QVERIFY(!w->SaveCell);
+    // Leaving it without typing writes nothing more.
+    fx->exec("Update Journal Set Notes='other' where ID = ?", {row + 1});
+    QTest::keyClick(editor(w), Qt::Key_Return);
+    test::settle();
+    QCOMPARE(fx->value("Select Notes from Journal where ID = ?", {row + 1}), QString("other"));
     QVERIFY(sink->events.isEmpty());
 }
 

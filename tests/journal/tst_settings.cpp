@@ -66,6 +66,8 @@ private slots:
     void builtAsDesigned();
     void opensOnTheCopiesAndWritesNothing_data();
     void opensOnTheCopiesAndWritesNothing();
+    void valueFieldsOpenOnTheirNumbers_data();
+    void valueFieldsOpenOnTheirNumbers();
     void typedValuesAreSaved_data();
     void typedValuesAreSaved();
     void typingSavesEachCharacter();
@@ -192,6 +194,55 @@ void TestSettings::opensOnTheCopiesAndWritesNothing()
     // The copies are untouched by opening.
     QCOMPARE(code::TipAppTotalOrAve, appMode);
     QCOMPARE(code::StiffThreshold, 1.0);
+}
+
+void TestSettings::valueFieldsOpenOnTheirNumbers_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    // Through the display format where its text is the same number; otherwise the plain
+    // number, never another one (the formats have no minus sign and two decimals at most).
+    QTest::newRow("stiff") << "tfStiff" << 1.5 << "1.50";
+    QTest::newRow("stiff negative") << "tfStiff" << -1.5 << "-1.5";
+    QTest::newRow("stiff three decimals") << "tfStiff" << 0.125 << "0.125";
+    QTest::newRow("fee") << "tfPostmatesFee" << 2.0 << "2.00";
+    QTest::newRow("fee negative") << "tfPostmatesFee" << -0.5 << "-0.5";
+    QTest::newRow("deposits") << "tfDeposits" << 1234567.5 << "1,234,567.50";
+    QTest::newRow("deposits negative") << "tfDeposits" << -20.0 << "-20";
+    QTest::newRow("deliveries") << "tfDeliveries" << 12345.0 << "12,345";
+    QTest::newRow("deliveries negative") << "tfDeliveries" << -3.0 << "-3";
+}
+
+void TestSettings::valueFieldsOpenOnTheirNumbers()
+{
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    fx = test::Fixture::empty(kSettingsRow);
+    loadCopies();
+    if (field == "tfStiff")
+        code::StiffThreshold = value;
+    else if (field == "tfPostmatesFee")
+        code::PostmatesFee = value;
+    else if (field == "tfDeposits")
+        code::PostmatesHistoricalDeposits = value;
+    else
+        code::PostmatesHistoricalDeliveries = qint64(value);
+    auto* w = open();
+    auto* f = w->findChild<TextField*>(field);
+    QCOMPARE(f->text(), shown);
+    // A character typed and taken back stores the number the field opened on.
+    f->end(false);
+    QTest::keyClick(f, Qt::Key_0);
+    QTest::keyClick(f, Qt::Key_Backspace);
+    const QString column = field == "tfStiff"          ? "StiffThreshold"
+                           : field == "tfPostmatesFee" ? "PostmatesFee"
+                           : field == "tfDeposits"     ? "PostmatesHistoricalDeposits"
+                                                       : "PostmatesHistoricalDeliveries";
+    QCOMPARE(fx->value("Select " + column + " from Settings").toDouble(), value);
+    QCOMPARE(copyOf(column), value);
+    QVERIFY(sink->events.isEmpty());
 }
 
 void TestSettings::typedValuesAreSaved_data()
