@@ -70,6 +70,18 @@ RecordEditor::Texts RecordEditor::standardTexts(const QString& cls, bool period)
     return t;
 }
 
+RecordEditor::Texts RecordEditor::editorTexts(const QString& cls, const QString& recordNotFound,
+                                              const QString& notSaved, const QString& emptyList,
+                                              const QString& confirmDelete)
+{
+    Texts t = standardTexts(cls);
+    t.recordNotFound = recordNotFound;
+    t.notSaved = notSaved;
+    t.emptyList = emptyList;
+    t.confirmDelete = confirmDelete;
+    return t;
+}
+
 void RecordEditor::refuse(const QString& message, bool beep)
 {
     if (beep)
@@ -404,6 +416,37 @@ void RecordEditor::placeButtons(int right, int top)
     pbHelp->move(left, top + 32);
     pbCancel->move(left + step, top + 32);
     pbSave->move(left + 2 * step, top + 32);
+}
+
+void RecordEditor::placeButtons(const QList<QPoint>& at, Qt::Edges edges)
+{
+    const QList<QPushButton*> buttons{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave};
+    for (int i = 0; i < buttons.size() && i < at.size(); ++i)
+        place(buttons[i], QRect(at[i], QSize(55, 22)), edges);
+}
+
+void RecordEditor::setCaptionSize(const QList<QPushButton*>& buttons, int points)
+{
+    for (QPushButton* b : buttons) {
+        QFont f = b->font();
+        f.setPointSize(points);
+        b->setFont(f);
+    }
+}
+
+void RecordEditor::anchorAll(const QList<QWidget*>& controls, Qt::Edges edges)
+{
+    for (QWidget* w : controls)
+        anchor(w, edges);
+}
+
+void RecordEditor::designWindow(const QString& title, int width, int height, int minWidth, int minHeight)
+{
+    setTitle(title);
+    setMinimumSize(minWidth, minHeight);
+    setMaximumSize(32000, 32000);
+    resize(width, height);
+    setDesignSize(width, height);
 }
 
 } // namespace corvella

@@ -14,6 +14,7 @@
 #include "store/WindowState.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QVariantList>
 
@@ -67,6 +68,9 @@ protected:
     // "Something went wrong in <cls>.<method>()" with or without the final period;
     // RestoreSize and SaveSize end without it.
     static Texts standardTexts(const QString& cls, bool period = true);
+    // The standard catch-alls with the messages of Save and Delete.
+    static Texts editorTexts(const QString& cls, const QString& recordNotFound, const QString& notSaved,
+                             const QString& emptyList, const QString& confirmDelete);
 
     // A count query of another table (the ID bound as its one parameter) that must find
     // nothing before the row may be deleted, and the message shown when it finds rows.
@@ -176,6 +180,15 @@ protected:
     Label* designLabel(const char* name, const QString& text, int x, int y, int width, int height);
     // The two button rows, right-aligned to the given right edge, from the given top.
     void placeButtons(int right, int top);
+    // The six buttons at their designed places (New, Edit, Delete, Help, Cancel, Save in
+    // turn), each keeping its distance to the given window edges.
+    void placeButtons(const QList<QPoint>& at, Qt::Edges edges);
+    // Buttons whose captions are drawn at the given point size.
+    static void setCaptionSize(const QList<QPushButton*>& buttons, int points);
+    // Controls that keep their distance to the given window edges.
+    void anchorAll(const QList<QWidget*>& controls, Qt::Edges edges);
+    // The title, the size as designed and the smallest size; the window may grow freely.
+    void designWindow(const QString& title, int width, int height, int minWidth, int minHeight);
 
     void Event_Open() override;
     void Event_Close() override;
