@@ -425,11 +425,14 @@ void RecordEditor::placeButtons(const QList<QPoint>& at, Qt::Edges edges)
         place(buttons[i], QRect(at[i], QSize(55, 22)), edges);
 }
 
+// The designed places and sizes are those of a 13-point system font: a caption size keeps
+// its proportion to the system font here, so the caption fits its button as designed.
 void RecordEditor::setCaptionSize(const QList<QPushButton*>& buttons, int points)
 {
     for (QPushButton* b : buttons) {
         QFont f = b->font();
-        f.setPointSize(points);
+        const qreal system = f.pointSizeF() > 0 ? f.pointSizeF() : 13.0;
+        f.setPointSizeF(points * system / 13.0);
         b->setFont(f);
     }
 }

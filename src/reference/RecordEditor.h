@@ -183,7 +183,8 @@ protected:
     // The six buttons at their designed places (New, Edit, Delete, Help, Cancel, Save in
     // turn), each keeping its distance to the given window edges.
     void placeButtons(const QList<QPoint>& at, Qt::Edges edges);
-    // Buttons whose captions are drawn at the given point size.
+    // Buttons whose captions are drawn at the given point size of the design (which has a
+    // 13-point system font).
     static void setCaptionSize(const QList<QPushButton*>& buttons, int points);
     // Controls that keep their distance to the given window edges.
     void anchorAll(const QList<QWidget*>& controls, Qt::Edges edges);
