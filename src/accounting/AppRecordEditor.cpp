@@ -20,6 +20,14 @@ void AppRecordEditor::clearFields()
     taNotes->setText(QString());
 }
 
+void AppRecordEditor::clearAppFields()
+{
+    tfDate->setText(QString());
+    tfAmount->setText(QString());
+    taNotes->setText(QString());
+    pmApp->setListIndex(-1);
+}
+
 bool AppRecordEditor::checkFields()
 {
     if (pmApp->ListIndex() < 0) {

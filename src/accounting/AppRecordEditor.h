@@ -19,8 +19,14 @@ protected:
     QString listQuery() const override;
     // No row selected: today's date, no amount or notes; the other fields keep what they show.
     void clearFields() override;
+    // Delete emptied the list: the shared fields are emptied (the window's other fields keep
+    // what they show).
+    void clearAfterLastDelete() override { clearAppFields(); }
     // An app chosen, then a date, then an amount.
     bool checkFields() override;
+
+    // No date, amount or notes, and no app (a change of the popup runs its handler).
+    void clearAppFields();
 
     // Fills pmApp with every app in list order and selects none. Without a result (no
     // connection) the popup stays empty; when appsRequired, that ends Open in its catch-all.

@@ -94,11 +94,8 @@ QWidget* Bonuses::firstField() const
 
 void Bonuses::clearAfterLastDelete()
 {
-    tfDate->setText(QString());
     tfName->setText(QString());
-    tfAmount->setText(QString());
-    taNotes->setText(QString());
-    pmApp->setListIndex(-1);
+    clearAppFields();
 }
 
 void Bonuses::fillFields(const RecordSet& rs)
@@ -114,12 +111,9 @@ void Bonuses::fillFields(const RecordSet& rs)
 // A row deleted elsewhere shows nothing, not even what the row before it showed.
 void Bonuses::clearMissingRecord()
 {
-    tfDate->setText(QString());
     tfName->setText(QString());
-    pmApp->setListIndex(-1);
-    tfAmount->setText(QString());
     boxRecon->setChecked(false);
-    taNotes->setText(QString());
+    clearAppFields();
 }
 
 DatabaseRecord Bonuses::newRecord()

@@ -96,15 +96,6 @@ QWidget* Deposits::firstField() const
     return tfDate;
 }
 
-// The fee and the flag keep the deleted deposit's values.
-void Deposits::clearAfterLastDelete()
-{
-    tfDate->setText(QString());
-    tfAmount->setText(QString());
-    taNotes->setText(QString());
-    pmApp->setListIndex(-1);
-}
-
 // The fee is filled after the app, so the stored fee replaces the one a Postmates
 // entry proposes.
 void Deposits::fillFields(const RecordSet& rs)
@@ -117,15 +108,13 @@ void Deposits::fillFields(const RecordSet& rs)
     taNotes->setText(rs.Field("Notes").StringValue());
 }
 
-// A row deleted elsewhere shows nothing, not even what the row before it showed.
+// A row deleted elsewhere shows nothing, not even what the row before it showed. (After
+// the last row is deleted here, the fee and the flag keep the deleted deposit's values.)
 void Deposits::clearMissingRecord()
 {
-    tfDate->setText(QString());
-    pmApp->setListIndex(-1);
-    tfAmount->setText(QString());
     cbRecon->setChecked(false);
     tfFee->setText(QString());
-    taNotes->setText(QString());
+    clearAppFields();
 }
 
 DatabaseRecord Deposits::newRecord()

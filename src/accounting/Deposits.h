@@ -32,7 +32,6 @@ protected:
     QList<QWidget*> fieldControls() const override;
     QList<QWidget*> tabFields() const override;
     QWidget* firstField() const override;
-    void clearAfterLastDelete() override;
     void fillFields(const RecordSet& rs) override;
     void clearMissingRecord() override;
     DatabaseRecord newRecord() override;
