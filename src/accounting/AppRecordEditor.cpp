@@ -30,19 +30,9 @@ void AppRecordEditor::clearAppFields()
 
 bool AppRecordEditor::checkFields()
 {
-    if (pmApp->ListIndex() < 0) {
-        refuse(QStringLiteral("Please select an App."));
-        return false;
-    }
-    if (tfDate->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a date."));
-        return false;
-    }
-    if (tfAmount->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter an amount."));
-        return false;
-    }
-    return true;
+    return chosen(pmApp, QStringLiteral("Please select an App."))
+        && filled(tfDate, QStringLiteral("Please enter a date."))
+        && filled(tfAmount, QStringLiteral("Please enter an amount."));
 }
 
 void AppRecordEditor::fillApps(bool appsRequired)

@@ -100,11 +100,7 @@ QStringList ExpenseCategories::newListRow() const
 
 bool ExpenseCategories::checkFields()
 {
-    if (tfName->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a name."));
-        return false;
-    }
-    return true;
+    return filled(tfName, QStringLiteral("Please enter a name."));
 }
 
 void ExpenseCategories::writeFields(RecordSet& rs)

@@ -153,23 +153,10 @@ void Expenses::afterNewSelected()
 // The category check alone shows its message without a beep.
 bool Expenses::checkFields()
 {
-    if (tfName->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a name."));
-        return false;
-    }
-    if (tfDate->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a date."));
-        return false;
-    }
-    if (tfAmount->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter an amount."));
-        return false;
-    }
-    if (pmCategory->ListIndex() < 0) {
-        refuse(QStringLiteral("Please select a category."), false);
-        return false;
-    }
-    return true;
+    return filled(tfName, QStringLiteral("Please enter a name."))
+        && filled(tfDate, QStringLiteral("Please enter a date."))
+        && filled(tfAmount, QStringLiteral("Please enter an amount."))
+        && chosen(pmCategory, QStringLiteral("Please select a category."), false);
 }
 
 void Expenses::writeFields(RecordSet& rs)

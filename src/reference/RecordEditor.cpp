@@ -89,6 +89,22 @@ void RecordEditor::refuse(const QString& message, bool beep)
     Ui::MsgBox(message);
 }
 
+bool RecordEditor::filled(const QLineEdit* field, const QString& message)
+{
+    if (!field->text().isEmpty())
+        return true;
+    refuse(message);
+    return false;
+}
+
+bool RecordEditor::chosen(const PopupMenu* popup, const QString& message, bool beep)
+{
+    if (popup->ListIndex() >= 0)
+        return true;
+    refuse(message, beep);
+    return false;
+}
+
 QString RecordEditor::rowId(int row) const
 {
     if (idPlace() == IdPlace::RowTag)

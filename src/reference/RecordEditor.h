@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariantList>
 
+class QLineEdit;
 class QPushButton;
 
 namespace corvella {
@@ -145,6 +146,10 @@ protected:
 
     // A refused check: beep (when asked) and the message.
     static void refuse(const QString& message, bool beep = true);
+    // Save's checks: an empty field, or a popup without a chosen entry, is refused with the
+    // message (after a beep, when asked) and gives false.
+    static bool filled(const QLineEdit* field, const QString& message);
+    static bool chosen(const PopupMenu* popup, const QString& message, bool beep = true);
 
     // The record ID of a list row, as text.
     QString rowId(int row) const;
