@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <stdexcept>
 
 namespace corvella {
 
@@ -18,11 +17,7 @@ const QString kAmountMask = QStringLiteral("-###,##0.00");
 
 Bonuses::Bonuses()
 {
-    setTitle(QStringLiteral("Bonuses"));
-    setMinimumSize(750, 350);
-    setMaximumSize(32000, 32000);
-    resize(750, 391);
-    setDesignSize(750, 391);
+    designWindow(QStringLiteral("Bonuses"), 750, 391, 750, 350);
 
     place(theList, "theList", 0, 0, 446, 391);
     lbDate = designLabel("lbDate", QStringLiteral("Date:"), 451, 20, 63, 20);
@@ -36,43 +31,27 @@ Bonuses::Bonuses()
     boxRecon = place(new QCheckBox(QStringLiteral("Reconciled"), this), "boxRecon", 523, 148, 100, 20);
     lbNotes = designLabel("lbNotes", QStringLiteral("Notes:"), 451, 172, 63, 20);
     taNotes = place(new TextArea(this), "taNotes", 523, 180, 199, 130);
-    place(pbNew, "pbNew", 523, 326, 55, 22);
-    place(pbEdit, "pbEdit", 595, 326, 55, 22);
-    place(pbDelete, "pbDelete", 668, 326, 55, 22);
-    place(pbHelp, "pbHelp", 523, 357, 55, 22);
-    place(pbCancel, "pbCancel", 595, 357, 55, 22);
-    place(pbSave, "pbSave", 668, 357, 55, 22);
     pbDelete->setToolTip(QStringLiteral("Delete the selected bonus."));
 
     anchor(theList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-    for (QWidget* w : QList<QWidget*>{lbDate, tfDate, lbName, tfName, lbMonthlyApp, pmApp, lbAmount, tfAmount,
-                                      boxRecon, lbNotes})
-        anchor(w, Qt::TopEdge | Qt::RightEdge);
+    anchorAll({lbDate, tfDate, lbName, tfName, lbMonthlyApp, pmApp, lbAmount, tfAmount, boxRecon, lbNotes},
+              Qt::TopEdge | Qt::RightEdge);
     anchor(taNotes, Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-    for (QWidget* w : QList<QWidget*>{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave})
-        anchor(w, Qt::RightEdge | Qt::BottomEdge);
+    placeButtons({{523, 326}, {595, 326}, {668, 326}, {523, 357}, {595, 357}, {668, 357}},
+                 Qt::RightEdge | Qt::BottomEdge);
 
     on(pmApp, &PopupMenu::Change, this, [this] { pmApp_Change(); });
 }
 
 const RecordEditor::Texts& Bonuses::texts() const
 {
-    static const Texts t = [] {
-        Texts t = standardTexts(QStringLiteral("Bonuses"));
-        t.recordNotFound = QStringLiteral("Can't save bonus record. Something went wrong in Bonuses.SaveRecord().");
-        t.notSaved = QStringLiteral("Bonus not saved. Something went wrong in Bonus.SaveRecord().");
-        t.emptyList = QStringLiteral("There are no bonuses to delete.");
-        t.confirmDelete = QStringLiteral("Are you sure that you want to delete this bonus?");
-        return t;
-    }();
+    static const Texts t =
+        editorTexts(QStringLiteral("Bonuses"),
+                    QStringLiteral("Can't save bonus record. Something went wrong in Bonuses.SaveRecord()."),
+                    QStringLiteral("Bonus not saved. Something went wrong in Bonus.SaveRecord()."),
+                    QStringLiteral("There are no bonuses to delete."),
+                    QStringLiteral("Are you sure that you want to delete this bonus?"));
     return t;
-}
-
-// The app's name comes with each bonus; a bonus whose app is missing gets none.
-QString Bonuses::listQuery() const
-{
-    return QStringLiteral("Select Bonus.*, App.Name as AppName from Bonus left join App on App.ID=Bonus.App_ID "
-                          "Order by Bonus.Date, Bonus.ID");
 }
 
 void Bonuses::setUpList()
@@ -85,12 +64,10 @@ void Bonuses::setUpList()
     theList->setColumnAlignment(4, ListBox::AlignCenter);
 }
 
+// Without a result there are no apps to choose from, and Open ends in its catch-all.
 void Bonuses::prepare()
 {
-    RecordSet rs = db.SQLSelect(QStringLiteral("Select * From App Order by ListOrder"));
-    if (!rs)
-        throw NilObjectException("no apps");
-    fillPopup(pmApp, rs);
+    fillApps(true);
 }
 
 void Bonuses::addListRow(const RecordSet& rs)
@@ -115,31 +92,17 @@ QWidget* Bonuses::firstField() const
     return tfName;
 }
 
-// No row selected: today's date, no amount or notes; the name, app and flag stay.
-void Bonuses::clearFields()
-{
-    tfDate->setText(code::SetDate());
-    tfAmount->setText(QString());
-    taNotes->setText(QString());
-}
-
 void Bonuses::clearAfterLastDelete()
 {
-    tfDate->setText(QString());
     tfName->setText(QString());
-    tfAmount->setText(QString());
-    taNotes->setText(QString());
-    pmApp->setListIndex(-1);
+    clearAppFields();
 }
 
 void Bonuses::fillFields(const RecordSet& rs)
 {
     tfDate->setText(rs.Field("Date").StringValue());
     tfName->setText(rs.Field("Name").StringValue());
-    // A bonus without a known app shows none, so that a save asks for one rather than
-    // writing the app of the record shown before.
-    if (!selectByTag(pmApp, rs.Field("App_ID").StringValue()))
-        pmApp->setListIndex(-1);
+    showApp(rs);
     tfAmount->setText(rs.Field("Amount").StringValue());
     boxRecon->setChecked(rs.Field("Recon").BooleanValue());
     taNotes->setText(rs.Field("Notes").StringValue());
@@ -148,12 +111,9 @@ void Bonuses::fillFields(const RecordSet& rs)
 // A row deleted elsewhere shows nothing, not even what the row before it showed.
 void Bonuses::clearMissingRecord()
 {
-    tfDate->setText(QString());
     tfName->setText(QString());
-    pmApp->setListIndex(-1);
-    tfAmount->setText(QString());
     boxRecon->setChecked(false);
-    taNotes->setText(QString());
+    clearAppFields();
 }
 
 DatabaseRecord Bonuses::newRecord()
@@ -172,28 +132,11 @@ QStringList Bonuses::newListRow() const
     return {code::SetDate(), QStringLiteral("New bonus"), QString(), QStringLiteral("0.00")};
 }
 
-bool Bonuses::checkFields()
-{
-    if (pmApp->ListIndex() < 0) {
-        refuse(QStringLiteral("Please select an App."));
-        return false;
-    }
-    if (tfDate->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a date."));
-        return false;
-    }
-    if (tfAmount->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter an amount."));
-        return false;
-    }
-    return true;
-}
-
 void Bonuses::writeFields(RecordSet& rs)
 {
     rs.SetText(QStringLiteral("Date"), tfDate->text());
     rs.SetText(QStringLiteral("Name"), tfName->text());
-    rs.SetText(QStringLiteral("App_ID"), pmApp->RowTag(pmApp->ListIndex()).toString());
+    rs.SetText(QStringLiteral("App_ID"), appTag());
     rs.SetDouble(QStringLiteral("Amount"), Val(tfAmount->text()));
     rs.SetBoolean(QStringLiteral("Recon"), boxRecon->isChecked());
     rs.SetText(QStringLiteral("Notes"), taNotes->Text());

@@ -1,18 +1,16 @@
 #pragma once
 // The Bonuses window: money an app pays besides delivery pay, one row per bonus with its
 // date, name, app, amount, reconciled flag and notes.
-#include "reference/RecordEditor.h"
+#include "accounting/AppRecordEditor.h"
 
 class QCheckBox;
 
 namespace corvella {
 
 class Label;
-class PopupMenu;
-class TextArea;
 class TextField;
 
-class Bonuses : public RecordEditor {
+class Bonuses : public AppRecordEditor {
     Q_OBJECT
 public:
     Bonuses();
@@ -23,7 +21,6 @@ public:
 protected:
     const Texts& texts() const override;
     QString tableName() const override { return QStringLiteral("Bonus"); }
-    QString listQuery() const override;
     QString helpPage() const override { return QStringLiteral("bonuses"); }
     int columnCount() const override { return 5; }
     void setUpList() override;
@@ -33,28 +30,22 @@ protected:
     QList<QWidget*> fieldControls() const override;
     QList<QWidget*> tabFields() const override;
     QWidget* firstField() const override;
-    void clearFields() override;
     void clearAfterLastDelete() override;
     void fillFields(const RecordSet& rs) override;
     void clearMissingRecord() override;
     DatabaseRecord newRecord() override;
     QStringList newListRow() const override;
-    bool checkFields() override;
     void writeFields(RecordSet& rs) override;
     void rewriteListRow(int row) override;
 
 private:
     Label* lbDate;
-    TextField* tfDate;
     Label* lbName;
     TextField* tfName;
     Label* lbMonthlyApp;
-    PopupMenu* pmApp;
     Label* lbAmount;
-    TextField* tfAmount;
     QCheckBox* boxRecon;
     Label* lbNotes;
-    TextArea* taNotes;
 };
 
 } // namespace corvella

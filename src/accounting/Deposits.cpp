@@ -20,11 +20,7 @@ const QString kPostmatesFee = QStringLiteral("0.15");
 
 Deposits::Deposits()
 {
-    setTitle(QStringLiteral("Deposits"));
-    setMinimumSize(660, 329);
-    setMaximumSize(32000, 32000);
-    resize(660, 329);
-    setDesignSize(660, 329);
+    designWindow(QStringLiteral("Deposits"), 660, 329, 660, 329);
 
     place(theList, "theList", 0, 0, 357, 329);
     lbDate = designLabel("lbDate", QStringLiteral("Date:"), 360, 20, 63, 20);
@@ -38,44 +34,28 @@ Deposits::Deposits()
     tfFee = place(new TextField(this), "tfFee", 585, 119, 47, 22);
     lbNotes1 = designLabel("lbNotes1", QStringLiteral("Notes:"), 361, 144, 63, 20);
     taNotes = place(new TextArea(this), "taNotes", 433, 152, 205, 88);
-    place(pbNew, "pbNew", 432, 256, 55, 22);
-    place(pbEdit, "pbEdit", 509, 255, 55, 22);
-    place(pbDelete, "pbDelete", 585, 256, 55, 22);
-    place(pbHelp, "pbHelp", 432, 287, 55, 22);
-    place(pbCancel, "pbCancel", 509, 287, 55, 22);
-    place(pbSave, "pbSave", 585, 287, 55, 22);
     pbNew->setToolTip(QStringLiteral("Make a new deposit."));
     pbDelete->setToolTip(QStringLiteral("Delete the selected deposit."));
 
     anchor(theList, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-    for (QWidget* w : QList<QWidget*>{lbDate, tfDate, lbMonthlyApp, pmApp, lbAmount, tfAmount, cbRecon, lbFee,
-                                      tfFee, lbNotes1})
-        anchor(w, Qt::TopEdge | Qt::RightEdge);
+    anchorAll({lbDate, tfDate, lbMonthlyApp, pmApp, lbAmount, tfAmount, cbRecon, lbFee, tfFee, lbNotes1},
+              Qt::TopEdge | Qt::RightEdge);
     anchor(taNotes, Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-    for (QWidget* w : QList<QWidget*>{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave})
-        anchor(w, Qt::RightEdge | Qt::BottomEdge);
+    placeButtons({{432, 256}, {509, 255}, {585, 256}, {432, 287}, {509, 287}, {585, 287}},
+                 Qt::RightEdge | Qt::BottomEdge);
 
     on(pmApp, &PopupMenu::Change, this, [this] { pmApp_Change(); });
 }
 
 const RecordEditor::Texts& Deposits::texts() const
 {
-    static const Texts t = [] {
-        Texts t = standardTexts(QStringLiteral("Deposits"));
-        t.recordNotFound = QStringLiteral("Can't save deposit record. Something went wrong in Deposits.SaveRecord().");
-        t.notSaved = QStringLiteral("Deposit not saved. Something went wrong in Deposits.SaveRecord().");
-        t.emptyList = QStringLiteral("There are no deposits to delete.");
-        t.confirmDelete = QStringLiteral("Are you sure that you want to delete this deposit?");
-        return t;
-    }();
+    static const Texts t =
+        editorTexts(QStringLiteral("Deposits"),
+                    QStringLiteral("Can't save deposit record. Something went wrong in Deposits.SaveRecord()."),
+                    QStringLiteral("Deposit not saved. Something went wrong in Deposits.SaveRecord()."),
+                    QStringLiteral("There are no deposits to delete."),
+                    QStringLiteral("Are you sure that you want to delete this deposit?"));
     return t;
-}
-
-// The app's name comes with each deposit; a deposit whose app is missing gets none.
-QString Deposits::listQuery() const
-{
-    return QStringLiteral("Select Deposit.*, App.Name as AppName from Deposit left join App on App.ID=Deposit.App_ID "
-                          "Order by Deposit.Date, Deposit.ID");
 }
 
 void Deposits::setUpList()
@@ -90,9 +70,7 @@ void Deposits::setUpList()
 // Without apps (or without a connection) the popup stays empty and Open goes on.
 void Deposits::prepare()
 {
-    RecordSet rs = db.SQLSelect(QStringLiteral("Select * From App Order by ListOrder"));
-    if (rs && !rs.AtEnd())
-        fillPopup(pmApp, rs);
+    fillApps(false);
 }
 
 void Deposits::addListRow(const RecordSet& rs)
@@ -118,47 +96,25 @@ QWidget* Deposits::firstField() const
     return tfDate;
 }
 
-// No row selected: today's date, no amount or notes; the app, flag and fee stay.
-void Deposits::clearFields()
-{
-    tfDate->setText(code::SetDate());
-    tfAmount->setText(QString());
-    taNotes->setText(QString());
-}
-
-// The fee and the flag keep the deleted deposit's values.
-void Deposits::clearAfterLastDelete()
-{
-    tfDate->setText(QString());
-    tfAmount->setText(QString());
-    taNotes->setText(QString());
-    pmApp->setListIndex(-1);
-}
-
 // The fee is filled after the app, so the stored fee replaces the one a Postmates
 // entry proposes.
 void Deposits::fillFields(const RecordSet& rs)
 {
     tfDate->setText(rs.Field("Date").StringValue());
-    // A deposit without a known app shows none, so that a save asks for one rather than
-    // writing the app of the record shown before.
-    if (!selectByTag(pmApp, rs.Field("App_ID").StringValue()))
-        pmApp->setListIndex(-1);
+    showApp(rs);
     tfAmount->setText(rs.Field("Amount").StringValue());
     cbRecon->setChecked(rs.Field("Recon").BooleanValue());
     tfFee->setText(rs.Field("PostmatesFee").StringValue());
     taNotes->setText(rs.Field("Notes").StringValue());
 }
 
-// A row deleted elsewhere shows nothing, not even what the row before it showed.
+// A row deleted elsewhere shows nothing, not even what the row before it showed. (After
+// the last row is deleted here, the fee and the flag keep the deleted deposit's values.)
 void Deposits::clearMissingRecord()
 {
-    tfDate->setText(QString());
-    pmApp->setListIndex(-1);
-    tfAmount->setText(QString());
     cbRecon->setChecked(false);
     tfFee->setText(QString());
-    taNotes->setText(QString());
+    clearAppFields();
 }
 
 DatabaseRecord Deposits::newRecord()
@@ -176,27 +132,10 @@ QStringList Deposits::newListRow() const
     return {code::SetDate()};
 }
 
-bool Deposits::checkFields()
-{
-    if (pmApp->ListIndex() < 0) {
-        refuse(QStringLiteral("Please select an App."));
-        return false;
-    }
-    if (tfDate->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a date."));
-        return false;
-    }
-    if (tfAmount->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter an amount."));
-        return false;
-    }
-    return true;
-}
-
 void Deposits::writeFields(RecordSet& rs)
 {
     rs.SetText(QStringLiteral("Date"), tfDate->text());
-    rs.SetText(QStringLiteral("App_ID"), pmApp->RowTag(pmApp->ListIndex()).toString());
+    rs.SetText(QStringLiteral("App_ID"), appTag());
     rs.SetDouble(QStringLiteral("Amount"), Val(tfAmount->text()));
     rs.SetBoolean(QStringLiteral("Recon"), cbRecon->isChecked());
     rs.SetDouble(QStringLiteral("PostmatesFee"), Val(tfFee->text()));

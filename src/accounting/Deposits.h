@@ -1,18 +1,16 @@
 #pragma once
 // The Deposits window: the payouts an app pays to the driver, one row per deposit with its
 // date, app, amount received, reconciled flag, the fee the app withheld and notes.
-#include "reference/RecordEditor.h"
+#include "accounting/AppRecordEditor.h"
 
 class QCheckBox;
 
 namespace corvella {
 
 class Label;
-class PopupMenu;
-class TextArea;
 class TextField;
 
-class Deposits : public RecordEditor {
+class Deposits : public AppRecordEditor {
     Q_OBJECT
 public:
     Deposits();
@@ -23,7 +21,6 @@ public:
 protected:
     const Texts& texts() const override;
     QString tableName() const override { return QStringLiteral("Deposit"); }
-    QString listQuery() const override;
     QString helpPage() const override { return QStringLiteral("deposits"); }
     IdPlace idPlace() const override { return IdPlace::KeyColumn; }
     int columnCount() const override { return 5; }
@@ -35,28 +32,21 @@ protected:
     QList<QWidget*> fieldControls() const override;
     QList<QWidget*> tabFields() const override;
     QWidget* firstField() const override;
-    void clearFields() override;
-    void clearAfterLastDelete() override;
     void fillFields(const RecordSet& rs) override;
     void clearMissingRecord() override;
     DatabaseRecord newRecord() override;
     QStringList newListRow() const override;
-    bool checkFields() override;
     void writeFields(RecordSet& rs) override;
     void rewriteListRow(int row) override;
 
 private:
     Label* lbDate;
-    TextField* tfDate;
     Label* lbMonthlyApp;
-    PopupMenu* pmApp;
     Label* lbAmount;
-    TextField* tfAmount;
     QCheckBox* cbRecon;
     Label* lbFee;
     TextField* tfFee;
     Label* lbNotes1;
-    TextArea* taNotes;
 };
 
 } // namespace corvella

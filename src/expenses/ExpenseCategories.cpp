@@ -10,49 +10,34 @@ namespace corvella {
 
 ExpenseCategories::ExpenseCategories()
 {
-    setTitle(QStringLiteral("Expense Categories"));
-    setMinimumSize(450, 300);
-    setMaximumSize(32000, 32000);
-    resize(450, 300);
-    setDesignSize(450, 300);
+    designWindow(QStringLiteral("Expense Categories"), 450, 300, 450, 300);
 
     place(theList, "theList", 0, 0, 140, 300);
     lbName = designLabel("lbName", QStringLiteral("Name:"), 152, 17, 63, 20);
     tfName = place(new TextField(this), "tfName", 224, 18, 199, 22);
     lbNotes = designLabel("lbNotes", QStringLiteral("Notes:"), 152, 50, 63, 20);
     taNotes = place(new TextArea(this), "taNotes", 224, 53, 199, 160);
-    place(pbNew, "pbNew", 218, 227, 55, 22);
-    place(pbEdit, "pbEdit", 291, 227, 55, 22);
-    place(pbDelete, "pbDelete", 361, 227, 55, 22);
-    place(pbHelp, "pbHelp", 218, 263, 55, 22);
-    place(pbCancel, "pbCancel", 291, 263, 55, 22);
-    place(pbSave, "pbSave", 361, 263, 55, 22);
-    for (QPushButton* b : {pbNew, pbEdit, pbDelete, pbHelp, pbCancel}) {
-        QFont f = b->font();
-        f.setPointSize(12);
-        b->setFont(f);
-    }
+    setCaptionSize({pbNew, pbEdit, pbDelete, pbHelp, pbCancel}, 12);   // Save keeps the system size
 
     anchor(theList, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
-    for (QWidget* w : QList<QWidget*>{lbName, tfName, lbNotes})
-        anchor(w, Qt::LeftEdge | Qt::TopEdge);
+    anchorAll({lbName, tfName, lbNotes}, Qt::LeftEdge | Qt::TopEdge);
     anchor(taNotes, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-    for (QWidget* w : QList<QWidget*>{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave})
-        anchor(w, Qt::LeftEdge | Qt::BottomEdge);
+    placeButtons({{218, 227}, {291, 227}, {361, 227}, {218, 263}, {291, 263}, {361, 263}},
+                 Qt::LeftEdge | Qt::BottomEdge);
 }
 
 const RecordEditor::Texts& ExpenseCategories::texts() const
 {
     static const Texts t = [] {
-        Texts t = standardTexts(QStringLiteral("ExpenseCategories"));
+        Texts t = editorTexts(
+            QStringLiteral("ExpenseCategories"),
+            QStringLiteral(
+                "Can't save expense-category record. Something went wrong in EnterExpenseCategory.pbSave.Action()."),
+            QStringLiteral("Expense-category not saved. Something went wrong in ExpenseCategory.pbSave.Action()."),
+            QStringLiteral("There are no expense categories to delete."),
+            QStringLiteral("Are you sure that you want to delete this expense category?"));
         t.loader = QStringLiteral("Something went wrong in ExpenseCategories.LoadCategories().");
         t.newAction = QStringLiteral("Something went wrong in ExpenseCategories.pbNewAction().");
-        t.recordNotFound = QStringLiteral(
-            "Can't save expense-category record. Something went wrong in EnterExpenseCategory.pbSave.Action().");
-        t.notSaved =
-            QStringLiteral("Expense-category not saved. Something went wrong in ExpenseCategory.pbSave.Action().");
-        t.emptyList = QStringLiteral("There are no expense categories to delete.");
-        t.confirmDelete = QStringLiteral("Are you sure that you want to delete this expense category?");
         return t;
     }();
     return t;
@@ -115,11 +100,7 @@ QStringList ExpenseCategories::newListRow() const
 
 bool ExpenseCategories::checkFields()
 {
-    if (tfName->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a name."));
-        return false;
-    }
-    return true;
+    return filled(tfName, QStringLiteral("Please enter a name."));
 }
 
 void ExpenseCategories::writeFields(RecordSet& rs)

@@ -17,11 +17,7 @@ const QString kAmountMask = QStringLiteral("-###,##0.00");
 
 Expenses::Expenses()
 {
-    setTitle(QStringLiteral("Expenses"));
-    setMinimumSize(650, 329);
-    setMaximumSize(32000, 32000);
-    resize(650, 377);
-    setDesignSize(650, 377);
+    designWindow(QStringLiteral("Expenses"), 650, 377, 650, 329);
 
     place(theList, "theList", 0, 0, 353, 377);
     lbDate = designLabel("lbDate", QStringLiteral("Date:"), 351, 20, 63, 20);
@@ -34,42 +30,28 @@ Expenses::Expenses()
     pmCategory = place(new PopupMenu(this), "pmCategory", 423, 123, 198, 22);
     lbNotes = designLabel("lbNotes", QStringLiteral("Notes:"), 351, 156, 63, 20);
     taNotes = place(new TextArea(this), "taNotes", 423, 160, 198, 128);
-    place(pbNew, "pbNew", 423, 308, 55, 22);
-    place(pbEdit, "pbEdit", 495, 308, 55, 22);
-    place(pbDelete, "pbDelete", 568, 308, 55, 22);
-    place(pbHelp, "pbHelp", 423, 340, 55, 22);
-    place(pbCancel, "pbCancel", 495, 340, 55, 22);
-    place(pbSave, "pbSave", 568, 340, 55, 22);
     pbNew->setToolTip(QStringLiteral("Make a new expense."));
     pbDelete->setToolTip(QStringLiteral("Delete the selected expense."));
-    for (QPushButton* b : {pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave}) {
-        QFont f = b->font();
-        f.setPointSize(12);
-        b->setFont(f);
-    }
+    setCaptionSize({pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave}, 12);
 
     anchor(theList, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
-    for (QWidget* w : QList<QWidget*>{lbDate, tfDate, lbName, tfName, lbAmount, tfAmount, lbCategory, pmCategory,
-                                      lbNotes})
-        anchor(w, Qt::LeftEdge | Qt::TopEdge);
+    anchorAll({lbDate, tfDate, lbName, tfName, lbAmount, tfAmount, lbCategory, pmCategory, lbNotes},
+              Qt::LeftEdge | Qt::TopEdge);
     anchor(taNotes, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-    for (QWidget* w : QList<QWidget*>{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave})
-        anchor(w, Qt::LeftEdge | Qt::BottomEdge);
+    placeButtons({{423, 308}, {495, 308}, {568, 308}, {423, 340}, {495, 340}, {568, 340}},
+                 Qt::LeftEdge | Qt::BottomEdge);
 
     on(pmCategory, &PopupMenu::Change, this, [this] { pmCategory_Change(); });
 }
 
 const RecordEditor::Texts& Expenses::texts() const
 {
-    static const Texts t = [] {
-        Texts t = standardTexts(QStringLiteral("Expenses"));
-        t.recordNotFound =
-            QStringLiteral("Can't save expense record. Something went wrong in EnterExpense.pbSave.Action().");
-        t.notSaved = QStringLiteral("Expense not saved. Something went wrong in Expense.pbSave.Action().");
-        t.emptyList = QStringLiteral("There are no expenses to delete.");
-        t.confirmDelete = QStringLiteral("Are you sure that you want to delete this expense?");
-        return t;
-    }();
+    static const Texts t = editorTexts(
+        QStringLiteral("Expenses"),
+        QStringLiteral("Can't save expense record. Something went wrong in EnterExpense.pbSave.Action()."),
+        QStringLiteral("Expense not saved. Something went wrong in Expense.pbSave.Action()."),
+        QStringLiteral("There are no expenses to delete."),
+        QStringLiteral("Are you sure that you want to delete this expense?"));
     return t;
 }
 
@@ -171,23 +153,10 @@ void Expenses::afterNewSelected()
 // The category check alone shows its message without a beep.
 bool Expenses::checkFields()
 {
-    if (tfName->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a name."));
-        return false;
-    }
-    if (tfDate->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a date."));
-        return false;
-    }
-    if (tfAmount->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter an amount."));
-        return false;
-    }
-    if (pmCategory->ListIndex() < 0) {
-        refuse(QStringLiteral("Please select a category."), false);
-        return false;
-    }
-    return true;
+    return filled(tfName, QStringLiteral("Please enter a name."))
+        && filled(tfDate, QStringLiteral("Please enter a date."))
+        && filled(tfAmount, QStringLiteral("Please enter an amount."))
+        && chosen(pmCategory, QStringLiteral("Please select a category."), false);
 }
 
 void Expenses::writeFields(RecordSet& rs)

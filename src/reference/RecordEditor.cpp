@@ -70,11 +70,39 @@ RecordEditor::Texts RecordEditor::standardTexts(const QString& cls, bool period)
     return t;
 }
 
+RecordEditor::Texts RecordEditor::editorTexts(const QString& cls, const QString& recordNotFound,
+                                              const QString& notSaved, const QString& emptyList,
+                                              const QString& confirmDelete)
+{
+    Texts t = standardTexts(cls);
+    t.recordNotFound = recordNotFound;
+    t.notSaved = notSaved;
+    t.emptyList = emptyList;
+    t.confirmDelete = confirmDelete;
+    return t;
+}
+
 void RecordEditor::refuse(const QString& message, bool beep)
 {
     if (beep)
         Ui::Beep();
     Ui::MsgBox(message);
+}
+
+bool RecordEditor::filled(const QLineEdit* field, const QString& message)
+{
+    if (!field->text().isEmpty())
+        return true;
+    refuse(message);
+    return false;
+}
+
+bool RecordEditor::chosen(const PopupMenu* popup, const QString& message, bool beep)
+{
+    if (popup->ListIndex() >= 0)
+        return true;
+    refuse(message, beep);
+    return false;
 }
 
 QString RecordEditor::rowId(int row) const
@@ -404,6 +432,40 @@ void RecordEditor::placeButtons(int right, int top)
     pbHelp->move(left, top + 32);
     pbCancel->move(left + step, top + 32);
     pbSave->move(left + 2 * step, top + 32);
+}
+
+void RecordEditor::placeButtons(const QList<QPoint>& at, Qt::Edges edges)
+{
+    const QList<QPushButton*> buttons{pbNew, pbEdit, pbDelete, pbHelp, pbCancel, pbSave};
+    for (int i = 0; i < buttons.size() && i < at.size(); ++i)
+        place(buttons[i], QRect(at[i], QSize(55, 22)), edges);
+}
+
+// The designed places and sizes are those of a 13-point system font: a caption size keeps
+// its proportion to the system font here, so the caption fits its button as designed.
+void RecordEditor::setCaptionSize(const QList<QPushButton*>& buttons, int points)
+{
+    for (QPushButton* b : buttons) {
+        QFont f = b->font();
+        const qreal system = f.pointSizeF() > 0 ? f.pointSizeF() : 13.0;
+        f.setPointSizeF(points * system / 13.0);
+        b->setFont(f);
+    }
+}
+
+void RecordEditor::anchorAll(const QList<QWidget*>& controls, Qt::Edges edges)
+{
+    for (QWidget* w : controls)
+        anchor(w, edges);
+}
+
+void RecordEditor::designWindow(const QString& title, int width, int height, int minWidth, int minHeight)
+{
+    setTitle(title);
+    setMinimumSize(minWidth, minHeight);
+    setMaximumSize(32000, 32000);
+    resize(width, height);
+    setDesignSize(width, height);
 }
 
 } // namespace corvella

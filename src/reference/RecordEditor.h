@@ -14,9 +14,11 @@
 #include "store/WindowState.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QVariantList>
 
+class QLineEdit;
 class QPushButton;
 
 namespace corvella {
@@ -67,6 +69,9 @@ protected:
     // "Something went wrong in <cls>.<method>()" with or without the final period;
     // RestoreSize and SaveSize end without it.
     static Texts standardTexts(const QString& cls, bool period = true);
+    // The standard catch-alls with the messages of Save and Delete.
+    static Texts editorTexts(const QString& cls, const QString& recordNotFound, const QString& notSaved,
+                             const QString& emptyList, const QString& confirmDelete);
 
     // A count query of another table (the ID bound as its one parameter) that must find
     // nothing before the row may be deleted, and the message shown when it finds rows.
@@ -141,6 +146,10 @@ protected:
 
     // A refused check: beep (when asked) and the message.
     static void refuse(const QString& message, bool beep = true);
+    // Save's checks: an empty field, or a popup without a chosen entry, is refused with the
+    // message (after a beep, when asked) and gives false.
+    static bool filled(const QLineEdit* field, const QString& message);
+    static bool chosen(const PopupMenu* popup, const QString& message, bool beep = true);
 
     // The record ID of a list row, as text.
     QString rowId(int row) const;
@@ -176,6 +185,16 @@ protected:
     Label* designLabel(const char* name, const QString& text, int x, int y, int width, int height);
     // The two button rows, right-aligned to the given right edge, from the given top.
     void placeButtons(int right, int top);
+    // The six buttons at their designed places (New, Edit, Delete, Help, Cancel, Save in
+    // turn), each keeping its distance to the given window edges.
+    void placeButtons(const QList<QPoint>& at, Qt::Edges edges);
+    // Buttons whose captions are drawn at the given point size of the design (which has a
+    // 13-point system font).
+    static void setCaptionSize(const QList<QPushButton*>& buttons, int points);
+    // Controls that keep their distance to the given window edges.
+    void anchorAll(const QList<QWidget*>& controls, Qt::Edges edges);
+    // The title, the size as designed and the smallest size; the window may grow freely.
+    void designWindow(const QString& title, int width, int height, int minWidth, int minHeight);
 
     void Event_Open() override;
     void Event_Close() override;

@@ -12,6 +12,7 @@
 #include "expenses/ExpenseCategories.h"
 #include "expenses/Expenses.h"
 #include "platform/Controls.h"
+#include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "shell/Code.h"
 #include "store/Database.h"
@@ -262,6 +263,8 @@ private slots:
     void helpOpensPage();
     void windowStateRow_data();
     void windowStateRow();
+    void controlsFollowTheirEdges_data();
+    void controlsFollowTheirEdges();
     void suppliedDatabase_data();
     void suppliedDatabase();
 
@@ -920,6 +923,64 @@ void TestMoneyEditors::windowStateRow()
     QCOMPARE(w->Height(), minHeight);
     QCOMPARE(listOf(w)->ColumnWidths(), QString("50,50"));
     QVERIFY(sink->events.isEmpty());
+}
+
+void TestMoneyEditors::controlsFollowTheirEdges_data()
+{
+    addEditors();
+    QTest::addColumn<QSize>("design");
+    // "name x,y,width,height edges": the designed place and the window edges it keeps its
+    // distance to (L, T, R, B).
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("Bonuses") << "Bonuses" << QSize(750, 391)
+        << QStringList{"theList 0,0,446,391 LTRB", "lbMonthlyApp 477,83,34,20 TR", "tfName 523,49,200,22 TR",
+                       "taNotes 523,180,199,130 TRB", "pbNew 523,326,55,22 RB", "pbEdit 595,326,55,22 RB",
+                       "pbSave 668,357,55,22 RB"};
+    QTest::newRow("Deposits") << "Deposits" << QSize(660, 329)
+        << QStringList{"theList 0,0,357,329 LTRB", "tfFee 585,119,47,22 TR", "taNotes 433,152,205,88 TRB",
+                       "pbEdit 509,255,55,22 RB", "pbDelete 585,256,55,22 RB", "pbHelp 432,287,55,22 RB"};
+    QTest::newRow("Expenses") << "Expenses" << QSize(650, 377)
+        << QStringList{"theList 0,0,353,377 LTB", "pmCategory 423,123,198,22 LT", "taNotes 423,160,198,128 LTRB",
+                       "pbEdit 495,308,55,22 LB", "pbSave 568,340,55,22 LB"};
+    QTest::newRow("ExpenseCategories") << "ExpenseCategories" << QSize(450, 300)
+        << QStringList{"theList 0,0,140,300 LTB", "tfName 224,18,199,22 LT", "taNotes 224,53,199,160 LTRB",
+                       "pbDelete 361,227,55,22 LB", "pbCancel 291,263,55,22 LB"};
+}
+
+// Made larger than designed, each control keeps its distance to the edges it is locked to
+// and stretches between two opposite ones.
+void TestMoneyEditors::controlsFollowTheirEdges()
+{
+    QFETCH(QString, editor);
+    QFETCH(QSize, design);
+    QFETCH(QStringList, controls);
+    Frame::get()->show();
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    const int dx = 100, dy = 60;
+    w->setWidth(design.width() + dx);
+    w->setHeight(design.height() + dy);
+    settle();
+    QCOMPARE(w->size(), design + QSize(dx, dy));
+    for (const QString& c : controls) {
+        const QStringList parts = c.split(' ');
+        const QStringList n = parts[1].split(',');
+        QRect r(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+        const QString edges = parts[2];
+        if (edges.contains('R')) {
+            if (edges.contains('L'))
+                r.setWidth(r.width() + dx);
+            else
+                r.translate(dx, 0);
+        }
+        if (edges.contains('B')) {
+            if (edges.contains('T'))
+                r.setHeight(r.height() + dy);
+            else
+                r.translate(0, dy);
+        }
+        QCOMPARE(child<QWidget>(w, parts[0])->geometry(), r);
+    }
 }
 
 void TestMoneyEditors::suppliedDatabase_data()
