@@ -38,8 +38,6 @@ enum Column {
 
 const QString kPayMask = QStringLiteral("-###0.00");
 const QString kTipMask = QStringLiteral("###0.00;-###0.00;");
-// The sums keep their sign: a negative adjustment must not come back as a positive amount.
-const QString kSumMask = QStringLiteral("-###0.00");
 const QString kReconMask = QStringLiteral("-###,##0.00");
 
 // The deliveries with the names of their building, restaurant and app, in one pass.
@@ -58,12 +56,6 @@ const QString kSelectDeliveries = QStringLiteral(
 QString amountText(double value, bool emptyZero)
 {
     return Format(value, emptyZero ? kTipMask : kPayMask);
-}
-
-// A running sum brought back to the two decimals its cell shows.
-double twoDecimals(double value)
-{
-    return Val(Format(value, kSumMask));
 }
 
 } // namespace
@@ -377,7 +369,7 @@ void Deliveries::LoadDeliveries(qint64 selectID, bool notReconciled)
                     t.counted = true;
                     ++t.deliveries;
                     for (int k = 0; k < 5; ++k)
-                        t.sums[std::size_t(k)] = twoDecimals(t.sums[std::size_t(k)] + amounts[k]);
+                        t.sums[std::size_t(k)] = RoundCents(t.sums[std::size_t(k)] + amounts[k]);
                 }
                 rs.MoveNext();
             }

@@ -61,12 +61,6 @@ QString scriptText(const QString& text)
     return out;
 }
 
-// A money total to the cent: the sums of two-decimal amounts come back from the database
-// with the binary error of their additions.
-double cents(double value)
-{
-    return std::round(value * 100.0) / 100.0;
-}
 
 // A value with its fraction dropped, toward zero.
 double cut(double value)
@@ -88,7 +82,7 @@ QHash<QString, double> monthTotals(Database& db, const QString& sql)
         throw std::runtime_error(db.ErrorMessage().toStdString());
     QHash<QString, double> totals;
     for (; !rs.AtEnd(); rs.MoveNext())
-        totals.insert(rs.Field("month").StringValue(), cents(rs.Field("total").DoubleValue()));
+        totals.insert(rs.Field("month").StringValue(), RoundCents(rs.Field("total").DoubleValue()));
     return totals;
 }
 
@@ -321,10 +315,10 @@ void Charts::MakeChartMonthly()
                 QString label, value;
                 if (expenses) {
                     label = rs.Field("Name").StringValue();
-                    value = money(cents(rs.Field("total").DoubleValue()));
+                    value = money(RoundCents(rs.Field("total").DoubleValue()));
                 } else {
                     label = rs.Field("month").StringValue();
-                    const double T = name == QLatin1String("Deliveries") ? 0 : cut(cents(rs.Field("total").DoubleValue()));
+                    const double T = name == QLatin1String("Deliveries") ? 0 : cut(RoundCents(rs.Field("total").DoubleValue()));
                     const qint64 N = rs.Field("deliveries").IntegerValue();
                     const double B = bonusesByMonth.value(label);
                     const double E = expensesByMonth.value(label);

@@ -32,12 +32,6 @@ bool same(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A money total to the cent: the sums of two-decimal amounts come back from the database
-// with the binary error of their additions.
-double cents(double value)
-{
-    return std::round(value * 100.0) / 100.0;
-}
 
 // One result label: its name, initial text, top, left as laid out, left after
 // AdjustForMac, width and help tag.
@@ -366,11 +360,11 @@ void Metrics::DoTotals()
         write(lbHours, QStringLiteral("Hours worked = "), Format(hours, kTotalMask));
 
         // 2, 3: bonuses and revenue
-        const double bonuses = cents(
+        const double bonuses = RoundCents(
             value(ofApp(QStringLiteral("Select sum(Amount) as bonus from Bonus where ")), appParams, "bonus").DoubleValue());
         write(lbIncomeFromBonuses, QStringLiteral("Revenue from bonuses = $"), Format(bonuses, kTotalMask));
         const double revenue = bonuses
-            + cents(value(ofApp(QStringLiteral("Select sum(Revenue) as revenue from Delivery where ")), appParams,
+            + RoundCents(value(ofApp(QStringLiteral("Select sum(Revenue) as revenue from Delivery where ")), appParams,
                           "revenue")
                         .DoubleValue());
         write(lbRevenue, QStringLiteral("Revenue = $"), Format(revenue, kTotalMask));
@@ -411,8 +405,8 @@ void Metrics::DoTotals()
         double expenses = 0;
         const Cell expensesCell = value(QStringLiteral("Select sum(Amount) as expenses from Expense where ") + range,
                                         rangeParams, "expenses");
-        if (!expensesCell.isNull() && cents(expensesCell.DoubleValue()) != 0) {
-            expenses = share(cents(expensesCell.DoubleValue()));
+        if (!expensesCell.isNull() && RoundCents(expensesCell.DoubleValue()) != 0) {
+            expenses = share(RoundCents(expensesCell.DoubleValue()));
             write(lbExpenses, QStringLiteral("Expenses = $"), Format(expenses, kTotalMask));
             if (hours > 0)
                 write(lbExpensesPerHour, QStringLiteral("Expenses per hour = $"), Format(expenses / hours, kSmallMask));
@@ -433,9 +427,9 @@ void Metrics::DoTotals()
 
         // 7 to 10: pay, tips, tipped deliveries and cash tips
         const double pay =
-            cents(value(ofApp(QStringLiteral("Select sum(Pay) as pay from Delivery where ")), appParams, "pay").DoubleValue());
+            RoundCents(value(ofApp(QStringLiteral("Select sum(Pay) as pay from Delivery where ")), appParams, "pay").DoubleValue());
         write(lbIncomeFromPay, QStringLiteral("Revenue from pay = $"), Format(pay, kTotalMask));
-        const double tips = cents(
+        const double tips = RoundCents(
             value(ofApp(QStringLiteral("Select sum(Tip_Total) as tips from Delivery where ")), appParams, "tips").DoubleValue());
         write(lbIncomeFromTips, QStringLiteral("Revenue from tips = $"), Format(tips, kTotalMask));
         const double tipped =
@@ -447,7 +441,7 @@ void Metrics::DoTotals()
         }
         if (tipped > 0)
             write(lbAverageTipSize, QStringLiteral("Average tip size = $"), Format(tips / tipped, kTotalMask));
-        const double cashTips = cents(
+        const double cashTips = RoundCents(
             value(ofApp(QStringLiteral("Select sum(Tip_Cash) as cashTips from Delivery where ")), appParams, "cashTips")
                 .DoubleValue());
         write(lbCashTips, QStringLiteral("Cash tips = $"), Format(cashTips, kTotalMask));

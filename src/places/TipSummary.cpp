@@ -18,17 +18,6 @@ const QString kRevenueMask = QStringLiteral("-######.00");
 const QString kAveRevMask = QStringLiteral("######.00;-######.00;0.00");
 const QString kPercentMask = QStringLiteral("##0");
 
-// A running sum at the cents its cell shows: a value that is a whole number of cents but for
-// the binary fraction's error reads back as that number of cents; any other goes through the
-// cell's mask and back.
-double cents(double value, const QString& mask)
-{
-    const double hundredfold = value * 100.0;
-    const double whole = std::round(hundredfold);
-    if (std::fabs(hundredfold - whole) < 1e-6 && std::fabs(whole) < 1e15)
-        return whole / 100.0;
-    return Val(Format(value, mask));
-}
 } // namespace
 
 TipSummary& TipFold::addRow(const QString& name, const QString& key)
@@ -83,8 +72,8 @@ void TipFold::add(TipSummary& row, double tipTotal, qint64 tipWhole, double reve
     if (joins || m_everyDelivery)
         row.tipPercentShown = true;
     if (row.tips > 0)
-        row.totalTips = cents(row.totalTips + tipTotal, kTipsMask);
-    row.revenue = cents(row.revenue + revenue, kRevenueMask);
+        row.totalTips = RoundCents(row.totalTips + tipTotal);
+    row.revenue = RoundCents(row.revenue + revenue);
 }
 
 QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue)
