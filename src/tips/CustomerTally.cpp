@@ -12,10 +12,8 @@ namespace corvella {
 std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
 {
     // The deliveries of the report in date and time order (entry order within one minute),
-    // each with its two readings: tipped when Tip_Total read as a whole number is above 0,
-    // and the amount that adds to the customer's tips (the tip column read as a number).
-    RecordSet rs = db.SQLSelect(QStringLiteral("Select Name, Cast(Tip_Total As Integer) > 0, Coalesce(Cast(%1 As Real), 0) "
-                                               "From Delivery Where %2 Order By Date, Time, ID")
+    // with Tip_Total and the column whose amount adds to the customer's tips.
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select Name, Tip_Total, %1 From Delivery Where %2 Order By Date, Time, ID")
                                     .arg(q.tipColumn, q.conditions),
                                 q.params);
     if (!rs)
@@ -33,7 +31,8 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
         }
         CustomerTally& t = tallies[*found];
         ++t.deliveries;
-        if (rs.IdxField(1).IntegerValue() != 0)
+        // A tipped delivery: Tip_Total read as a whole number is above 0.
+        if (rs.IdxField(1).IntegerValue() > 0)
             ++t.tipped;
         // The tips count from the customer's first tipped delivery on, and the total is
         // kept at the cents its cell shows after every addition.
