@@ -22,6 +22,7 @@ private slots:
     void cleanup();
 
     void opensWithItsDefaults();
+    void noSavedRowKeepsAll();
     void tallies_data();
     void tallies();
     void modeAppAndRefreshReload();
@@ -98,6 +99,19 @@ void TestAces::opensWithItsDefaults()
     QCOMPARE(rowTexts(w->theList), QStringList{"1|Ann|1|1||5.00|5.00"});
     QCOMPARE(w->theList->ListIndex(), -1);
     QVERIFY(sink->events.isEmpty());
+}
+
+void TestAces::noSavedRowKeepsAll()
+{
+    // A new app not yet given an abbreviation is not the choice of a window never saved.
+    fx = test::Fixture::empty(kApps + "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (3, 'New', '', 0, 'True');\n"
+                              + delivery("Ann", "2026-06-01", "1200", 4, 0, 1));
+    fx->exec("DELETE FROM WindowPositions");
+    auto* w = open();
+    QCOMPARE(w->pmApp->ListCount(), 4);
+    QCOMPARE(w->pmApp->ListIndex(), 0);
+    QCOMPARE(w->pmApp->Text(), QString("All"));
+    QCOMPARE(column(w->theList, 1), QStringList{"Ann"});
 }
 
 void TestAces::tallies_data()

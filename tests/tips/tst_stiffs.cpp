@@ -250,6 +250,8 @@ void TestStiffs::layoutIsRestored_data()
                                           << "100|0|400|550|45,150,70,50,50,75,*|UE|multi" << 0;
     QTest::newRow("empty choice, left -5, small") << "50,-5,100,300,'45,150,70,50,50,75,*','Gone',''"
                                                   << "50|100|197|470|45,150,70,50,50,75,*|All|multi" << 0;
+    QTest::newRow("SINGLE in capitals, the app in other letters") << "130,240,400,550,'38,120,69,33,45,64,1*','dd','SINGLE'"
+                                                                  << "130|240|400|550|38,120,69,33,45,64,1*|DD|single" << 1;
     QTest::newRow("other choice text") << "50,50,400,550,'45,150,70,50,50,75,*','All','Single Stiffs'"
                                        << "50|50|400|550|45,150,70,50,50,75,*|All|multi" << 0;
 }
