@@ -72,8 +72,9 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
     if (l.app) {
         if (l.app->ListCount() > 0)
             l.app->setListIndex(0);
-        const QString stored = readable ? textOf(rs, QStringLiteral("App")) : QString();
-        for (int i = 0; i < l.app->ListCount(); ++i)
+        // Without a saved row "All" stays, even beside an app whose abbreviation is empty.
+        const QString stored = hasRow ? textOf(rs, QStringLiteral("App")) : QString();
+        for (int i = 0; hasRow && i < l.app->ListCount(); ++i)
             if (l.app->List(i).compare(stored, Qt::CaseInsensitive) == 0) {
                 l.app->setListIndex(i);
                 break;

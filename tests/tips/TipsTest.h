@@ -1,6 +1,10 @@
 #pragma once
 // Fixture rows and list readers shared by the Aces and Stiffs tests.
+#include "TestSupport.h"
+#include "analyzer/DrillDown.h"
 #include "platform/ListBox.h"
+
+#include <QtTest>
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +49,30 @@ inline QStringList column(const ListBox* list, int c)
     QStringList out;
     for (int r = 0; r < list->ListCount(); ++r)
         out << list->Cell(r, c);
+    return out;
+}
+
+// Double-clicks each row of a report in turn, as a driver would, and gives for each row
+// "Name (Deliveries): IDs", the IDs being those of the deliveries its new Drill Down lists,
+// in its order. Each Drill Down's title is checked against the row and the app shown.
+inline QStringList drillIntoEveryRow(ListBox* list, const QString& appText)
+{
+    QStringList out;
+    for (int row = 0; row < list->ListCount(); ++row) {
+        const QRect r = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        test::settle();
+        auto* d = Window::openWindows().isEmpty() ? nullptr : dynamic_cast<DrillDown*>(Window::openWindows().front());
+        if (!d || d->Title() != "Drill Down - " + list->Cell(row, 1) + " - " + appText) {
+            out << "no Drill Down for " + list->Cell(row, 1);
+            continue;
+        }
+        QStringList ids;
+        for (int i = 0; i < d->theList->ListCount(); ++i)
+            ids << d->theList->Cell(i, 99);
+        out << list->Cell(row, 1) + " (" + list->Cell(row, 2) + "): " + ids.join(' ');
+    }
     return out;
 }
 

@@ -22,11 +22,14 @@ private slots:
     void cleanup();
 
     void opensWithItsDefaults();
+    void noSavedRowKeepsAll();
     void tallies_data();
     void tallies();
     void modeAppAndRefreshReload();
     void headingsSortLargestFirst();
     void doubleClickOpensDrillDown();
+    void drillDownListsTheRowsDeliveries_data();
+    void drillDownListsTheRowsDeliveries();
     void layoutIsRestored_data();
     void layoutIsRestored();
     void layoutIsSaved();
@@ -96,6 +99,19 @@ void TestAces::opensWithItsDefaults()
     QCOMPARE(rowTexts(w->theList), QStringList{"1|Ann|1|1||5.00|5.00"});
     QCOMPARE(w->theList->ListIndex(), -1);
     QVERIFY(sink->events.isEmpty());
+}
+
+void TestAces::noSavedRowKeepsAll()
+{
+    // A new app not yet given an abbreviation is not the choice of a window never saved.
+    fx = test::Fixture::empty(kApps + "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (3, 'New', '', 0, 'True');\n"
+                              + delivery("Ann", "2026-06-01", "1200", 4, 0, 1));
+    fx->exec("DELETE FROM WindowPositions");
+    auto* w = open();
+    QCOMPARE(w->pmApp->ListCount(), 4);
+    QCOMPARE(w->pmApp->ListIndex(), 0);
+    QCOMPARE(w->pmApp->Text(), QString("All"));
+    QCOMPARE(column(w->theList, 1), QStringList{"Ann"});
 }
 
 void TestAces::tallies_data()
@@ -266,6 +282,47 @@ void TestAces::doubleClickOpensDrillDown()
     QTest::mouseDClick(w->theList->viewport(), Qt::LeftButton, {}, r.center());
     test::settle();
     QCOMPARE(drillDowns().size(), 2);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestAces::drillDownListsTheRowsDeliveries_data()
+{
+    QTest::addColumn<bool>("cash");
+    QTest::addColumn<int>("app");
+    QTest::addColumn<QString>("more");
+    QTest::addColumn<QStringList>("expected");
+    // A Drill Down lists every delivery of the customer in the chosen app, in any letter
+    // case and whatever its tip; counting every delivery, the row counts the same.
+    QTest::newRow("all tips, all apps") << false << 0 << QString()
+                                        << QStringList{"Bob (1): 6", "Ann  (1): 4", "Ann (4): 1 2 7 3"};
+    QTest::newRow("all tips, one app") << false << 2 << QString()
+                                       << QStringList{"Bob (1): 6", "Ann  (1): 4", "Ann (2): 1 3"};
+    QTest::newRow("cash tips: every delivery behind the row") << true << 0 << QString()
+                                                               << QStringList{"ann (2): 1 2 7 3"};
+    QTest::newRow("letters beyond ASCII")
+        << false << 0 << delivery("José", "2026-06-01", "1600", 2, 1, 1) + delivery("JOSÉ", "2026-06-02", "1600", 4, 1, 2)
+        << QStringList{"Bob (1): 6", "José (2): 8 9", "Ann  (1): 4", "Ann (4): 1 2 7 3"};
+}
+
+void TestAces::drillDownListsTheRowsDeliveries()
+{
+    QFETCH(bool, cash);
+    QFETCH(int, app);
+    QFETCH(QString, more);
+    QFETCH(QStringList, expected);
+    const QString d1 = "2026-06-01", d2 = "2026-06-02", d3 = "2026-06-03";
+    fx = test::Fixture::empty(kApps + delivery("Ann", d1, "1200", 3, 0, 1) + delivery("ann", d2, "1200", 0, 0.5, 2)
+                              + delivery("ANN", d3, "1200", 0, 0, 1) + delivery("Ann ", d1, "1300", 2, 0, 1)
+                              + delivery("???", d1, "1400", 9, 1, 1) + delivery("Bob", d1, "1500", 8, 0, 1)
+                              + delivery("aNN", d3, "1100", 1, 0.25, 2) + more);
+    auto* w = open();
+    if (cash)
+        w->rbCash->click();
+    w->pmApp->setListIndex(app);
+    test::settle();
+    const QStringList got = drillIntoEveryRow(w->theList, w->pmApp->Text());
+    QEXPECT_FAIL("letters beyond ASCII", "the Drill Down's name match folds the case of ASCII letters only", Continue);
+    QCOMPARE(got, expected);
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -1,6 +1,6 @@
-// The grouped customer tally against the delivery-by-delivery fold it stands for: every
-// delivery finds its customer's row by name (ignoring case) from the top, and every cell
-// is read back from its text and rewritten, in date and time order.
+// The customer tally against the list-cell fold it stands for: every delivery finds its
+// customer's row by name (ignoring case) from the top, and every cell is read back from
+// its text and rewritten, in date and time order.
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -56,7 +56,7 @@ QString randomDeliveries(unsigned seed, int count)
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     const QStringList names{"Ann", "ann", "ANN", "Ann ", "Bob", "José", "JOSÉ", "Zoë", "ZOË", "???", "??", "Kai", "Lee", "lee",
                             "Max", "Ida"};
-    // Max and Ida are only ever tipped in whole cents: their tallies come from the grouped sums.
+    // Max and Ida are only ever tipped in whole cents.
     const QStringList wholeCents{"0", "0.5", "0.99", "1", "2.25", "3.1", "7.35", "-1.5", "NULL"};
     // Whole cents and amounts that are not: mills, halves of a cent, negatives.
     const QStringList tips{"0", "0", "0.5", "0.99", "1", "1.5", "2", "2.25", "3.1", "5", "7.35", "10",
@@ -89,7 +89,7 @@ class TestCustomerTally : public QObject {
 private slots:
     void matchesTheFold_data();
     void matchesTheFold();
-    void wholeCentsNeedNoFold();
+    void longRunsStayToTheCent();
 };
 
 void TestCustomerTally::matchesTheFold_data()
@@ -130,9 +130,9 @@ void TestCustomerTally::matchesTheFold()
     QCOMPARE(got, expected);
 }
 
-void TestCustomerTally::wholeCentsNeedNoFold()
+void TestCustomerTally::longRunsStayToTheCent()
 {
-    // Sums of many whole-cent tips come out to the cent without adding them one by one.
+    // Hundreds of tips added to one customer's total come out as the cells would show them.
     QString sql = "INSERT INTO Delivery (Date, Time, Name, App_ID, Tip_Cash, Tip_Total) VALUES ";
     std::mt19937 rng(11);
     for (int i = 0; i < 5000; ++i)

@@ -26,6 +26,8 @@ private slots:
     void tallies();
     void choicesAndRefreshReload();
     void doubleClickOpensDrillDown();
+    void drillDownListsTheRowsDeliveries_data();
+    void drillDownListsTheRowsDeliveries();
     void layoutIsRestored_data();
     void layoutIsRestored();
     void layoutIsSaved();
@@ -204,6 +206,39 @@ void TestStiffs::doubleClickOpensDrillDown()
     QVERIFY(opened.front()->isOpen());
 }
 
+void TestStiffs::drillDownListsTheRowsDeliveries_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("app");
+    QTest::addColumn<QStringList>("expected");
+    // A Drill Down lists every delivery of the customer in the chosen app, in any letter
+    // case, those above the threshold too.
+    QTest::newRow("multi, all apps") << false << 0 << QStringList{"Ann (2): 1 2 3", "Bob (2): 4 5"};
+    QTest::newRow("multi, one app") << false << 2 << QStringList{"Bob (2): 4 5"};
+    QTest::newRow("single, all apps") << true << 0 << QStringList{"Cy (1): 7"};
+    QTest::newRow("single, one app") << true << 2 << QStringList{"Ann (1): 1 3"};
+}
+
+void TestStiffs::drillDownListsTheRowsDeliveries()
+{
+    QFETCH(bool, single);
+    QFETCH(int, app);
+    QFETCH(QStringList, expected);
+    code::StiffThreshold = 2;
+    const QString d1 = "2026-06-01", d2 = "2026-06-02", d3 = "2026-06-03";
+    fx = test::Fixture::empty(kApps + delivery("Ann", d1, "1200", 0, 0, 1) + delivery("aNN", d2, "1200", 0.5, 0, 2)
+                              + delivery("ANN", d3, "1200", 5, 0, 1) + delivery("Bob", d1, "1300", 0, 0, 1)
+                              + delivery("bob", d2, "1300", 1, 0, 1) + delivery("???", d1, "1400", 0, 0, 1)
+                              + delivery("Cy", d1, "1500", 0, 0, 2));
+    auto* w = open();
+    if (single)
+        w->rbSingleStiffs->click();
+    w->pmApp->setListIndex(app);
+    test::settle();
+    QCOMPARE(drillIntoEveryRow(w->theList, w->pmApp->Text()), expected);
+    QVERIFY(sink->events.isEmpty());
+}
+
 void TestStiffs::layoutIsRestored_data()
 {
     QTest::addColumn<QString>("row");      // Top, Left, Height, Width, List1Columns, App, Misc1
@@ -215,6 +250,8 @@ void TestStiffs::layoutIsRestored_data()
                                           << "100|0|400|550|45,150,70,50,50,75,*|UE|multi" << 0;
     QTest::newRow("empty choice, left -5, small") << "50,-5,100,300,'45,150,70,50,50,75,*','Gone',''"
                                                   << "50|100|197|470|45,150,70,50,50,75,*|All|multi" << 0;
+    QTest::newRow("SINGLE in capitals, the app in other letters") << "130,240,400,550,'38,120,69,33,45,64,1*','dd','SINGLE'"
+                                                                  << "130|240|400|550|38,120,69,33,45,64,1*|DD|single" << 1;
     QTest::newRow("other choice text") << "50,50,400,550,'45,150,70,50,50,75,*','All','Single Stiffs'"
                                        << "50|50|400|550|45,150,70,50,50,75,*|All|multi" << 0;
 }
