@@ -113,7 +113,7 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
             }
         } else if (is("Aces") || is("Stiffs")) {
             // The tip reports group customers without regard to letter case.
-            condition = QStringLiteral("d.Name = ? COLLATE NOCASE");
+            condition = QStringLiteral("d.Name = ? COLLATE TEXTNOCASE");
             params << key;
         } else if (is("Daily")) {
             condition = QStringLiteral("d.Date = ?");

@@ -58,6 +58,13 @@ Converter& converter()
     return c;
 }
 
+int compareIgnoringCase(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const QString ta = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString tb = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    return QString::compare(ta.toCaseFolded(), tb.toCaseFolded());
+}
+
 QString quoteIdent(const QString& name)
 {
     QString q = name;
@@ -233,6 +240,7 @@ bool Database::Connect()
         return false;
     }
     sqlite3_busy_timeout(db, 5000);
+    sqlite3_create_collation_v2(db, "TEXTNOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase, nullptr);
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
     // A file that is not a database fails here rather than at the first query.

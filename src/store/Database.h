@@ -74,7 +74,9 @@ public:
 
     QString DatabaseFile;
 
-    // Opens an existing file for reading and writing; never creates one.
+    // Opens an existing file for reading and writing; never creates one. Every connection
+    // knows the collation TEXTNOCASE, which compares texts as the windows' own code does
+    // (letter case ignored for every alphabet, not only A-Z as SQLite's NOCASE).
     bool Connect();
     bool Connect(const QString& file) { DatabaseFile = file; return Connect(); }
     bool isConnected() const { return m_db != nullptr; }

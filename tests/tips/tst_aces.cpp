@@ -321,7 +321,6 @@ void TestAces::drillDownListsTheRowsDeliveries()
     w->pmApp->setListIndex(app);
     test::settle();
     const QStringList got = drillIntoEveryRow(w->theList, w->pmApp->Text());
-    QEXPECT_FAIL("letters beyond ASCII", "the Drill Down's name match folds the case of ASCII letters only", Continue);
     QCOMPARE(got, expected);
     QVERIFY(sink->events.isEmpty());
 }
