@@ -31,16 +31,6 @@ PeriodRevenue::Design design()
 }
 
 // A stored date text read as year (characters 1-4), month (6-7) and day (9-10).
-XDate dateOf(const QString& text)
-{
-    return XDate(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
-}
-
-QString textOf(const XDate& d)
-{
-    return QStringLiteral("%1-%2-%3").arg(d.Year()).arg(d.Month(), 2, 10, QLatin1Char('0')).arg(d.Day(), 2, 10, QLatin1Char('0'));
-}
-
 // The first row's value of a one-row query, as text.
 QString single(Database& db, const QString& sql, const QString& field, bool* hasRow)
 {
@@ -67,10 +57,10 @@ void Weekly::LoadRows()
         Ui::Beep();
         return;
     }
-    XDate monday = dateOf(firstDay);
+    XDate monday = XDate::fromText(firstDay);
     while (monday.DayOfWeek() != 2)
         monday.setDay(monday.Day() - 1);
-    const XDate last = dateOf(single(db, QStringLiteral("Select max(Date) as LastDay from Delivery"), QStringLiteral("LastDay"), &hasRow));
+    const XDate last = XDate::fromText(single(db, QStringLiteral("Select max(Date) as LastDay from Delivery"), QStringLiteral("LastDay"), &hasRow));
 
     // The deliveries per date, read once; each week takes the dates whose text lies
     // between its From and To, both included (the text comparison of Between).
@@ -82,9 +72,9 @@ void Weekly::LoadRows()
         throw std::runtime_error("delivery query failed");
 
     while (XDate::daysBetween(monday, last) >= 0) {
-        const QString from = textOf(monday);
+        const QString from = monday.SQLDate();
         monday.setDay(monday.Day() + 6);
-        const QString to = textOf(monday);
+        const QString to = monday.SQLDate();
         qint64 count = 0;
         double revenue = 0;
         while (!rs.AtEnd() && rs.Field("Date").StringValue() < from)
