@@ -41,7 +41,7 @@ INSERT INTO WindowPositions (ID, Name, Top, Left, Height, Width, List1Columns, L
   (10, 'Daily Revenue', 70, 40, 500, 281, '85,35,71,71', NULL, 'All', NULL, NULL, 'Bonus=False', NULL, 'no'),
   (11, 'Day of Week', 150, 240, 250, 500, '40,65,65,125,75,100,0', NULL, 'All', NULL, NULL, NULL, NULL, 'no'),
   (12, 'Deliveries', 60, 10, 560, 1260, '27,90,47,121,145,147,110,40,50,75,75,59,91,65,65,*', '39,63,51,60,65,64,60', NULL, NULL, NULL, NULL, NULL, 'yes'),
-  (13, 'Delivery Analyzer', 80, 20, 520, 1240, '30,70,40,100,150,150,150,40,50,75,75,75,85,*', NULL, 'All', '2026-06-01', '2026-09-30', NULL, NULL, 'no'),
+  (13, 'Delivery Analyzer', 80, 20, 520, 1240, '30,90,44,124,144,157,148,60,36,73,76,63,94,1*', NULL, 'All', '2026-06-01', '2026-09-30', NULL, NULL, 'no'),
   (14, 'Delivery Entry', 80, 420, 557, 435, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
   (15, 'Deposit Tracker', 120, 700, 300, 368, '103,145,89', NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
   (16, 'Deposits', 100, 150, 340, 706, '94,90,70,60,50', NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
