@@ -10,9 +10,7 @@
 #include "shell/Code.h"
 #include "store/Database.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -86,12 +84,8 @@ qint64 plainQuery(Database& db, int* rows)
 {
     QElapsedTimer t;
     t.start();
-    RecordSet rs = db.SQLSelect(QStringLiteral(
-        "Select * From Delivery Where (Recon_Pay<>1) or (Recon_Tip<>1) Order By Date, Time"));
-    if (!rs) {
-        std::fprintf(stderr, "plain query failed: %s\n", qPrintable(db.ErrorMessage()));
-        std::exit(1);
-    }
+    RecordSet rs = select(db, "plain query",
+                          QStringLiteral("Select * From Delivery Where (Recon_Pay<>1) or (Recon_Tip<>1) Order By Date, Time"));
     const int columns = rs.FieldCount();
     int n = 0;
     qint64 checksum = 0;
@@ -130,15 +124,12 @@ qint64 windowLoad(Deliveries* w, int* rows)
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    QuietSink* sink = installQuietSink();
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Corvella.sqlite"));
+    Session bench(argc, argv);
+    QuietSink* sink = bench.sink;
+    const QString path = bench.databasePath();
     QElapsedTimer build;
     build.start();
-    buildDatabase(path, schemaPath(argc, argv));
+    buildDatabase(path, bench.schema);
     std::printf("database: %d unreconciled deliveries built in %lld ms\n", kDeliveries,
                 static_cast<long long>(build.elapsed()));
     code::DBFile = path;

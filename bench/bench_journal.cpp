@@ -11,9 +11,7 @@
 #include "platform/XDate.h"
 #include "shell/Code.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace corvella;
@@ -41,14 +39,9 @@ void buildDatabase(const QString& path, const QString& schemaPath, bool withDays
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    installQuietSink();
-    const QString schemaPath = bench::schemaPath(argc, argv);
-
-    QTemporaryDir dir;
-    code::DBFile = dir.filePath(QStringLiteral("Journal.sqlite"));
-    buildDatabase(code::DBFile, schemaPath, true);
+    Session bench(argc, argv);
+    code::DBFile = bench.databasePath(QStringLiteral("Journal.sqlite"));
+    buildDatabase(code::DBFile, bench.schema, true);
     QElapsedTimer t;
     t.start();
     auto* journal = Window::instance<Journal>();
@@ -57,8 +50,8 @@ int main(int argc, char** argv)
                 static_cast<long long>(t.elapsed()));
     journal->Close();
 
-    code::DBFile = dir.filePath(QStringLiteral("Empty.sqlite"));
-    buildDatabase(code::DBFile, schemaPath, false);
+    code::DBFile = bench.databasePath(QStringLiteral("Empty.sqlite"));
+    buildDatabase(code::DBFile, bench.schema, false);
     auto* make = Window::instance<MakeDays>();
     XDate start = XDate::today();
     start.setYear(start.Year() - 10);

@@ -14,8 +14,6 @@
 #include "shell/Code.h"
 #include "store/Database.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -82,13 +80,10 @@ double bestMs(const std::function<void()>& run)
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    QuietSink* sink = installQuietSink();
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Corvella.sqlite"));
-    buildDatabase(path, schemaPath(argc, argv));
+    Session bench(argc, argv);
+    QuietSink* sink = bench.sink;
+    const QString path = bench.databasePath();
+    buildDatabase(path, bench.schema);
     code::DBFile = path;
     std::printf("database: %d deliveries, %d buildings, %d restaurants, %d cuisines\n", kDeliveries, kBuildings,
                 kRestaurants, kCuisines);

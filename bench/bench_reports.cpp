@@ -13,9 +13,8 @@
 #include "reports/Yearly.h"
 #include "shell/Code.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <random>
 
@@ -75,12 +74,9 @@ void time(const char* name, Load load)
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    installQuietSink();
-    QTemporaryDir dir;
-    code::DBFile = dir.filePath(QStringLiteral("Corvella.sqlite"));
-    buildDatabase(code::DBFile, schemaPath(argc, argv));
+    Session bench(argc, argv);
+    code::DBFile = bench.databasePath();
+    buildDatabase(code::DBFile, bench.schema);
     Frame::get()->show();
     time<Daily>("Daily", &Daily::LoadDays);
     time<Weekly>("Weekly", &Weekly::LoadWeeks);

@@ -11,9 +11,7 @@
 #include "tips/Aces.h"
 #include "tips/Stiffs.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,11 +64,7 @@ qint64 plainQuery(Database& db)
 {
     QElapsedTimer t;
     t.start();
-    RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Delivery Where Name<>? Order By Date, Time"), {"???"});
-    if (!rs) {
-        std::fprintf(stderr, "plain query failed: %s\n", qPrintable(db.ErrorMessage()));
-        std::exit(1);
-    }
+    RecordSet rs = select(db, "plain query", QStringLiteral("Select * From Delivery Where Name<>? Order By Date, Time"), {"???"});
     qint64 checksum = 0;
     for (; !rs.AtEnd(); rs.MoveNext())
         for (int c = 0; c < rs.FieldCount(); ++c)
@@ -84,13 +78,10 @@ qint64 plainQuery(Database& db)
 
 int main(int argc, char** argv)
 {
-    preferOffscreen();
-    QApplication app(argc, argv);
-    QuietSink* sink = installQuietSink();
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Corvella.sqlite"));
-    buildDatabase(path, schemaPath(argc, argv));
+    Session bench(argc, argv);
+    QuietSink* sink = bench.sink;
+    const QString path = bench.databasePath();
+    buildDatabase(path, bench.schema);
     code::DBFile = path;
     code::StiffThreshold = 1;
     code::TipCashTotalOrAve = QStringLiteral("ave");

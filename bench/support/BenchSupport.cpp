@@ -117,9 +117,29 @@ void Statement::step()
     sqlite3_reset(m_st);
 }
 
+Session::Session(int& argc, char** argv)
+    : m_offscreen((preferOffscreen(), true)), app(argc, argv), sink(installQuietSink()), schema(schemaPath(argc, argv))
+{
+}
+
+QString Session::databasePath(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
 QByteArray deliveryDate(int i, int perDay)
 {
     return firstDay().addDays(i / perDay).toString(Qt::ISODate).toUtf8();
+}
+
+RecordSet select(Database& db, const char* what, const QString& sql, const QVariantList& params)
+{
+    RecordSet rs = db.SQLSelect(sql, params);
+    if (!rs) {
+        std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(db.ErrorMessage()));
+        std::exit(1);
+    }
+    return rs;
 }
 
 qint64 bestNs(const std::function<void()>& run, int runs)

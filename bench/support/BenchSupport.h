@@ -4,10 +4,13 @@
 #pragma once
 
 #include "platform/Ui.h"
+#include "store/Database.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <sqlite3.h>
 
@@ -74,6 +77,29 @@ QByteArray deliveryDate(int i, int perDay = 45);
 
 // The first day of the benches' years of work.
 inline QDate firstDay() { return QDate(2020, 1, 1); }
+
+// What a bench's main starts with: the application (offscreen unless QT_QPA_PLATFORM says
+// otherwise), a QuietSink, the schema to build from and a temporary folder for the database.
+class Session {
+public:
+    Session(int& argc, char** argv);
+    // A database file in the temporary folder.
+    QString databasePath(const QString& name = QStringLiteral("Corvella.sqlite")) const;
+
+private:
+    bool m_offscreen;
+
+public:
+    QApplication app;
+    QuietSink* sink;
+    const QString schema;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The rows of a query that must run; when it fails, prints "what failed: the message" and ends the bench.
+RecordSet select(Database& db, const char* what, const QString& sql, const QVariantList& params = {});
 
 // Best time in nanoseconds of `runs` runs of `run` (each followed by a pass of the event loop,
 // where list views take in new rows), after one run to warm up.
