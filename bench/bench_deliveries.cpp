@@ -52,9 +52,7 @@ void buildDatabase(const QString& path, const QString& schemaPath)
         const QByteArray time = QString::asprintf("%02d:%02d", 10 + int(rng() % 12), int(rng() % 60)).toUtf8();
         const QByteArray name = names[rng() % 7];
         const QByteArray address = QString::asprintf("%d Main St", int(rng() % 900) + 1).toUtf8();
-        const double pay = double(200 + rng() % 900) / 100.0;
-        const double tipApp = (rng() % 4 == 0) ? 0.0 : double(rng() % 800) / 100.0;
-        const double tipCash = (rng() % 5 == 0) ? double(rng() % 500) / 100.0 : 0.0;
+        const Money money = drawMoney(rng);
         int k = 1;
         st.bind(k++, deliveryDate(i));
         st.bind(k++, time);
@@ -63,11 +61,11 @@ void buildDatabase(const QString& path, const QString& schemaPath)
         st.bind(k++, 1 + int(rng() % 6));
         st.bind(k++, 1 + int(rng() % 8));
         st.bind(k++, QByteArray::number(1 + int(rng() % 5)));
-        st.bind(k++, pay);
-        st.bind(k++, tipApp);
-        st.bind(k++, tipCash);
-        st.bind(k++, tipApp + tipCash);
-        st.bind(k++, pay + tipApp + tipCash);
+        st.bind(k++, money.pay);
+        st.bind(k++, money.tipApp);
+        st.bind(k++, money.tipCash);
+        st.bind(k++, money.tipTotal());
+        st.bind(k++, money.revenue());
         st.bindStatic(k++, (rng() % 10 == 0) ? "Leave at the door" : "");
         // Unreconciled: pay or tip (or both) still open.
         const int open = int(rng() % 3);

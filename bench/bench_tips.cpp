@@ -40,19 +40,17 @@ void buildDatabase(const QString& path, const QString& schemaPath)
         const QByteArray time = QString::asprintf("%02d%02d", 10 + int(rng() % 12), int(rng() % 60)).toUtf8();
         const int c = rng() % 2 ? int(rng() % (kCustomers / 10)) : int(rng() % kCustomers);
         const QByteArray name = rng() % 20 == 0 ? QByteArray("???") : QString::asprintf("Customer %04d", c).toUtf8();
-        const double pay = double(200 + rng() % 900) / 100.0;
-        const double tipApp = (rng() % 4 == 0) ? 0.0 : double(rng() % 800) / 100.0;
-        const double tipCash = (rng() % 5 == 0) ? double(rng() % 500) / 100.0 : 0.0;
+        const Money money = drawMoney(rng);
         int k = 1;
         st.bind(k++, deliveryDate(i));
         st.bind(k++, time);
         st.bind(k++, name);
         st.bind(k++, 1 + int(rng() % 3));
-        st.bind(k++, pay);
-        st.bind(k++, tipApp);
-        st.bind(k++, tipCash);
-        st.bind(k++, tipApp + tipCash);
-        st.bind(k++, pay + tipApp + tipCash);
+        st.bind(k++, money.pay);
+        st.bind(k++, money.tipApp);
+        st.bind(k++, money.tipCash);
+        st.bind(k++, money.tipTotal());
+        st.bind(k++, money.revenue());
         st.step();
     }
     exec(db, "COMMIT");

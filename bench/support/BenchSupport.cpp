@@ -127,6 +127,15 @@ QString Session::databasePath(const QString& name) const
     return m_dir.filePath(name);
 }
 
+Money drawMoney(std::mt19937& rng)
+{
+    Money m;
+    m.pay = double(200 + rng() % 900) / 100.0;
+    m.tipApp = (rng() % 4 == 0) ? 0.0 : double(rng() % 800) / 100.0;
+    m.tipCash = (rng() % 5 == 0) ? double(rng() % 500) / 100.0 : 0.0;
+    return m;
+}
+
 QByteArray deliveryDate(int i, int perDay)
 {
     return firstDay().addDays(i / perDay).toString(Qt::ISODate).toUtf8();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <random>
 #include <sqlite3.h>
 
 namespace corvella::bench {
@@ -74,6 +75,17 @@ private:
 
 // The date of the i-th delivery when a driver makes `perDay` a day from 2020-01-01, as yyyy-MM-dd.
 QByteArray deliveryDate(int i, int perDay = 45);
+
+// A delivery's pay and tips as the benches draw them: pay $2.00 to $10.99, an app tip on three
+// deliveries in four, a cash tip on one in five.
+struct Money {
+    double pay;
+    double tipApp;
+    double tipCash;
+    double tipTotal() const { return tipApp + tipCash; }
+    double revenue() const { return pay + tipApp + tipCash; }
+};
+Money drawMoney(std::mt19937& rng);
 
 // The first day of the benches' years of work.
 inline QDate firstDay() { return QDate(2020, 1, 1); }
