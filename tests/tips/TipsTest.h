@@ -44,13 +44,7 @@ inline QStringList rowTexts(const ListBox* list)
     return out;
 }
 
-inline QStringList column(const ListBox* list, int c)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, c);
-    return out;
-}
+using test::column;
 
 // Double-clicks each row of a report in turn, as a driver would, and gives for each row
 // "Name (Deliveries): IDs", the IDs being those of the deliveries its new Drill Down lists,
@@ -59,10 +53,7 @@ inline QStringList drillIntoEveryRow(ListBox* list, const QString& appText)
 {
     QStringList out;
     for (int row = 0; row < list->ListCount(); ++row) {
-        const QRect r = list->visualRect(list->model()->index(row, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
-        test::settle();
+        test::doubleClickCell(list, row, 1);
         auto* d = Window::openWindows().isEmpty() ? nullptr : dynamic_cast<DrillDown*>(Window::openWindows().front());
         if (!d || d->Title() != "Drill Down - " + list->Cell(row, 1) + " - " + appText) {
             out << "no Drill Down for " + list->Cell(row, 1);
