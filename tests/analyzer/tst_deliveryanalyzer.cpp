@@ -7,7 +7,6 @@
 #include "analyzer/DeliveryAnalyzer.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Controls.h"
-#include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "platform/XDate.h"
 #include "shell/Code.h"
@@ -122,8 +121,7 @@ private:
 
 void TestDeliveryAnalyzer::initTestCase()
 {
-    Frame::get()->resize(1500, 900);
-    Frame::get()->show();
+    test::showFrame(1500, 900);
 }
 
 void TestDeliveryAnalyzer::cleanup()

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "analyzer/DrillDown.h"
 #include "deliveries/DeliveryEntry.h"
-#include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "shell/Code.h"
 #include "widgets/Notes.h"
@@ -95,8 +94,7 @@ private:
 
 void TestDrillDown::initTestCase()
 {
-    Frame::get()->resize(1600, 900);
-    Frame::get()->show();
+    test::showFrame(1600, 900);
 }
 
 void TestDrillDown::cleanup()

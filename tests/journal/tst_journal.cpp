@@ -83,8 +83,7 @@ private:
 
 void TestJournal::initTestCase()
 {
-    Frame::get()->resize(1500, 950);
-    Frame::get()->show();
+    test::showFrame(1500, 950);
     QVERIFY(QTest::qWaitForWindowExposed(Frame::get()));
     QApplication::setActiveWindow(Frame::get());
 }
@@ -97,10 +96,7 @@ void TestJournal::cleanup()
 
 Journal* TestJournal::open()
 {
-    sink = test::installSink();
-    auto* w = Window::instance<Journal>();
-    test::settle();
-    return w;
+    return test::openSingle<Journal>(sink);
 }
 
 QLineEdit* TestJournal::editor(Journal* w)

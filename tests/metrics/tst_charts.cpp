@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "metrics/ChartView.h"
 #include "metrics/Charts.h"
-#include "platform/Frame.h"
 #include "shell/Code.h"
 
 #include <QMdiSubWindow>
@@ -123,8 +122,7 @@ private:
 void TestCharts::initTestCase()
 {
     ChartView::setWebViewAllowed(false);
-    Frame::get()->resize(1200, 900);
-    Frame::get()->show();
+    test::showFrame(1200, 900);
 }
 
 void TestCharts::init()

@@ -4,7 +4,6 @@
 
 #include "TestSupport.h"
 #include "metrics/Metrics.h"
-#include "platform/Frame.h"
 #include "platform/XDate.h"
 #include "shell/Code.h"
 #include "widgets/CalendarPicker.h"
@@ -144,8 +143,7 @@ private:
 
 void TestMetrics::initTestCase()
 {
-    Frame::get()->resize(1200, 900);
-    Frame::get()->show();
+    test::showFrame(1200, 900);
 }
 
 void TestMetrics::init()

@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "analyzer/DeliveryList.h"
 #include "analyzer/DrillDown.h"
-#include "platform/Frame.h"
 #include "reports/Daily.h"
 #include "reports/Monthly.h"
 #include "reports/Quarterly.h"
@@ -141,8 +140,7 @@ private:
 
 void TestPeriodRevenue::initTestCase()
 {
-    Frame::get()->resize(1400, 900);
-    Frame::get()->show();
+    test::showFrame(1400, 900);
 }
 
 void TestPeriodRevenue::cleanup()

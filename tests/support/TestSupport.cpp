@@ -143,6 +143,18 @@ void showFrame(int width, int height)
     Frame::get()->show();
 }
 
+QStringList rowTexts(const ListBox* list, int columns)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << list->Cell(r, c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
 QStringList column(const ListBox* list, int col)
 {
     QStringList out;

@@ -34,14 +34,7 @@ inline QString delivery(const QString& name, const QString& date, const QString&
 // Every row's seven cells joined by "|".
 inline QStringList rowTexts(const ListBox* list)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < 7; ++c)
-            cells << list->Cell(r, c);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, 7);
 }
 
 using test::column;
