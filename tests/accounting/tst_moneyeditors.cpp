@@ -118,14 +118,7 @@ QStringList ids(const QString& editor, ListBox* list)
 // Every row's visible cells joined by "|".
 QStringList cells(ListBox* list)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < list->ColumnCount(); ++c)
-            row << list->Cell(r, c);
-        out << row.join('|');
-    }
-    return out;
+    return rowTexts(list, list->ColumnCount());
 }
 
 bool fieldsEnabled(QWidget* w, const Member& m, bool on)

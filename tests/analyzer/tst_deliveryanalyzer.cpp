@@ -61,13 +61,7 @@ QString stateRow(int top, int left, int height, int width, const QString& widths
         .arg(widths, app, start, end);
 }
 
-QStringList column(ListBox* list, int c)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, c);
-    return out;
-}
+using test::column;
 
 QStringList popupRows(PopupMenu* pm)
 {

@@ -54,19 +54,10 @@ const QString kDeliveries =
 
 QStringList ids(ListBox* list)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, 99);
-    return out;
+    return test::column(list, 99);
 }
 
-QStringList column(ListBox* list, int c)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, c);
-    return out;
-}
+using test::column;
 
 } // namespace
 

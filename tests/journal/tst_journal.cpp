@@ -36,14 +36,7 @@ QString daysFromToday(int offset)
 
 QStringList rowTexts(ListBox* list, int lastColumn)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c <= lastColumn; ++c)
-            cells << list->Cell(r, c);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, lastColumn + 1);
 }
 
 } // namespace

@@ -39,14 +39,7 @@ QString bonus(const QString& date, const QString& app, double amount)
 
 QStringList rows(ListBox* list, int columns)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < columns; ++c)
-            cells << list->Cell(r, c);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, columns);
 }
 
 PeriodRevenue* openPeriod(const QString& name)

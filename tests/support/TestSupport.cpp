@@ -143,13 +143,15 @@ void showFrame(int width, int height)
     Frame::get()->show();
 }
 
-QStringList rowTexts(const ListBox* list, int columns)
+QStringList rowTexts(const ListBox* list, int columns, bool withKey)
 {
     QStringList out;
     for (int r = 0; r < list->ListCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < columns; ++c)
             cells << list->Cell(r, c);
+        if (withKey)
+            cells << list->Cell(r, 99);
         out << cells.join('|');
     }
     return out;

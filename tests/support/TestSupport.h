@@ -124,8 +124,9 @@ T* child(QWidget* w, const QString& name)
 inline ListBox* listOf(QWidget* w) { return child<ListBox>(w, QStringLiteral("theList")); }
 inline QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, QString::fromLatin1(name)); }
 
-// Every row's first `columns` cells joined by "|".
-QStringList rowTexts(const ListBox* list, int columns);
+// Every row's first `columns` cells, and with `withKey` its hidden key cell (column 99),
+// joined by "|".
+QStringList rowTexts(const ListBox* list, int columns, bool withKey = false);
 
 // One column of every row of a list.
 QStringList column(const ListBox* list, int col);
