@@ -1,6 +1,7 @@
 // Fills the list box with 100,000 rows of 16 columns and sorts a money column both ways,
 // beside a QTableWidget doing the same in the same run. Prints both times, the memory
 // the list's rows take, and as its last line "ratio N" (QTableWidget time / ours).
+#include "BenchSupport.h"
 #include "platform/ListBox.h"
 
 #include <QApplication>
@@ -62,8 +63,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
 
     // The texts are made once, so both lists are timed on the same work.

@@ -98,17 +98,6 @@ RecordEditor* openEditor(const QString& editor)
     return Window::instance<ExpenseCategories>();
 }
 
-template <class T>
-T* child(QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
-
-ListBox* listOf(QWidget* w) { return child<ListBox>(w, "theList"); }
-QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
 TextField* field(QWidget* w, const char* name) { return child<TextField>(w, name); }
 PopupMenu* popup(QWidget* w, const char* name) { return child<PopupMenu>(w, name); }
 TextArea* notesOf(QWidget* w) { return child<TextArea>(w, "taNotes"); }
@@ -129,14 +118,7 @@ QStringList ids(const QString& editor, ListBox* list)
 // Every row's visible cells joined by "|".
 QStringList cells(ListBox* list)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < list->ColumnCount(); ++c)
-            row << list->Cell(r, c);
-        out << row.join('|');
-    }
-    return out;
+    return rowTexts(list, list->ColumnCount());
 }
 
 bool fieldsEnabled(QWidget* w, const Member& m, bool on)
@@ -149,16 +131,12 @@ bool fieldsEnabled(QWidget* w, const Member& m, bool on)
 
 bool inEditMode(QWidget* w, const Member& m)
 {
-    return fieldsEnabled(w, m, true) && button(w, "pbSave")->isEnabled() && button(w, "pbCancel")->isEnabled()
-        && !button(w, "pbNew")->isEnabled() && !button(w, "pbEdit")->isEnabled()
-        && !button(w, "pbDelete")->isEnabled() && !listOf(w)->isEnabled();
+    return fieldsEnabled(w, m, true) && editorButtonsIn(w, true);
 }
 
 bool inBrowseMode(QWidget* w, const Member& m)
 {
-    return fieldsEnabled(w, m, false) && !button(w, "pbSave")->isEnabled() && !button(w, "pbCancel")->isEnabled()
-        && button(w, "pbNew")->isEnabled() && button(w, "pbEdit")->isEnabled()
-        && button(w, "pbDelete")->isEnabled() && listOf(w)->isEnabled() && button(w, "pbHelp")->isEnabled();
+    return fieldsEnabled(w, m, false) && editorButtonsIn(w, false);
 }
 
 // Replaces a field's text by typing, letters outside ASCII and line breaks included.
@@ -174,16 +152,7 @@ void retype(QWidget* w, const QString& name, const QString& text)
         area->selectAll();
         QTest::keyClick(area, Qt::Key_Backspace);
     }
-    for (const QChar ch : text) {
-        if (ch == '\n') {
-            QTest::keyClick(f, Qt::Key_Return);
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(f, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(f, &release);
-    }
+    typeText(f, text);
 }
 
 // Picks a popup entry by its text, as a click in the open popup does.
@@ -839,14 +808,7 @@ void TestMoneyEditors::tabRunsListFieldsButtons()
     RecordEditor* w = openEditor(editor);
     const QStringList expected = QStringList{"theList"} + fields
         + QStringList{"pbNew", "pbEdit", "pbDelete", "pbHelp", "pbCancel", "pbSave"};
-    QStringList chain;
-    QWidget* at = listOf(w);
-    do {
-        if (expected.contains(at->objectName()) && !chain.contains(at->objectName()))
-            chain << at->objectName();
-        at = at->nextInFocusChain();
-    } while (at != listOf(w));
-    QCOMPARE(chain, expected);
+    QCOMPARE(focusChain(listOf(w), expected), expected);
 }
 
 void TestMoneyEditors::helpOpensPage_data()

@@ -14,17 +14,10 @@
 using namespace corvella;
 
 namespace {
+// The five columns of each row and its key.
 QStringList rowsOf(ListBox* list)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < 5; ++c)
-            cells << list->Cell(r, c);
-        cells << list->Cell(r, 99);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, 5, true);
 }
 
 QString delivery(int app, const QString& pay, const QString& tipApp, const QString& tipCash, const QString& reconPay,

@@ -23,17 +23,10 @@ const char* kApps =
     "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES"
     " (1, 'DashGo', 'DG', 2, 'true'), (2, 'Postmates', 'PM', 1, 'true'), (3, 'Grubby', 'GR', 3, 'false');\n";
 
+// The first columns of each row and its key.
 QStringList rowsOf(ListBox* list, int columns = 3)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < columns; ++c)
-            cells << list->Cell(r, c);
-        cells << list->Cell(r, 99);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, columns, true);
 }
 
 QString today()

@@ -7,7 +7,6 @@
 #include "analyzer/DeliveryAnalyzer.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Controls.h"
-#include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "platform/XDate.h"
 #include "shell/Code.h"
@@ -62,13 +61,7 @@ QString stateRow(int top, int left, int height, int width, const QString& widths
         .arg(widths, app, start, end);
 }
 
-QStringList column(ListBox* list, int c)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, c);
-    return out;
-}
+using test::column;
 
 QStringList popupRows(PopupMenu* pm)
 {
@@ -122,8 +115,7 @@ private:
 
 void TestDeliveryAnalyzer::initTestCase()
 {
-    Frame::get()->resize(1500, 900);
-    Frame::get()->show();
+    test::showFrame(1500, 900);
 }
 
 void TestDeliveryAnalyzer::cleanup()

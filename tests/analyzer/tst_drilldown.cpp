@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "analyzer/DrillDown.h"
 #include "deliveries/DeliveryEntry.h"
-#include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "shell/Code.h"
 #include "widgets/Notes.h"
@@ -55,19 +54,10 @@ const QString kDeliveries =
 
 QStringList ids(ListBox* list)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, 99);
-    return out;
+    return test::column(list, 99);
 }
 
-QStringList column(ListBox* list, int c)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, c);
-    return out;
-}
+using test::column;
 
 } // namespace
 
@@ -95,8 +85,7 @@ private:
 
 void TestDrillDown::initTestCase()
 {
-    Frame::get()->resize(1600, 900);
-    Frame::get()->show();
+    test::showFrame(1600, 900);
 }
 
 void TestDrillDown::cleanup()

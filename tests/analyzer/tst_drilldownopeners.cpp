@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "analyzer/DrillDown.h"
 #include "platform/Format.h"
-#include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "places/BuildingAnalyzer.h"
 #include "places/CuisineAnalyzer.h"
@@ -84,8 +83,7 @@ private:
 
 void TestDrillDownOpeners::initTestCase()
 {
-    Frame::get()->resize(1600, 900);
-    Frame::get()->show();
+    test::showFrame(1600, 900);
 }
 
 void TestDrillDownOpeners::cleanup()

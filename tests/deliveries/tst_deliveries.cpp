@@ -6,7 +6,6 @@
 #include "deliveries/Deliveries.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Format.h"
-#include "platform/Frame.h"
 #include "platform/XDate.h"
 #include "shell/Code.h"
 #include "widgets/CalendarPicker.h"
@@ -50,23 +49,10 @@ QString delivery(int id, const QString& date, const QString& time, const QString
 
 QStringList rowTexts(ListBox* list, int lastColumn)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c <= lastColumn; ++c)
-            cells << list->Cell(r, c);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, lastColumn + 1);
 }
 
-QStringList column(ListBox* list, int c)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, c);
-    return out;
-}
+using test::column;
 
 } // namespace
 
@@ -105,8 +91,7 @@ private:
 
 void TestDeliveries::initTestCase()
 {
-    Frame::get()->resize(1400, 900);
-    Frame::get()->show();
+    test::showFrame(1400, 900);
 }
 
 void TestDeliveries::cleanup()
@@ -683,9 +668,7 @@ void TestDeliveries::suppliedSampleScreenshot()
     QVERIFY(w->theList->ListCount() > 0);
     QCOMPARE(w->listTotals->Cell(w->listTotals->ListCount() - 1, 1), QString::number(w->theList->ListCount()));
     QVERIFY(sink->events.isEmpty());
-    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
-    if (!out.isEmpty())
-        w->subWindow()->grab().save(out + "/deliveries.png");
+    test::saveShot(w, "deliveries.png");
 }
 
 QTEST_MAIN(TestDeliveries)

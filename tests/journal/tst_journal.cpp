@@ -36,14 +36,7 @@ QString daysFromToday(int offset)
 
 QStringList rowTexts(ListBox* list, int lastColumn)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c <= lastColumn; ++c)
-            cells << list->Cell(r, c);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, lastColumn + 1);
 }
 
 } // namespace
@@ -83,8 +76,7 @@ private:
 
 void TestJournal::initTestCase()
 {
-    Frame::get()->resize(1500, 950);
-    Frame::get()->show();
+    test::showFrame(1500, 950);
     QVERIFY(QTest::qWaitForWindowExposed(Frame::get()));
     QApplication::setActiveWindow(Frame::get());
 }
@@ -97,10 +89,7 @@ void TestJournal::cleanup()
 
 Journal* TestJournal::open()
 {
-    sink = test::installSink();
-    auto* w = Window::instance<Journal>();
-    test::settle();
-    return w;
+    return test::openSingle<Journal>(sink);
 }
 
 QLineEdit* TestJournal::editor(Journal* w)

@@ -4,7 +4,6 @@
 
 #include "TestSupport.h"
 #include "journal/MakeDays.h"
-#include "platform/Frame.h"
 #include "platform/XDate.h"
 #include "shell/Code.h"
 #include "widgets/CalendarPicker.h"
@@ -52,8 +51,7 @@ private:
 
 void TestMakeDays::initTestCase()
 {
-    Frame::get()->resize(1200, 800);
-    Frame::get()->show();
+    test::showFrame(1200, 800);
 }
 
 void TestMakeDays::cleanup()
@@ -64,10 +62,7 @@ void TestMakeDays::cleanup()
 
 MakeDays* TestMakeDays::open()
 {
-    sink = test::installSink();
-    auto* w = Window::instance<MakeDays>();
-    test::settle();
-    return w;
+    return test::openSingle<MakeDays>(sink);
 }
 
 void TestMakeDays::go(MakeDays* w, const QString& text)

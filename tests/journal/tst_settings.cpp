@@ -5,7 +5,6 @@
 
 #include "TestSupport.h"
 #include "journal/Settings.h"
-#include "platform/Frame.h"
 #include "shell/Code.h"
 
 #include <QMdiSubWindow>
@@ -86,8 +85,7 @@ private:
 
 void TestSettings::initTestCase()
 {
-    Frame::get()->resize(1200, 800);
-    Frame::get()->show();
+    test::showFrame(1200, 800);
 }
 
 void TestSettings::cleanup()
@@ -98,10 +96,7 @@ void TestSettings::cleanup()
 
 Settings* TestSettings::open()
 {
-    sink = test::installSink();
-    auto* w = Window::instance<Settings>();
-    test::settle();
-    return w;
+    return test::openSingle<Settings>(sink);
 }
 
 void TestSettings::builtAsDesigned()

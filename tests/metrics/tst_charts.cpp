@@ -2,10 +2,10 @@
 // it is drawn, and the window state it keeps. Pages are never loaded into a web view here.
 #include <QtTest>
 
+#include "MetricsTest.h"
 #include "TestSupport.h"
 #include "metrics/ChartView.h"
 #include "metrics/Charts.h"
-#include "platform/Frame.h"
 #include "shell/Code.h"
 
 #include <QMdiSubWindow>
@@ -19,18 +19,7 @@ const QString kApps = QStringLiteral(
     "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (1, 'DoorDash', 'DD', 1, 'True');\n"
     "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (2, 'Uber Eats', 'UE', 2, 'True');\n");
 
-QString delivery(const QString& date, int app, double pay, double tipApp, double tipCash)
-{
-    return QStringLiteral("INSERT INTO Delivery (Date, Time, Name, App_ID, Pay, Tip_App, Tip_Cash, Tip_Total, Revenue) "
-                          "VALUES ('%1', '1200', 'Customer', %2, %3, %4, %5, %6, %7);\n")
-        .arg(date)
-        .arg(app)
-        .arg(pay, 0, 'g', 17)
-        .arg(tipApp, 0, 'g', 17)
-        .arg(tipCash, 0, 'g', 17)
-        .arg(tipApp + tipCash, 0, 'g', 17)
-        .arg(pay + tipApp + tipCash, 0, 'g', 17);
-}
+using metricstest::delivery;
 
 // June: three deliveries, revenue 734.56 (DD 500.90), tips 100.90, cash tips 10.00, bonuses
 // 10.50 (of UE), expenses 5.00. July: one DD delivery of revenue 600.75, bonuses 20.25,
@@ -123,8 +112,7 @@ private:
 void TestCharts::initTestCase()
 {
     ChartView::setWebViewAllowed(false);
-    Frame::get()->resize(1200, 900);
-    Frame::get()->show();
+    test::showFrame(1200, 900);
 }
 
 void TestCharts::init()

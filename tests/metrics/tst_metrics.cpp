@@ -2,9 +2,9 @@
 // picker, and the window state it keeps.
 #include <QtTest>
 
+#include "MetricsTest.h"
 #include "TestSupport.h"
 #include "metrics/Metrics.h"
-#include "platform/Frame.h"
 #include "platform/XDate.h"
 #include "shell/Code.h"
 #include "widgets/CalendarPicker.h"
@@ -19,18 +19,7 @@ const QString kApps = QStringLiteral(
     "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (1, 'DoorDash', 'DD', 1, 'True');\n"
     "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (2, 'Uber Eats', 'UE', 2, 'False');\n");
 
-QString delivery(const QString& date, int app, double pay, double tipApp, double tipCash)
-{
-    return QStringLiteral("INSERT INTO Delivery (Date, Time, Name, App_ID, Pay, Tip_App, Tip_Cash, Tip_Total, Revenue) "
-                          "VALUES ('%1', '1200', 'Customer', %2, %3, %4, %5, %6, %7);\n")
-        .arg(date)
-        .arg(app)
-        .arg(pay, 0, 'g', 17)
-        .arg(tipApp, 0, 'g', 17)
-        .arg(tipCash, 0, 'g', 17)
-        .arg(tipApp + tipCash, 0, 'g', 17)
-        .arg(pay + tipApp + tipCash, 0, 'g', 17);
-}
+using metricstest::delivery;
 
 // 2026-06-01 .. 2026-06-05: 40 deliveries, 10 of them tipped (revenue 600.00, pay 400.00,
 // tips 200.00, cash tips 80.00); DD made 10 of them (5 tipped). Bonuses 50.00 (DD 30.00),
@@ -144,8 +133,7 @@ private:
 
 void TestMetrics::initTestCase()
 {
-    Frame::get()->resize(1200, 900);
-    Frame::get()->show();
+    test::showFrame(1200, 900);
 }
 
 void TestMetrics::init()

@@ -5,7 +5,6 @@
 #include "PlacesTest.h"
 #include "analyzer/DrillDown.h"
 #include "places/BuildingAnalyzer.h"
-#include "platform/Frame.h"
 
 using namespace corvella;
 using namespace corvella::test;
@@ -24,8 +23,7 @@ class TestBuildingAnalyzer : public QObject {
 private slots:
     void initTestCase()
     {
-        Frame::get()->resize(1400, 900);
-        Frame::get()->show();
+        test::showFrame(1400, 900);
     }
     void cleanup()
     {
@@ -44,10 +42,7 @@ private slots:
 private:
     BuildingAnalyzer* open()
     {
-        sink = installSink();
-        auto* w = Window::instance<BuildingAnalyzer>();
-        settle();
-        return w;
+        return test::openSingle<BuildingAnalyzer>(sink);
     }
     RecordingSink* sink = nullptr;
     std::unique_ptr<Fixture> fx;
@@ -229,9 +224,7 @@ void TestBuildingAnalyzer::suppliedSampleScreenshot()
     auto* w = open();
     QVERIFY(w->theList->ListCount() > 0);
     QVERIFY(sink->events.isEmpty());
-    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
-    if (!out.isEmpty())
-        w->subWindow()->grab().save(out + "/building-analyzer.png");
+    test::saveShot(w, "building-analyzer.png");
 }
 
 QTEST_MAIN(TestBuildingAnalyzer)

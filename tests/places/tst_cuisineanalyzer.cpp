@@ -7,7 +7,6 @@
 #include "analyzer/DrillDown.h"
 #include "places/CuisineAnalyzer.h"
 #include "places/CuisineDrillDown.h"
-#include "platform/Frame.h"
 #include "shell/Code.h"
 
 using namespace corvella;
@@ -39,8 +38,7 @@ class TestCuisineAnalyzer : public QObject {
 private slots:
     void initTestCase()
     {
-        Frame::get()->resize(1400, 900);
-        Frame::get()->show();
+        test::showFrame(1400, 900);
     }
     void cleanup()
     {
@@ -60,10 +58,7 @@ private slots:
 private:
     CuisineAnalyzer* open()
     {
-        sink = installSink();
-        auto* w = Window::instance<CuisineAnalyzer>();
-        settle();
-        return w;
+        return test::openSingle<CuisineAnalyzer>(sink);
     }
     CuisineDrillDown* openDrillDown(qint64 cuisine, qint64 app)
     {
@@ -284,11 +279,8 @@ void TestCuisineAnalyzer::suppliedSampleScreenshots()
     QVERIFY(d);
     QVERIFY(d->theList->ListCount() > 0);
     QVERIFY(sink->events.isEmpty());
-    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
-    if (!out.isEmpty()) {
-        w->subWindow()->grab().save(out + "/cuisine-analyzer.png");
-        d->subWindow()->grab().save(out + "/cuisine-drill-down.png");
-    }
+    test::saveShot(w, "cuisine-analyzer.png");
+    test::saveShot(d, "cuisine-drill-down.png");
 }
 
 QTEST_MAIN(TestCuisineAnalyzer)

@@ -5,7 +5,6 @@
 #include "PlacesTest.h"
 #include "analyzer/DrillDown.h"
 #include "places/RestaurantAnalyzer.h"
-#include "platform/Frame.h"
 #include "platform/Help.h"
 #include "shell/Code.h"
 
@@ -32,8 +31,7 @@ class TestRestaurantAnalyzer : public QObject {
 private slots:
     void initTestCase()
     {
-        Frame::get()->resize(1400, 900);
-        Frame::get()->show();
+        test::showFrame(1400, 900);
     }
     void cleanup()
     {
@@ -51,10 +49,7 @@ private slots:
 private:
     RestaurantAnalyzer* open()
     {
-        sink = installSink();
-        auto* w = Window::instance<RestaurantAnalyzer>();
-        settle();
-        return w;
+        return test::openSingle<RestaurantAnalyzer>(sink);
     }
     RecordingSink* sink = nullptr;
     std::unique_ptr<Fixture> fx;
@@ -207,9 +202,7 @@ void TestRestaurantAnalyzer::suppliedSampleScreenshot()
     QVERIFY(w->theList->ListCount() > 0);
     QVERIFY(w->lbAverageTip->Text().startsWith("Ave. Tip = $"));
     QVERIFY(sink->events.isEmpty());
-    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
-    if (!out.isEmpty())
-        w->subWindow()->grab().save(out + "/restaurant-analyzer.png");
+    test::saveShot(w, "restaurant-analyzer.png");
 }
 
 QTEST_MAIN(TestRestaurantAnalyzer)

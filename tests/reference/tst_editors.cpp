@@ -70,50 +70,16 @@ RecordEditor* openEditor(const QString& editor)
     return Window::instance<Restaurants>();
 }
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-ListBox* listOf(QWidget* w) { return child<ListBox>(w, "theList"); }
 TextField* nameOf(QWidget* w) { return child<TextField>(w, "tfName"); }
-QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
-
-QStringList column(ListBox* list, int col)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, col);
-    return out;
-}
 
 bool inEditMode(QWidget* w)
 {
-    return nameOf(w)->isEnabled() && button(w, "pbSave")->isEnabled() && button(w, "pbCancel")->isEnabled()
-        && !button(w, "pbNew")->isEnabled() && !button(w, "pbEdit")->isEnabled()
-        && !button(w, "pbDelete")->isEnabled() && !listOf(w)->isEnabled();
+    return nameOf(w)->isEnabled() && editorButtonsIn(w, true);
 }
 
 bool inBrowseMode(QWidget* w)
 {
-    return !nameOf(w)->isEnabled() && !button(w, "pbSave")->isEnabled() && !button(w, "pbCancel")->isEnabled()
-        && button(w, "pbNew")->isEnabled() && button(w, "pbEdit")->isEnabled()
-        && button(w, "pbDelete")->isEnabled() && listOf(w)->isEnabled() && button(w, "pbHelp")->isEnabled();
-}
-
-// Types text key by key, letters outside ASCII included.
-void typeText(QWidget* field, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(field, &release);
-    }
+    return !nameOf(w)->isEnabled() && editorButtonsIn(w, false);
 }
 
 void typeName(QWidget* w, const QString& text)
@@ -689,14 +655,7 @@ void TestEditors::tabRunsListFieldsButtons()
     RecordEditor* w = openEditor(editor);
     button(w, "pbEdit")->click();
     const QStringList expected = QStringList{"theList"} + fields + QStringList{"pbCancel", "pbSave"};
-    QStringList chain;
-    QWidget* at = listOf(w);
-    do {
-        if (expected.contains(at->objectName()) && !chain.contains(at->objectName()))
-            chain << at->objectName();
-        at = at->nextInFocusChain();
-    } while (at != listOf(w));
-    QCOMPARE(chain, expected);
+    QCOMPARE(focusChain(listOf(w), expected), expected);
 }
 
 // ---- window rules ------------------------------------------------------------------

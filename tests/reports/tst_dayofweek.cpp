@@ -2,7 +2,6 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "platform/Frame.h"
 #include "reports/DayOfWeek.h"
 
 #include <QHeaderView>
@@ -25,29 +24,7 @@ QString delivery(const QString& date, int app, double revenue)
 
 QStringList rows(ListBox* list)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < 7; ++c)
-            cells << list->Cell(r, c);
-        out << cells.join('|');
-    }
-    return out;
-}
-
-QStringList days(ListBox* list)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, 0);
-    return out;
-}
-
-void clickHeading(ListBox* list, int column)
-{
-    QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(list->horizontalHeader()->sectionViewportPosition(column) + 5, 5));
-    test::settle();
+    return test::rowTexts(list, 7);
 }
 
 } // namespace
@@ -73,8 +50,7 @@ private:
 
 void TestDayOfWeek::initTestCase()
 {
-    Frame::get()->resize(1400, 900);
-    Frame::get()->show();
+    test::showFrame(1400, 900);
 }
 
 void TestDayOfWeek::cleanup()
@@ -137,14 +113,14 @@ void TestDayOfWeek::headingsSortDayByWeekdayAndNumbersLargestFirst()
     sink = test::installSink();
     auto* w = Window::instance<DayOfWeek>();
     test::settle();
-    QCOMPARE(days(w->theList), (QStringList{"Mon", "Wed", "Sat", "Sun"}));
-    clickHeading(w->theList, 2);
-    QCOMPARE(days(w->theList), (QStringList{"Sat", "Mon", "Wed", "Sun"}));
+    QCOMPARE(test::column(w->theList, 0), (QStringList{"Mon", "Wed", "Sat", "Sun"}));
+    test::clickHeading(w->theList, 2);
+    QCOMPARE(test::column(w->theList, 0), (QStringList{"Sat", "Mon", "Wed", "Sun"}));
     // Day orders by weekday, never alphabetically: Monday first, then the reverse.
-    clickHeading(w->theList, 0);
-    QCOMPARE(days(w->theList), (QStringList{"Mon", "Wed", "Sat", "Sun"}));
-    clickHeading(w->theList, 0);
-    QCOMPARE(days(w->theList), (QStringList{"Sun", "Sat", "Wed", "Mon"}));
+    test::clickHeading(w->theList, 0);
+    QCOMPARE(test::column(w->theList, 0), (QStringList{"Mon", "Wed", "Sat", "Sun"}));
+    test::clickHeading(w->theList, 0);
+    QCOMPARE(test::column(w->theList, 0), (QStringList{"Sun", "Sat", "Wed", "Mon"}));
 }
 
 void TestDayOfWeek::emptyTableOpensEmpty()

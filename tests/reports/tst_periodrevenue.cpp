@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "analyzer/DeliveryList.h"
 #include "analyzer/DrillDown.h"
-#include "platform/Frame.h"
 #include "reports/Daily.h"
 #include "reports/Monthly.h"
 #include "reports/Quarterly.h"
@@ -40,14 +39,7 @@ QString bonus(const QString& date, const QString& app, double amount)
 
 QStringList rows(ListBox* list, int columns)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < columns; ++c)
-            cells << list->Cell(r, c);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, columns);
 }
 
 PeriodRevenue* openPeriod(const QString& name)
@@ -141,8 +133,7 @@ private:
 
 void TestPeriodRevenue::initTestCase()
 {
-    Frame::get()->resize(1400, 900);
-    Frame::get()->show();
+    test::showFrame(1400, 900);
 }
 
 void TestPeriodRevenue::cleanup()

@@ -1,10 +1,15 @@
 #include "TestSupport.h"
 
 #include "metrics/ChartView.h"
+#include "platform/Frame.h"
 #include "platform/Window.h"
 #include "shell/Code.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QDialog>
 #include <QFile>
 
@@ -130,6 +135,94 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+void showFrame(int width, int height)
+{
+    Frame::get()->resize(width, height);
+    Frame::get()->show();
+}
+
+QStringList rowTexts(const ListBox* list, int columns, bool withKey)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << list->Cell(r, c);
+        if (withKey)
+            cells << list->Cell(r, 99);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+QStringList column(const ListBox* list, int col)
+{
+    QStringList out;
+    for (int r = 0; r < list->ListCount(); ++r)
+        out << list->Cell(r, col);
+    return out;
+}
+
+void doubleClickCell(ListBox* list, int row, int col)
+{
+    const QRect r = list->visualRect(list->model()->index(row, col));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    settle();
+}
+
+void clickHeading(ListBox* list, int col)
+{
+    QHeaderView* h = list->horizontalHeader();
+    const int x = h->sectionViewportPosition(col) + h->sectionSize(col) / 2;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    settle();
+}
+
+void typeText(QWidget* field, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch == '\n') {
+            QTest::keyClick(field, Qt::Key_Return);
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+QStringList focusChain(QWidget* from, const QStringList& names)
+{
+    QStringList chain;
+    QWidget* at = from;
+    do {
+        if (names.contains(at->objectName()) && !chain.contains(at->objectName()))
+            chain << at->objectName();
+        at = at->nextInFocusChain();
+    } while (at != from);
+    return chain;
+}
+
+bool editorButtonsIn(QWidget* w, bool editing)
+{
+    if (editing)
+        return button(w, "pbSave")->isEnabled() && button(w, "pbCancel")->isEnabled()
+            && !button(w, "pbNew")->isEnabled() && !button(w, "pbEdit")->isEnabled()
+            && !button(w, "pbDelete")->isEnabled() && !listOf(w)->isEnabled();
+    return !button(w, "pbSave")->isEnabled() && !button(w, "pbCancel")->isEnabled() && button(w, "pbNew")->isEnabled()
+        && button(w, "pbEdit")->isEnabled() && button(w, "pbDelete")->isEnabled() && listOf(w)->isEnabled()
+        && button(w, "pbHelp")->isEnabled();
+}
+
+void saveShot(Window* w, const QString& name)
+{
+    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
+    if (!out.isEmpty())
+        w->subWindow()->grab().save(out + "/" + name);
 }
 
 } // namespace corvella::test

@@ -1,9 +1,13 @@
 #pragma once
 // Shared helpers of the test programs: a recording sink that answers message boxes and
 // modal dialogs, and fixture databases, each test on its own copy.
+#include "platform/ListBox.h"
 #include "platform/Ui.h"
+#include "platform/Window.h"
 #include "store/Database.h"
 
+#include <QList>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,5 +86,70 @@ void closeAllWindows();
 
 // Lets queued work run (deferred list updates, deleteLater).
 void settle();
+
+// Shows the one frame at the given size; the windows a test opens live inside it.
+void showFrame(int width, int height);
+
+// Installs a fresh recording sink into `sink`, opens the one instance of T and lets it settle.
+template <class T>
+T* openSingle(RecordingSink*& sink)
+{
+    sink = installSink();
+    auto* w = Window::instance<T>();
+    settle();
+    return w;
+}
+
+// The open windows of type T, front to back.
+template <class T>
+QList<T*> openWindowsOf()
+{
+    QList<T*> out;
+    for (Window* x : Window::openWindows())
+        if (auto* t = dynamic_cast<T*>(x))
+            out << t;
+    return out;
+}
+
+// The control of type T named `name` inside w; a missing one ends the test program.
+template <class T>
+T* child(QWidget* w, const QString& name)
+{
+    T* c = w->findChild<T*>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+inline ListBox* listOf(QWidget* w) { return child<ListBox>(w, QStringLiteral("theList")); }
+inline QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, QString::fromLatin1(name)); }
+
+// Every row's first `columns` cells, and with `withKey` its hidden key cell (column 99),
+// joined by "|".
+QStringList rowTexts(const ListBox* list, int columns, bool withKey = false);
+
+// One column of every row of a list.
+QStringList column(const ListBox* list, int col);
+
+// Clicks a list cell and double-clicks it, as a driver opens a row, and lets it settle.
+void doubleClickCell(ListBox* list, int row, int col);
+
+// Clicks a column heading of a list, as a driver sorts it, and lets it settle.
+void clickHeading(ListBox* list, int col);
+
+// Types text key by key into a control, letters outside ASCII included; a line break is
+// the Return key.
+void typeText(QWidget* field, const QString& text);
+
+// The names among `names` met along the focus chain from `from` round to it again, in order.
+QStringList focusChain(QWidget* from, const QStringList& names);
+
+// An editor's buttons and list in edit mode (Save and Cancel only) or in browse mode
+// (New, Edit, Delete, Help and the list).
+bool editorButtonsIn(QWidget* w, bool editing);
+
+// Saves a picture of the window as a driver sees it, as NAME in the folder $CORVELLA_SHOTS
+// names, when it is set.
+void saveShot(Window* w, const QString& name);
 
 } // namespace corvella::test

@@ -34,23 +34,10 @@ inline QString delivery(const QString& name, const QString& date, const QString&
 // Every row's seven cells joined by "|".
 inline QStringList rowTexts(const ListBox* list)
 {
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < 7; ++c)
-            cells << list->Cell(r, c);
-        out << cells.join('|');
-    }
-    return out;
+    return test::rowTexts(list, 7);
 }
 
-inline QStringList column(const ListBox* list, int c)
-{
-    QStringList out;
-    for (int r = 0; r < list->ListCount(); ++r)
-        out << list->Cell(r, c);
-    return out;
-}
+using test::column;
 
 // Double-clicks each row of a report in turn, as a driver would, and gives for each row
 // "Name (Deliveries): IDs", the IDs being those of the deliveries its new Drill Down lists,
@@ -59,10 +46,7 @@ inline QStringList drillIntoEveryRow(ListBox* list, const QString& appText)
 {
     QStringList out;
     for (int row = 0; row < list->ListCount(); ++row) {
-        const QRect r = list->visualRect(list->model()->index(row, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
-        test::settle();
+        test::doubleClickCell(list, row, 1);
         auto* d = Window::openWindows().isEmpty() ? nullptr : dynamic_cast<DrillDown*>(Window::openWindows().front());
         if (!d || d->Title() != "Drill Down - " + list->Cell(row, 1) + " - " + appText) {
             out << "no Drill Down for " + list->Cell(row, 1);

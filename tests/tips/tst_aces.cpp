@@ -5,12 +5,9 @@
 #include "TestSupport.h"
 #include "TipsTest.h"
 #include "analyzer/DrillDown.h"
-#include "platform/Frame.h"
 #include "shell/Code.h"
 #include "tips/Aces.h"
 
-#include <QHeaderView>
-#include <QMdiSubWindow>
 
 using namespace corvella;
 using namespace corvella::tipstest;
@@ -44,8 +41,7 @@ private:
 
 void TestAces::initTestCase()
 {
-    Frame::get()->resize(1400, 900);
-    Frame::get()->show();
+    test::showFrame(1400, 900);
 }
 
 void TestAces::cleanup()
@@ -57,18 +53,7 @@ void TestAces::cleanup()
 
 Aces* TestAces::open()
 {
-    sink = test::installSink();
-    auto* w = Window::instance<Aces>();
-    test::settle();
-    return w;
-}
-
-static void clickHeading(ListBox* list, int column)
-{
-    QHeaderView* h = list->horizontalHeader();
-    const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
-    test::settle();
+    return test::openSingle<Aces>(sink);
 }
 
 void TestAces::opensWithItsDefaults()
@@ -245,14 +230,14 @@ void TestAces::headingsSortLargestFirst()
                               + delivery("Al", "2026-06-01", "1400", 2, 0) + delivery("Al", "2026-06-02", "1400", 0, 0));
     auto* w = open();
     QCOMPARE(column(w->theList, 1), (QStringList{"Bea", "Al", "Cy"}));
-    clickHeading(w->theList, 2);
+    test::clickHeading(w->theList, 2);
     QCOMPARE(column(w->theList, 1), (QStringList{"Cy", "Al", "Bea"}));
-    clickHeading(w->theList, 1);
+    test::clickHeading(w->theList, 1);
     QCOMPARE(column(w->theList, 1), (QStringList{"Al", "Bea", "Cy"}));
     // Ranks stay as the load numbered them: the first click on Rank shows the largest.
-    clickHeading(w->theList, 0);
+    test::clickHeading(w->theList, 0);
     QCOMPARE(column(w->theList, 0), (QStringList{"3", "2", "1"}));
-    clickHeading(w->theList, 0);
+    test::clickHeading(w->theList, 0);
     QCOMPARE(column(w->theList, 0), (QStringList{"1", "2", "3"}));
 }
 
@@ -260,25 +245,17 @@ void TestAces::doubleClickOpensDrillDown()
 {
     fx = test::Fixture::empty(kApps + delivery("O'Neil", "2026-06-01", "1200", 3, 0, 1));
     auto* w = open();
-    auto drillDowns = [] {
-        QList<DrillDown*> out;
-        for (Window* x : Window::openWindows())
-            if (auto* d = dynamic_cast<DrillDown*>(x))
-                out << d;
-        return out;
-    };
+    auto drillDowns = [] { return test::openWindowsOf<DrillDown>(); };
     // No customer selected: nothing opens.
     emit w->theList->DoubleClick();
     QCOMPARE(drillDowns().size(), 0);
 
     w->pmApp->setListIndex(2);
     test::settle();
-    const QRect r = w->theList->visualRect(w->theList->model()->index(0, 1));
-    QTest::mouseClick(w->theList->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(w->theList->viewport(), Qt::LeftButton, {}, r.center());
-    test::settle();
+    test::doubleClickCell(w->theList, 0, 1);
     QCOMPARE(drillDowns().size(), 1);
     QCOMPARE(drillDowns().front()->Title(), QString("Drill Down - O'Neil - DD"));
+    const QRect r = w->theList->visualRect(w->theList->model()->index(0, 1));
     QTest::mouseDClick(w->theList->viewport(), Qt::LeftButton, {}, r.center());
     test::settle();
     QCOMPARE(drillDowns().size(), 2);
@@ -414,9 +391,7 @@ void TestAces::suppliedSampleScreenshot()
         if (r > 0)
             QVERIFY(w->theList->Cell(r - 1, 6).toDouble() >= w->theList->Cell(r, 6).toDouble());
     }
-    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
-    if (!out.isEmpty())
-        w->subWindow()->grab().save(out + "/aces.png");
+    test::saveShot(w, "aces.png");
 }
 
 QTEST_MAIN(TestAces)

@@ -5,12 +5,10 @@
 #include "TestSupport.h"
 #include "TipsTest.h"
 #include "analyzer/DrillDown.h"
-#include "platform/Frame.h"
 #include "platform/Help.h"
 #include "shell/Code.h"
 #include "tips/Stiffs.h"
 
-#include <QMdiSubWindow>
 
 using namespace corvella;
 using namespace corvella::tipstest;
@@ -42,8 +40,7 @@ private:
 
 void TestStiffs::initTestCase()
 {
-    Frame::get()->resize(1400, 900);
-    Frame::get()->show();
+    test::showFrame(1400, 900);
 }
 
 void TestStiffs::cleanup()
@@ -55,10 +52,7 @@ void TestStiffs::cleanup()
 
 Stiffs* TestStiffs::open()
 {
-    sink = test::installSink();
-    auto* w = Window::instance<Stiffs>();
-    test::settle();
-    return w;
+    return test::openSingle<Stiffs>(sink);
 }
 
 void TestStiffs::opensWithItsDefaults()
@@ -190,14 +184,8 @@ void TestStiffs::doubleClickOpensDrillDown()
 {
     fx = test::Fixture::empty(kApps + delivery("Ann", "2026-06-01", "1200", 0, 0) + delivery("Ann", "2026-06-02", "1200", 0, 0));
     auto* w = open();
-    const QRect r = w->theList->visualRect(w->theList->model()->index(0, 1));
-    QTest::mouseClick(w->theList->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(w->theList->viewport(), Qt::LeftButton, {}, r.center());
-    test::settle();
-    QList<DrillDown*> opened;
-    for (Window* x : Window::openWindows())
-        if (auto* d = dynamic_cast<DrillDown*>(x))
-            opened << d;
+    test::doubleClickCell(w->theList, 0, 1);
+    const QList<DrillDown*> opened = test::openWindowsOf<DrillDown>();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.front()->Title(), QString("Drill Down - Ann - All"));
     // The Drill Down outlives the report.
@@ -345,9 +333,7 @@ void TestStiffs::suppliedSampleScreenshot()
         QCOMPARE(w->theList->Cell(r, 0), QString::number(r + 1));
         QVERIFY(w->theList->Cell(r, 2).toInt() >= 2);
     }
-    const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
-    if (!out.isEmpty())
-        w->subWindow()->grab().save(out + "/stiffs.png");
+    test::saveShot(w, "stiffs.png");
 }
 
 QTEST_MAIN(TestStiffs)

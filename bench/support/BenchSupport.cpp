@@ -1,0 +1,170 @@
+#include "BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace corvella::bench {
+
+void QuietSink::message(const QString& text)
+{
+    ++messages;
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+}
+
+void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QuietSink* installQuietSink()
+{
+    auto owner = std::make_unique<QuietSink>();
+    QuietSink* sink = owner.get();
+    Ui::setSink(std::move(owner));
+    return sink;
+}
+
+QString schemaPath(int argc, char** argv)
+{
+    return argc > 1
+        ? QString::fromLocal8Bit(argv[1])
+        : QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../data/schema.sql"));
+}
+
+void fail(const char* what, sqlite3* db)
+{
+    std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "");
+    std::exit(1);
+}
+
+void exec(sqlite3* db, const QByteArray& sql, const char* what)
+{
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(what, db);
+}
+
+sqlite3* createDatabase(const QString& path, const QString& schemaPath)
+{
+    QFile schema(schemaPath);
+    if (!schema.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read the schema %s\n", qPrintable(schemaPath));
+        std::exit(1);
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        fail("open", db);
+    exec(db, schema.readAll(), "schema");
+    return db;
+}
+
+void insertApps(sqlite3* db, int count)
+{
+    static const char* const apps[][2] = {
+        {"DoorDash", "DD"}, {"Uber Eats", "UE"}, {"Grubhub", "GH"}, {"Postmates", "PM"}, {"Caviar", "CV"}};
+    Statement st(db, "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES (?,?,?,?,'True')");
+    for (int i = 0; i < std::min(count, 5); ++i) {
+        st.bind(1, i + 1);
+        st.bindStatic(2, apps[i][0]);
+        st.bindStatic(3, apps[i][1]);
+        st.bind(4, i + 1);
+        st.step();
+    }
+}
+
+Statement::Statement(sqlite3* db, const char* sql) : m_db(db)
+{
+    if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+        fail("prepare", db);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_st);
+}
+
+void Statement::bind(int k, const QByteArray& text)
+{
+    sqlite3_bind_text(m_st, k, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bindStatic(int k, const char* text)
+{
+    sqlite3_bind_text(m_st, k, text, -1, SQLITE_STATIC);
+}
+
+void Statement::bind(int k, int value)
+{
+    sqlite3_bind_int(m_st, k, value);
+}
+
+void Statement::bind(int k, double value)
+{
+    sqlite3_bind_double(m_st, k, value);
+}
+
+void Statement::step()
+{
+    if (sqlite3_step(m_st) != SQLITE_DONE)
+        fail("insert", m_db);
+    sqlite3_reset(m_st);
+}
+
+Session::Session(int& argc, char** argv)
+    : m_offscreen((preferOffscreen(), true)), app(argc, argv), sink(installQuietSink()), schema(schemaPath(argc, argv))
+{
+}
+
+QString Session::databasePath(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
+Money drawMoney(std::mt19937& rng)
+{
+    Money m;
+    m.pay = double(200 + rng() % 900) / 100.0;
+    m.tipApp = (rng() % 4 == 0) ? 0.0 : double(rng() % 800) / 100.0;
+    m.tipCash = (rng() % 5 == 0) ? double(rng() % 500) / 100.0 : 0.0;
+    return m;
+}
+
+QByteArray deliveryDate(int i, int perDay)
+{
+    return firstDay().addDays(i / perDay).toString(Qt::ISODate).toUtf8();
+}
+
+RecordSet select(Database& db, const char* what, const QString& sql, const QVariantList& params)
+{
+    RecordSet rs = db.SQLSelect(sql, params);
+    if (!rs) {
+        std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(db.ErrorMessage()));
+        std::exit(1);
+    }
+    return rs;
+}
+
+qint64 bestNs(const std::function<void()>& run, int runs)
+{
+    run();
+    qint64 best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        QCoreApplication::processEvents();
+        const qint64 ns = t.nsecsElapsed();
+        if (best < 0 || ns < best)
+            best = ns;
+    }
+    return best;
+}
+
+} // namespace corvella::bench
