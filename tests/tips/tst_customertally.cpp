@@ -50,9 +50,9 @@ QList<QStringList> foldOneByOne(Database& db, const TallyQuery& q)
     return rows;
 }
 
-QString randomDeliveries(unsigned seed, int count)
+QString randomDeliveries(unsigned draw, int count)
 {
-    std::mt19937 rng(seed);
+    std::mt19937 rng(draw);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     const QStringList names{"Ann", "ann", "ANN", "Ann ", "Bob", "José", "JOSÉ", "Zoë", "ZOË", "???", "??", "Kai", "Lee", "lee",
                             "Max", "Ida"};
@@ -94,27 +94,27 @@ private slots:
 
 void TestCustomerTally::matchesTheFold_data()
 {
-    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<unsigned>("draw");
     QTest::addColumn<QString>("conditions");
     QTest::addColumn<QVariantList>("params");
     QTest::addColumn<QString>("tipColumn");
-    for (unsigned seed : {1u, 2u, 3u}) {
-        const QByteArray s = QByteArray::number(seed);
-        QTest::newRow("all tips " + s) << seed << "Name<>?" << QVariantList{"???"} << "Tip_Total";
-        QTest::newRow("cash tips, one app " + s) << seed << "Tip_Cash>0 and Name<>? and App_ID=?"
+    for (unsigned draw : {1u, 2u, 3u}) {
+        const QByteArray s = QByteArray::number(draw);
+        QTest::newRow("all tips " + s) << draw << "Name<>?" << QVariantList{"???"} << "Tip_Total";
+        QTest::newRow("cash tips, one app " + s) << draw << "Tip_Cash>0 and Name<>? and App_ID=?"
                                                  << QVariantList{"???", 2} << "Tip_Cash";
-        QTest::newRow("at or below 2.00 " + s) << seed << "Tip_Total<=? and Name<>?" << QVariantList{2.0, "???"}
+        QTest::newRow("at or below 2.00 " + s) << draw << "Tip_Total<=? and Name<>?" << QVariantList{2.0, "???"}
                                                << "Tip_Total";
     }
 }
 
 void TestCustomerTally::matchesTheFold()
 {
-    QFETCH(unsigned, seed);
+    QFETCH(unsigned, draw);
     QFETCH(QString, conditions);
     QFETCH(QVariantList, params);
     QFETCH(QString, tipColumn);
-    auto fx = test::Fixture::empty(randomDeliveries(seed, 1500));
+    auto fx = test::Fixture::empty(randomDeliveries(draw, 1500));
     Database db;
     QVERIFY(db.Connect(fx->path()));
     TallyQuery q;
