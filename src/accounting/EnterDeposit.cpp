@@ -1,7 +1,7 @@
 #include "accounting/EnterDeposit.h"
 
 #include "accounting/DepositTracker.h"
-#include "deliveries/DeliveryEntry.h"
+#include "platform/Controls.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/ListBox.h"

@@ -23,38 +23,6 @@ const int kHeight = 557;
 enum Anchor { L = 1, T = 2, R = 4, B = 8 };
 } // namespace
 
-// ---- MoneyField -------------------------------------------------------------------
-
-MoneyField::MoneyField(QWidget* parent) : TextField(parent)
-{
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (!m_showing)
-            m_typed = t;
-    });
-}
-
-void MoneyField::showAs(const QString& text)
-{
-    m_showing = true;
-    setText(text);
-    m_showing = false;
-}
-
-void MoneyField::focusInEvent(QFocusEvent* e)
-{
-    if (text() != m_typed)
-        showAs(m_typed);
-    TextField::focusInEvent(e);
-}
-
-void MoneyField::focusOutEvent(QFocusEvent* e)
-{
-    // The shown form of the amount; what was typed is kept for the computations.
-    if (!m_typed.isEmpty())
-        showAs(Format(corvella::Unformat(m_typed), kMoneyMask));
-    TextField::focusOutEvent(e);
-}
-
 // ---- DeliveryEntry ----------------------------------------------------------------
 
 DeliveryEntry::DeliveryEntry()

@@ -16,25 +16,6 @@ namespace corvella {
 
 class ListBox;
 
-// A money field: shows its amount as "###0.00" while it does not have the focus, and
-// keeps the text as typed for every computation and for saving.
-class MoneyField : public TextField {
-    Q_OBJECT
-public:
-    explicit MoneyField(QWidget* parent = nullptr);
-    // The amount as typed (the shown text while the field has the focus).
-    QString Amount() const { return m_typed; }
-
-protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    void showAs(const QString& text);
-    QString m_typed;
-    bool m_showing = false;
-};
-
 class DeliveryEntry : public Window {
     Q_OBJECT
 public:

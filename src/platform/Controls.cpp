@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include "platform/Format.h"
+
 #include "platform/Failure.h"
 
 #include <QFocusEvent>
@@ -53,6 +55,36 @@ void TextField::keyReleaseEvent(QKeyEvent* e)
 {
     QLineEdit::keyReleaseEvent(e);
     Guard([&] { emit KeyUp(keyText(e)); });
+}
+
+MoneyField::MoneyField(QWidget* parent) : TextField(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!m_showing)
+            m_typed = t;
+    });
+}
+
+void MoneyField::showAs(const QString& text)
+{
+    m_showing = true;
+    setText(text);
+    m_showing = false;
+}
+
+void MoneyField::focusInEvent(QFocusEvent* e)
+{
+    if (text() != m_typed)
+        showAs(m_typed);
+    TextField::focusInEvent(e);
+}
+
+void MoneyField::focusOutEvent(QFocusEvent* e)
+{
+    // The shown form of the amount; what was typed is kept for the computations.
+    if (!m_typed.isEmpty())
+        showAs(Format(Unformat(m_typed), QStringLiteral("###0.00")));
+    TextField::focusOutEvent(e);
 }
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
