@@ -37,7 +37,7 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
         // The tips count from the customer's first tipped delivery on, and the total is
         // kept at the cents its cell shows after every addition.
         if (t.tipped > 0)
-            t.total = Val(Format(t.total + rs.IdxField(2).DoubleValue(), kTipAmountMask));
+            t.total = RoundCents(t.total + rs.IdxField(2).DoubleValue());
     }
 
     std::stable_sort(tallies.begin(), tallies.end(), [](const CustomerTally& a, const CustomerTally& b) {

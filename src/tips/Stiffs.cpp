@@ -69,7 +69,7 @@ void Stiffs::LoadStiffs()
         // The threshold takes effect at the cents it shows, with its sign.
         TallyQuery q;
         q.conditions = QStringLiteral("Tip_Total<=? and Name<>?");
-        q.params << Val(Format(code::StiffThreshold, kTipAmountMask)) << kUnknownCustomer;
+        q.params << RoundCents(code::StiffThreshold) << kUnknownCustomer;
         q.conditions += appCondition(q.params);
         const std::vector<CustomerTally> tallies = TallyCustomers(db, q);
 
