@@ -7,7 +7,7 @@
 #include "BenchSupport.h"
 #include "deliveries/Deliveries.h"
 #include "platform/Window.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/Database.h"
 
 #include <QElapsedTimer>

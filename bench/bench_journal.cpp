@@ -9,7 +9,7 @@
 #include "journal/MakeDays.h"
 #include "platform/Window.h"
 #include "platform/XDate.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include "places/CuisineDrillDown.h"
 #include "places/RestaurantAnalyzer.h"
 #include "platform/Window.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/Database.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "reports/Quarterly.h"
 #include "reports/Weekly.h"
 #include "reports/Yearly.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

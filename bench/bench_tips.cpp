@@ -6,7 +6,7 @@
 // Prints the times and, last, "ratio N": the slowest window load over the plain query.
 #include "BenchSupport.h"
 #include "platform/Window.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/Database.h"
 #include "tips/Aces.h"
 #include "tips/Stiffs.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Failure.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 namespace corvella {
 

@@ -4,7 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/ListBox.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "platform/ListBox.h"
 #include "platform/Ui.h"
 #include "platform/XDate.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/Connection.h"
 #include "store/WindowState.h"
 

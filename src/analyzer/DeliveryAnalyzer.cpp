@@ -5,7 +5,7 @@
 #include "platform/Format.h"
 #include "platform/Help.h"
 #include "platform/Ui.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/AppFilter.h"
 #include "store/Connection.h"
 #include "widgets/CalendarPicker.h"

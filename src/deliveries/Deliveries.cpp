@@ -4,7 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/Ui.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/Connection.h"
 #include "widgets/CalendarPicker.h"
 #include "widgets/Notes.h"

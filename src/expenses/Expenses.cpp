@@ -5,7 +5,7 @@
 #include "platform/Format.h"
 #include "platform/ListBox.h"
 #include "platform/Ui.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QPushButton>
 

@@ -4,7 +4,7 @@
 #include "platform/Format.h"
 #include "platform/Help.h"
 #include "platform/Ui.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/Connection.h"
 
 #include <QLocale>

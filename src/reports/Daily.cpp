@@ -1,7 +1,7 @@
 #include "reports/Daily.h"
 
 #include "platform/Format.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 namespace corvella {
 

@@ -24,7 +24,7 @@
 #include "platform/Help.h"
 #include "shell/MainMenuBar.h"
 #include "shell/QuickStart.h"
-#include "shell/Transaction.h"
+#include "store/Transaction.h"
 #include "shell/WindowTable.h"
 #include "store/Connection.h"
 

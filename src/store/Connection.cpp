@@ -1,7 +1,7 @@
 #include "store/Connection.h"
 
 #include "platform/Ui.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 namespace corvella {
 

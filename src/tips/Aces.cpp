@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Format.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 namespace corvella {
 

@@ -14,7 +14,7 @@
 #include "platform/Controls.h"
 #include "platform/Frame.h"
 #include "platform/ListBox.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/Database.h"
 
 #include <sqlite3.h>

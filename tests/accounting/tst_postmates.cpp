@@ -9,7 +9,7 @@
 #include "platform/Format.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 using namespace corvella;
 

@@ -14,7 +14,7 @@
 #include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "platform/Window.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 using namespace corvella;
 

@@ -9,7 +9,7 @@
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
 #include "platform/XDate.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "widgets/CalendarPicker.h"
 #include "widgets/Notes.h"
 

@@ -6,7 +6,7 @@
 #include "analyzer/DrillDown.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/ListBox.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "widgets/Notes.h"
 
 #include <QHeaderView>

@@ -15,7 +15,7 @@
 #include "reports/Quarterly.h"
 #include "reports/Weekly.h"
 #include "reports/Yearly.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "tips/Aces.h"
 #include "tips/Stiffs.h"
 

@@ -7,7 +7,7 @@
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Format.h"
 #include "platform/XDate.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "widgets/CalendarPicker.h"
 #include "widgets/Notes.h"
 

@@ -7,7 +7,7 @@
 #include "journal/Journal.h"
 #include "platform/Frame.h"
 #include "platform/XDate.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QApplication>
 #include <QLineEdit>

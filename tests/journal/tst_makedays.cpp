@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "journal/MakeDays.h"
 #include "platform/XDate.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "widgets/CalendarPicker.h"
 
 #include <QMdiSubWindow>

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "journal/Settings.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QMdiSubWindow>
 

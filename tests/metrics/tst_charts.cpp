@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "metrics/ChartView.h"
 #include "metrics/Charts.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QMdiSubWindow>
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "metrics/Metrics.h"
 #include "platform/XDate.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "widgets/CalendarPicker.h"
 
 #include <QMdiSubWindow>

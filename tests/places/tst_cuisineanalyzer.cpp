@@ -7,7 +7,7 @@
 #include "analyzer/DrillDown.h"
 #include "places/CuisineAnalyzer.h"
 #include "places/CuisineDrillDown.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 using namespace corvella;
 using namespace corvella::test;

@@ -6,7 +6,7 @@
 #include "analyzer/DrillDown.h"
 #include "places/RestaurantAnalyzer.h"
 #include "platform/Help.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QPushButton>
 

@@ -12,7 +12,7 @@
 #include "reference/Buildings.h"
 #include "reference/Cuisines.h"
 #include "reference/Restaurants.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "store/Database.h"
 
 #include <sqlite3.h>

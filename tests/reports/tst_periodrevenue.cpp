@@ -9,7 +9,7 @@
 #include "reports/Quarterly.h"
 #include "reports/Weekly.h"
 #include "reports/Yearly.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QHeaderView>
 

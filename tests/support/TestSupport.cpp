@@ -3,7 +3,7 @@
 #include "metrics/ChartView.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "TipsTest.h"
 #include "analyzer/DrillDown.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "tips/Aces.h"
 
 

@@ -6,7 +6,7 @@
 #include "TipsTest.h"
 #include "analyzer/DrillDown.h"
 #include "platform/Help.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 #include "tips/Stiffs.h"
 
 

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "shell/Code.h"
+#include "store/Shared.h"
 
 using namespace corvella;
 
@@ -109,4 +109,4 @@ void TestCode::extractDayOfAnyText()
 }
 
 QTEST_MAIN(TestCode)
-#include "tst_code.moc"
+#include "tst_shared.moc"

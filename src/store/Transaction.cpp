@@ -1,4 +1,4 @@
-#include "shell/Transaction.h"
+#include "store/Transaction.h"
 
 namespace corvella {
 
