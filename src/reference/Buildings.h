@@ -34,6 +34,9 @@ protected:
     void writeFields(RecordSet& rs) override;
     void rewriteListRow(int row) override;
     void afterSave() override { clearFields(); }
+    // Save empties the fields while the row stays selected: Edit starts again from what
+    // is stored, so a second Save cannot write empty texts over the address and notes.
+    bool editLoadsRecord() const override { return true; }
     bool commitBeforeErrorTest() const override { return true; }
 
 private:

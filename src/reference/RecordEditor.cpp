@@ -16,6 +16,8 @@ namespace corvella {
 
 namespace {
 const int kKeyColumn = 99;
+const QString kInUseUnknown =
+    QStringLiteral("Can't check whether this is still in use, so it was not deleted.");
 } // namespace
 
 RecordEditor::RecordEditor(QWidget* parent) : Window(parent)
@@ -251,6 +253,8 @@ void RecordEditor::LoadRecord()
 
 void RecordEditor::pbEdit_Action()
 {
+    if (editLoadsRecord())
+        LoadRecord();
     EnableFields();
     if (QWidget* f = firstField()) {
         f->setFocus();
@@ -345,7 +349,12 @@ void RecordEditor::pbDelete_Action()
         const QString id = rowId(index);
         for (const InUseGuard& guard : inUseGuards()) {
             RecordSet rs = db.SQLSelect(guard.sql, {id});
-            if (rs && !rs.AtEnd() && rs.Field("count").IntegerValue() > 0) {
+            // A count that cannot be read proves nothing: the row stays.
+            if (!rs || rs.AtEnd()) {
+                refuse(kInUseUnknown);
+                return;
+            }
+            if (rs.Field("count").IntegerValue() > 0) {
                 Ui::MsgBox(guard.message);
                 return;
             }

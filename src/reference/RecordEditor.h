@@ -128,6 +128,9 @@ protected:
     virtual void rewriteListRow(int row) = 0;
     // After a successful save (one window empties its fields here).
     virtual void afterSave() {}
+    // Edit reads the selected row's stored values into the fields first (a window whose
+    // fields may be empty or stale while its row stays selected).
+    virtual bool editLoadsRecord() const { return false; }
     // Save commits before it tests the database's error flag.
     virtual bool commitBeforeErrorTest() const { return false; }
     // New after its row was selected, before Edit is pressed.

@@ -1201,8 +1201,16 @@ void TestMoneyEditors::expenseCategoriesInUseGuard()
     QCOMPARE(sink->answers.size(), size_t(1));
     QCOMPARE(listOf(w)->ListCount(), 3);
     QCOMPARE(fx->value("Select count(*) from Expense_Category"), QString("3"));
-    // Without expenses it goes after OK.
+    // A count that cannot be read keeps the category too, with a beep and still no question.
     fx->exec("Delete from Expense");
+    fx->exec("ALTER TABLE Expense RENAME TO Expense_Gone");
+    button(w, "pbDelete")->click();
+    QCOMPARE(sink->take(),
+             (QStringList{"beep", "msg:Can't check whether this is still in use, so it was not deleted."}));
+    QCOMPARE(sink->answers.size(), size_t(1));
+    QCOMPARE(fx->value("Select count(*) from Expense_Category"), QString("3"));
+    // Without expenses it goes after OK.
+    fx->exec("ALTER TABLE Expense_Gone RENAME TO Expense");
     button(w, "pbDelete")->click();
     QCOMPARE(sink->take(), QStringList{"confirm:" + member("ExpenseCategories").confirm});
     QCOMPARE(fx->rows("Select Name from Expense_Category order by Name"), (QStringList{"Fuel", "Travel"}));

@@ -130,6 +130,8 @@ private slots:
     void deleteCancelChangesNothing();
     void inUseRowIsNotDeleted_data();
     void inUseRowIsNotDeleted();
+    void failedInUseCheckKeepsRow_data();
+    void failedInUseCheckKeepsRow();
     void refusedUpdateKeepsStoredCells_data();
     void refusedUpdateKeepsStoredCells();
     void refusedInsertAddsNoRow_data();
@@ -148,6 +150,7 @@ private slots:
     void restaurantsCuisineCellAndPopup();
     void restaurantsWithoutCuisines();
     void buildingsNotesKeepLineBreaks();
+    void buildingsEditAfterSaveStartsFromStoredRow();
     void noSelectionWritesNothing_data();
     void noSelectionWritesNothing();
     void rowDeletedElsewhereShowsEmpty_data();
@@ -483,6 +486,38 @@ void TestEditors::inUseRowIsNotDeleted()
     QCOMPARE(fx->value("Select count(*) from " + m.table + " where ID=1"), QString("1"));
 }
 
+void TestEditors::failedInUseCheckKeepsRow_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("breakCheck");
+    // The referencing table cannot be read, so its count query fails. For Apps the first
+    // guard (deposits) still answers: the failing second one must stop the delete.
+    QTest::newRow("Apps bonus") << "Apps" << "ALTER TABLE Bonus RENAME TO Bonus_Gone;";
+    QTest::newRow("Apps delivery") << "Apps" << "ALTER TABLE Delivery RENAME TO Delivery_Gone;";
+    QTest::newRow("Buildings") << "Buildings" << "ALTER TABLE Delivery RENAME TO Delivery_Gone;";
+    QTest::newRow("Cuisines") << "Cuisines" << "ALTER TABLE Restaurant RENAME TO Restaurant_Gone;";
+    QTest::newRow("Restaurants") << "Restaurants" << "ALTER TABLE Delivery RENAME TO Delivery_Gone;";
+}
+
+void TestEditors::failedInUseCheckKeepsRow()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, breakCheck);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    fx->exec(breakCheck);
+    sink->answers.push_back(true);
+    button(w, "pbDelete")->click();
+    // Refused before the question: the row stays listed, selected and stored.
+    QCOMPARE(sink->take(),
+             (QStringList{"beep", "msg:Can't check whether this is still in use, so it was not deleted."}));
+    QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(listOf(w)->ListIndex(), 0);
+    QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+    QVERIFY(inBrowseMode(w));
+}
+
 // ---- what the database refuses ------------------------------------------------------
 
 void TestEditors::refusedUpdateKeepsStoredCells_data()
@@ -789,6 +824,39 @@ void TestEditors::buildingsNotesKeepLineBreaks()
     listOf(w)->setListIndex(3);
     QCOMPARE(nameOf(w)->text(), QString("Null notes"));
     QCOMPARE(notes->Text(), QString());
+}
+
+void TestEditors::buildingsEditAfterSaveStartsFromStoredRow()
+{
+    fx = Fixture::empty(threeRows("Buildings"));
+    RecordEditor* w = openEditor("Buildings");
+    auto* address = child<TextField>(w, "tfAddress");
+    auto* notes = child<TextArea>(w, "taNotes");
+    button(w, "pbEdit")->click();
+    typeName(w, "Alpha Tower");
+    button(w, "pbSave")->click();
+    QCOMPARE(nameOf(w)->text(), QString());
+    QCOMPARE(listOf(w)->ListIndex(), 0);
+
+    // Save emptied the pane while the row stayed selected: Edit shows the stored row again.
+    button(w, "pbEdit")->click();
+    QVERIFY(inEditMode(w));
+    QCOMPARE(nameOf(w)->text(), QString("Alpha Tower"));
+    QCOMPARE(nameOf(w)->selectedText(), QString("Alpha Tower"));
+    QCOMPARE(address->text(), QString("1 First St"));
+    QCOMPARE(notes->Text(), QString("a"));
+    typeName(w, "Alpha Court");
+    button(w, "pbSave")->click();
+    QCOMPARE(fx->rows("Select Name, Address, Notes from Building where ID=1"),
+             QStringList{"Alpha Court|1 First St|a"});
+
+    // Edit and Save again without typing writes the same row back.
+    button(w, "pbEdit")->click();
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(fx->rows("Select Name, Address, Notes from Building"),
+             (QStringList{"Alpha Court|1 First St|a", "Beta|2 Second St|b", "Gamma|3 Third St|c"}));
+    QCOMPARE(rowTexts(listOf(w), 2).first(), QString("Alpha Court|1 First St"));
 }
 
 void TestEditors::noSelectionWritesNothing_data()
