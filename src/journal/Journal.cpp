@@ -3,6 +3,7 @@
 #include "journal/JournalDays.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
+#include "platform/OneLine.h"
 #include "platform/Ui.h"
 #include "platform/XDate.h"
 #include "store/Connection.h"
@@ -21,6 +22,16 @@ constexpr int colID = 99;
 
 // Hours worked: two decimals; a negative value shows nothing, zero the third section.
 const QString kHoursMask = QStringLiteral("#0.00;;\"");
+
+// The position of a result column, found by name as RecordSet::Field finds it (the first
+// one, letter case ignored); a column the result does not have fails the load.
+int fieldIndex(const RecordSet& rs, const QString& name)
+{
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        if (rs.ColumnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw NilObjectException(("no column " + name).toStdString());
+}
 
 } // namespace
 
@@ -91,8 +102,10 @@ void Journal::Event_Open()
         if (!prefs)
             throw NilObjectException("no record set");
         const bool hasPrefs = !prefs.AtEnd();
+        // A title holding a tab or a line break would split into two headings and push the
+        // later ones (and "Notes") along: each title stays one heading on one line.
         for (int i = 1; i <= 10; ++i)
-            headings << (hasPrefs ? prefs.Field(QStringLiteral("Column%1").arg(i)).StringValue() : QString());
+            headings << (hasPrefs ? OneLine(prefs.Field(QStringLiteral("Column%1").arg(i)).StringValue()) : QString());
         headings << QStringLiteral("Notes");
         theList->setHeadings(headings.join(u'\t'));
 
@@ -107,16 +120,25 @@ void Journal::Event_Open()
             "Select *, substr('SunMonTueWedThuFriSat', 1 + 3*strftime('%w', Date),3) as Day from Journal order by Date"));
         if (!rs)
             return;
+        // The columns are found by name once; every row reads them by position.
+        const int date = fieldIndex(rs, QStringLiteral("Date"));
+        const int day = fieldIndex(rs, QStringLiteral("Day"));
+        const int hours = fieldIndex(rs, QStringLiteral("Hours_Worked"));
+        int custom[10];
+        for (int i = 0; i < 10; ++i)
+            custom[i] = fieldIndex(rs, QStringLiteral("Custom%1").arg(i + 1));
+        const int notes = fieldIndex(rs, QStringLiteral("Notes"));
+        const int id = fieldIndex(rs, QStringLiteral("ID"));
         for (; !rs.AtEnd(); rs.MoveNext()) {
             QStringList cells;
             cells.reserve(kColumns);
-            cells << rs.Field(QStringLiteral("Date")).StringValue() << rs.Field(QStringLiteral("Day")).StringValue()
-                  << Format(rs.Field(QStringLiteral("Hours_Worked")).DoubleValue(), kHoursMask);
-            for (int i = 1; i <= 10; ++i)
-                cells << rs.Field(QStringLiteral("Custom%1").arg(i)).StringValue();
-            cells << rs.Field(QStringLiteral("Notes")).StringValue();
+            cells << rs.IdxField(date).StringValue() << rs.IdxField(day).StringValue()
+                  << Format(rs.IdxField(hours).DoubleValue(), kHoursMask);
+            for (int c : custom)
+                cells << rs.IdxField(c).StringValue();
+            cells << rs.IdxField(notes).StringValue();
             theList->AddRow(cells);
-            theList->setCell(theList->LastIndex(), colID, rs.Field(QStringLiteral("ID")).StringValue());
+            theList->setCell(theList->LastIndex(), colID, rs.IdxField(id).StringValue());
         }
         if (theList->ListCount() > 0)
             theList->setListIndex(theList->LastIndex());

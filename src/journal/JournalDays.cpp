@@ -1,11 +1,13 @@
 #include "journal/JournalDays.h"
 
 #include "store/Database.h"
+#include "store/Transaction.h"
 
 #include <QDate>
 #include <QSet>
 #include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 namespace corvella {
 
@@ -45,8 +47,10 @@ int AddJournalDays(Database& db, const XDate& first, const XDate& last)
         day.setDay(day.Day() + 1);
     }
 
-    // Many days go in a few statements, each of which the database writes whole.
+    // Many days go in a few statements, all in one transaction: every day is added, or,
+    // when the database refuses one, none.
     constexpr int kPerStatement = 500;
+    std::vector<Statement> statements;
     for (int start = 0; start < missing.size(); start += kPerStatement) {
         const int n = std::min<int>(kPerStatement, int(missing.size()) - start);
         QStringList values;
@@ -55,10 +59,10 @@ int AddJournalDays(Database& db, const XDate& first, const XDate& last)
             values << QStringLiteral("(?)");
             params << missing.at(start + i);
         }
-        db.SQLExecute(QStringLiteral("Insert into Journal (Date) values ") + values.join(u','), params);
-        if (db.Error())
-            throw std::runtime_error(db.ErrorMessage().toStdString());
+        statements.push_back({QStringLiteral("Insert into Journal (Date) values ") + values.join(u','), params});
     }
+    if (!statements.empty() && !ExecuteAll(db, statements))
+        throw std::runtime_error("the journal days could not be added");
     return int(missing.size());
 }
 

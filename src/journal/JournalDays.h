@@ -15,8 +15,9 @@ bool IsDateText(const QString& text);
 
 // Adds a Journal row, with only Date set, for each calendar day from first to last
 // (inclusive) that the journal does not hold yet; a day already present never gets a
-// second row. Returns the number of rows added. A write the database refuses raises
-// std::runtime_error (the rows written before it stay).
+// second row. The rows go in one transaction, committed here: all of them or none. Returns
+// the number of rows added; a write the database refuses raises std::runtime_error and
+// adds nothing.
 int AddJournalDays(Database& db, const XDate& first, const XDate& last);
 
 } // namespace corvella

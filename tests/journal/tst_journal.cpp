@@ -53,6 +53,8 @@ private slots:
     void columnTitlesThatCannotBeRead_data();
     void columnTitlesThatCannotBeRead();
     void cellsAndHeadings();
+    void titlesWithTabsOrLineBreaksKeepTheirColumns();
+    void catchUpIsAllOrNothing();
     void runAcrossYearEndAddsEveryCalendarDay();
     void laterDaysAddNothing();
     void editedRowIsWrittenWhenTheEditEnds_data();
@@ -214,6 +216,51 @@ void TestJournal::cellsAndHeadings()
     QVERIFY(!(flags(1) & Qt::ItemIsEditable));
     for (int c = 2; c < 14; ++c)
         QVERIFY(flags(c) & Qt::ItemIsEditable);
+}
+
+void TestJournal::titlesWithTabsOrLineBreaksKeepTheirColumns()
+{
+    fx = test::Fixture::empty(
+        "INSERT INTO Journal_Prefs (Column1, Column2, Column3, Column4, Column5, Column6, Column7, Column8, Column9, "
+        "Column10) VALUES ('Start' || char(9) || 'time', 'End', 'Miles' || char(13, 10) || 'driven', '', "
+        "'Zone' || char(10), char(9), 'Weather', 'Gas', 'Tolls', 'Park' || char(13) || 'ing');\n"
+        + day(1, daysFromToday(0)));
+    auto* w = open();
+    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(w->theList->ColumnCount(), 14);
+    QStringList headings;
+    for (int c = 0; c < 14; ++c)
+        headings << w->theList->Heading(c);
+    QCOMPARE(headings, (QStringList{"Date", "Day", "Hours Worked", "Start time", "End", "Miles driven", "", "Zone ",
+                                    " ", "Weather", "Gas", "Tolls", "Park ing", "Notes"}));
+    // The stored titles are left as they were typed.
+    QCOMPARE(fx->value("Select Column1 from Journal_Prefs"), QString("Start\ttime"));
+}
+
+void TestJournal::catchUpIsAllOrNothing()
+{
+    // The newest day lies so far back that the catch-up takes more than one insert
+    // statement; the database refuses yesterday, in the last of them.
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-700), "5")
+                              + "CREATE TRIGGER refuse BEFORE INSERT ON Journal WHEN NEW.Date = '" + daysFromToday(-1)
+                              + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;\n");
+    auto* w = open();
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Journal.AddNewDay()."});
+    QCOMPARE(fx->rows("Select ID, Date from Journal"), QStringList{"1|" + daysFromToday(-700)});
+    // The window still lists what is stored, and nothing holds the database.
+    QVERIFY(w->isOpen());
+    QCOMPARE(w->theList->ListCount(), 1);
+    QCOMPARE(w->theList->Cell(0, 2), QString("5.00"));
+    fx->exec("Insert into Journal (Date) values ('2000-01-01')");
+
+    // Once the database takes the days, the next opening adds them all.
+    fx->exec("Drop trigger refuse");
+    w->Close();
+    test::settle();
+    w = open();
+    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(fx->value("Select count(*) from Journal where Date > ?", {daysFromToday(-700)}), QString("700"));
+    QCOMPARE(w->theList->ListCount(), 702);
 }
 
 void TestJournal::runAcrossYearEndAddsEveryCalendarDay()

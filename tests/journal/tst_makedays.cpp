@@ -36,6 +36,8 @@ private slots:
     void daysUpToYesterday_data();
     void daysUpToYesterday();
     void daysAlreadyPresentKeepTheirOneRow();
+    void refusedDayAddsNoDays_data();
+    void refusedDayAddsNoDays();
     void textThatIsNoDateIsRefused_data();
     void textThatIsNoDateIsRefused();
     void pickWritesTheChosenDay();
@@ -157,6 +159,41 @@ void TestMakeDays::daysAlreadyPresentKeepTheirOneRow()
              (QStringList{daysFromToday(-3) + "|8.0|x|kept", daysFromToday(-2) + "|8.0|x|kept",
                           daysFromToday(-1) + "|8.0|x|kept"}));
     QCOMPARE(fx->value("Select min(Date) from Journal"), daysFromToday(-10));
+}
+
+void TestMakeDays::refusedDayAddsNoDays_data()
+{
+    QTest::addColumn<int>("startOffset");
+    QTest::addColumn<int>("refusedOffset");
+    // A run long enough to take more than one insert statement, refused in the first or in
+    // the last of them, and a short run refused in its middle.
+    QTest::newRow("long run, first day") << -700 << -700;
+    QTest::newRow("long run, yesterday") << -700 << -1;
+    QTest::newRow("short run, middle") << -10 << -5;
+}
+
+void TestMakeDays::refusedDayAddsNoDays()
+{
+    QFETCH(int, startOffset);
+    QFETCH(int, refusedOffset);
+    fx = test::Fixture::empty("INSERT INTO Journal (Date, Notes) VALUES ('" + daysFromToday(0) + "', 'kept');\n"
+                              "CREATE TRIGGER refuse BEFORE INSERT ON Journal WHEN NEW.Date = '"
+                              + daysFromToday(refusedOffset) + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;\n");
+    auto* w = open();
+    sink->answers.push_back(true);   // a question about a long run is answered Yes
+    go(w, daysFromToday(startOffset));
+    QStringList messages;
+    for (const QString& e : sink->take())
+        if (e.startsWith("msg:"))
+            messages << e;
+    QCOMPARE(messages, QStringList{"msg:Something went wrong in MakeDays.pbGo.Action()."});
+    QCOMPARE(fx->rows("Select Date, Notes from Journal"), QStringList{daysFromToday(0) + "|kept"});
+    // Nothing holds the database: once the day is taken, the same start adds the whole run.
+    fx->exec("Drop trigger refuse");
+    sink->answers.push_back(true);
+    go(w, daysFromToday(startOffset));
+    QVERIFY(sink->take().contains(kAllDone));
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString::number(1 - startOffset));
 }
 
 void TestMakeDays::textThatIsNoDateIsRefused_data()
