@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/Help.h"
+#include "platform/OneLine.h"
 #include "platform/Ui.h"
 #include "store/Shared.h"
 #include "store/AppFilter.h"
@@ -568,14 +569,15 @@ void DeliveryAnalyzer::pbHelp_Action()
 
 void DeliveryAnalyzer::ExportData()
 {
-    // The whole text is built before the clipboard changes.
+    // The whole text is built before the clipboard changes. A tab or line break inside a
+    // cell (a note) goes out as a space, so every line is one row of the same fields.
     QString text;
     for (const QString& heading : deliverylist::kHeadings)
         text += heading + QLatin1Char('\t');
     text += code::CRLF;
     for (int r = 0; r < theList->ListCount(); ++r) {
         for (int c = 0; c < deliverylist::kColumns; ++c)
-            text += theList->Cell(r, c) + QLatin1Char('\t');
+            text += OneLine(theList->Cell(r, c)) + QLatin1Char('\t');
         text += code::CRLF;
     }
     Ui::SetClipboard(text);

@@ -614,15 +614,28 @@ void TestDeliveryAnalyzer::exportCopiesTheListAsShown()
 {
     fx = test::Fixture::empty(kReference + kWide
                               + delivery(1, "2019-01-01", "10:00", "Ann", "1 Main", "1", "1", "1", 5, 0, 0, "ring\ttwice")
-                              + delivery(2, "2019-01-02", "11:00", "Bob", "2 Oak", "2", "2", "2", 9, 1.5, 0));
+                              + delivery(2, "2019-01-02", "11:00", "Bob", "2 Oak", "2", "2", "2", 9, 1.5, 0,
+                                         "gate 4\r\nleft door\nback\r"));
     auto* w = open();
     const QString heading = "#\tDate\tTime\tName\tAddress\tBuilding\tRestaurant\tApp\tPay\tTip in App\tTip in Cash\t"
                             "Total Tip\tTotal Revenue\tNotes\t\r\n";
-    const QString ann = "1\t2019-01-01\t10:00\tAnn\t1 Main\tHarbor Tower\tTaco Loco\tAB\t5.00\t\t\t\t5.00\tring\ttwice\t\r\n";
-    const QString bob = "2\t2019-01-02\t11:00\tBob\t2 Oak\tElm Court\tGolden Wok\tCD\t9.00\t1.50\t\t1.50\t10.50\t\t\r\n";
+    // A tab or line break inside a note goes out as a space.
+    const QString ann = "1\t2019-01-01\t10:00\tAnn\t1 Main\tHarbor Tower\tTaco Loco\tAB\t5.00\t\t\t\t5.00\tring twice\t\r\n";
+    const QString bob = "2\t2019-01-02\t11:00\tBob\t2 Oak\tElm Court\tGolden Wok\tCD\t9.00\t1.50\t\t1.50\t10.50\t"
+                        "gate 4 left door back \t\r\n";
     // Every row goes out, selected or not, in the order shown.
     w->pbExport->click();
     QCOMPARE(sink->clipboardText, heading + ann + bob);
+    // Each line is one row of fourteen fields.
+    const QStringList lines = sink->clipboardText.split("\r\n");
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.last(), QString());
+    for (const QString& line : lines.mid(0, 3)) {
+        QCOMPARE(line.count('\t'), 14);
+        QVERIFY(!line.contains('\n') && !line.contains('\r'));
+    }
+    // The list itself still shows the notes as stored.
+    QCOMPARE(w->theList->Cell(0, 13), QString("ring\ttwice"));
     w->theList->horizontalHeader()->sectionClicked(12);
     w->pbExport->click();
     QCOMPARE(sink->clipboardText, heading + bob + ann);
