@@ -35,6 +35,11 @@ bool SampleDataPresent()
     return Try(QStringLiteral("Something went wrong in code.SampleDataPresent()."), [] {
         Database db;
         OpenDatabase(db);
+        // The marker revenues are ordinary amounts that a few years of real deliveries can
+        // hold as well: only a database still flagged as the supplied sample is looked at.
+        RecordSet mode = db.SQLSelect(QStringLiteral("Select SampleMode from Settings"));
+        if (!mode || mode.AtEnd() || mode.Field(QStringLiteral("SampleMode")).IntegerValue() != 1)
+            return false;
         int found = 0;
         for (double revenue : {42.21, 15.75, 20.34, 19.31, 18.47}) {
             RecordSet rs = db.SQLSelect(QStringLiteral("Select ID from Delivery where Revenue=? Limit 1"), {revenue});

@@ -6,7 +6,8 @@ namespace corvella::code {
 
 // Marks the open windows as the set that reopens at the next start.
 void SaveConfiguration();
-// True when the five sample deliveries are in the database.
+// True while the database is flagged as holding the sample (Settings.SampleMode is 1, as
+// supplied; the removal writes 0) and the five sample deliveries are in it.
 bool SampleDataPresent();
 // Removes the supplied sample data (the caller has asked): closes every window, empties
 // the sample tables in one transaction and leaves Quick Start open.

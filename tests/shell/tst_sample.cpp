@@ -61,6 +61,10 @@ void TestSample::detection_data()
     QTest::newRow("a marker twice")
         << "Insert into Delivery (Date, Revenue) values ('2026-07-01', 42.21)" << true;
     QTest::newRow("no deliveries") << "Delete from Delivery" << false;
+    // A real database may hold all five marker amounts: only the sample flag makes them count.
+    QTest::newRow("markers, SampleMode 0") << "Update Settings Set SampleMode=0" << false;
+    QTest::newRow("markers, SampleMode empty") << "Update Settings Set SampleMode=NULL" << false;
+    QTest::newRow("markers, no Settings row") << "Delete from Settings" << false;
 }
 
 void TestSample::detection()
