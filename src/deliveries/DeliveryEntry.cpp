@@ -19,6 +19,10 @@ namespace corvella {
 namespace {
 // The totals keep the sign of a negative amount (a refund or an adjustment).
 const QString kMoneyMask = QStringLiteral("-###0.00");
+// The three amounts may be negative (an adjustment keeps its sign).
+const NumberField kPayField{QStringLiteral("pay"), true, QStringLiteral("7.50")};
+const NumberField kTipAppField{QStringLiteral("tip in app"), true, QStringLiteral("5.00")};
+const NumberField kTipCashField{QStringLiteral("tip in cash"), true, QStringLiteral("5.00")};
 const int kWidth = 435;
 const int kHeight = 557;
 
@@ -295,15 +299,13 @@ bool DeliveryEntry::SaveRecord()
             Refuse(tfTime, TimeRefusal());
             return false;
         }
-        const std::optional<double> pay = AcceptNumber(tfPay, tfPay->Amount(), {QStringLiteral("pay"), true, QStringLiteral("7.50")});
+        const std::optional<double> pay = AcceptNumber(tfPay, tfPay->Amount(), kPayField);
         if (!pay)
             return false;
-        const std::optional<double> tipApp =
-            AcceptNumber(tfTip_App, tfTip_App->Amount(), {QStringLiteral("tip in app"), true, QStringLiteral("5.00")});
+        const std::optional<double> tipApp = AcceptNumber(tfTip_App, tfTip_App->Amount(), kTipAppField);
         if (!tipApp)
             return false;
-        const std::optional<double> tipCash =
-            AcceptNumber(tfTip_Cash, tfTip_Cash->Amount(), {QStringLiteral("tip in cash"), true, QStringLiteral("5.00")});
+        const std::optional<double> tipCash = AcceptNumber(tfTip_Cash, tfTip_Cash->Amount(), kTipCashField);
         if (!tipCash)
             return false;
         if (pmBuildings->ListIndex() < 0)

@@ -228,7 +228,8 @@ void Journal::theList_CellAction(int row, int)
             Refuse(theList, NumberRefusal(kHoursField));
             RecordSet stored = db.SQLSelect(QStringLiteral("Select Hours_Worked from Journal where ID=?"), {id});
             if (stored && !stored.AtEnd())
-                theList->setCell(row, colHours, Format(stored.Field(QStringLiteral("Hours_Worked")).DoubleValue(), kHoursMask));
+                theList->setCell(row, colHours,
+                                 Format(stored.Field(QStringLiteral("Hours_Worked")).DoubleValue(), kHoursMask));
             SaveCell = false;
             return;
         }

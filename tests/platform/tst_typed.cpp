@@ -9,17 +9,6 @@
 
 using namespace corvella;
 
-namespace {
-
-QString daysFromToday(int days)
-{
-    XDate d = XDate::today();
-    d.setDay(d.Day() + days);
-    return d.SQLDate();
-}
-
-} // namespace
-
 class TestTyped : public QObject {
     Q_OBJECT
 private slots:
@@ -108,7 +97,7 @@ void TestTyped::dates_data()
     QTest::addColumn<QString>("refusal");   // empty: accepted
     QTest::newRow("leap day") << "2024-02-29" << "";
     QTest::newRow("first day") << "2000-01-01" << "";
-    QTest::newRow("today") << daysFromToday(0) << "";
+    QTest::newRow("today") << XDate::today().SQLDate() << "";
     QTest::newRow("a year ahead") << LatestRecordDate() << "";
     QTest::newRow("no leap day") << "2023-02-29" << form;
     QTest::newRow("30 February") << "2023-02-30" << form;

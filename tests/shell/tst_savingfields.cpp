@@ -107,7 +107,8 @@ QString fixtureSql(const QString& window)
             return d.SQLDate();
         };
         return "INSERT INTO Journal_Prefs (Column1) VALUES ('Miles');\n"
-               "INSERT INTO Journal (ID, Date, Hours_Worked) VALUES (1, '" + day(-1) + "', 5), (2, '" + day(0) + "', 3);\n";
+               "INSERT INTO Journal (ID, Date, Hours_Worked) VALUES (1, '" + day(-1) + "', 5), (2, '" + day(0)
+            + "', 3);\n";
     }
     return "INSERT INTO Settings (ShowQuickStart, FirstRun, SampleMode, SendChartsToBrowser, StiffThreshold, "
            "TipAppThreshold, TipCashThreshold, TipAppTotalOrAve, TipCashTotalOrAve, PostmatesFee, "
