@@ -229,7 +229,7 @@ Settings::Settings()
         TextField* field;
         NumberField rule;
         QString column;
-        double* copy;           // none for the deliveries count, a whole number
+        double* copy;           // none for the deliveries count, whose copy is a whole number
     };
     const QList<ValueField> valueFields{
         {tfTipAppThreshold, {QStringLiteral("all tips threshold"), true, QStringLiteral("5.00")},
@@ -245,8 +245,11 @@ Settings::Settings()
         {tfDeliveries, {QStringLiteral("historical deliveries"), true, QStringLiteral("1,250")},
          QStringLiteral("PostmatesHistoricalDeliveries"), nullptr}};
     for (const ValueField& v : valueFields) {
+        // The field shows the stored number (a fraction of the deliveries count included);
+        // a field still holding a refused text falls back to the copy.
         on(v.field, &TextField::GotFocus, this, [this, v] {
-            m_valueAtFocus[v.field] = v.copy ? *v.copy : double(code::PostmatesHistoricalDeliveries);
+            const double copy = v.copy ? *v.copy : double(code::PostmatesHistoricalDeliveries);
+            m_valueAtFocus[v.field] = ReadNumber(v.field->text()).value_or(copy);
         });
         on(v.field, &TextField::LostFocus, this, [this, v] {
             if (!DoneLoading || ReadNumber(v.field->text()))
