@@ -2,9 +2,12 @@
 
 #include "platform/Controls.h"
 #include "platform/Failure.h"
+#include "platform/Typed.h"
 #include "store/Shared.h"
 
 namespace corvella {
+
+const NumberField AppRecordEditor::kAmountField{QStringLiteral("amount")};
 
 QString AppRecordEditor::listQuery() const
 {
@@ -31,8 +34,14 @@ void AppRecordEditor::clearAppFields()
 bool AppRecordEditor::checkFields()
 {
     return chosen(pmApp, QStringLiteral("Please select an App."))
-        && filled(tfDate, QStringLiteral("Please enter a date."))
-        && filled(tfAmount, QStringLiteral("Please enter an amount."));
+        && filled(tfDate, QStringLiteral("Please enter a date.")) && AcceptRecordDate(tfDate, tfDate->text())
+        && filled(tfAmount, QStringLiteral("Please enter an amount."))
+        && AcceptNumber(tfAmount, tfAmount->text(), kAmountField).has_value();
+}
+
+double AppRecordEditor::amount() const
+{
+    return ReadNumber(tfAmount->text(), kAmountField.negativeAllowed).value_or(0.0);
 }
 
 void AppRecordEditor::fillApps(bool appsRequired)

@@ -1,6 +1,7 @@
 #pragma once
 // The record editor of a table whose rows each belong to an app (Bonuses, Deposits): the
 // app is chosen in the popup pmApp, and each row has a date, an amount and notes.
+#include "platform/Typed.h"
 #include "reference/RecordEditor.h"
 
 namespace corvella {
@@ -22,8 +23,12 @@ protected:
     // Delete emptied the list: the shared fields are emptied (the window's other fields keep
     // what they show).
     void clearAfterLastDelete() override { clearAppFields(); }
-    // An app chosen, then a date, then an amount.
+    // An app chosen, then a date (a real day in the records' range), then an amount (a
+    // number, its sign kept).
     bool checkFields() override;
+    // The typed amount, once checkFields has accepted it.
+    double amount() const;
+    static const NumberField kAmountField;
 
     // No date, amount or notes, and no app (a change of the popup runs its handler).
     void clearAppFields();

@@ -137,7 +137,7 @@ void Bonuses::writeFields(RecordSet& rs)
     rs.SetText(QStringLiteral("Date"), tfDate->text());
     rs.SetText(QStringLiteral("Name"), tfName->text());
     rs.SetText(QStringLiteral("App_ID"), appTag());
-    rs.SetDouble(QStringLiteral("Amount"), Val(tfAmount->text()));
+    rs.SetDouble(QStringLiteral("Amount"), amount());
     rs.SetBoolean(QStringLiteral("Recon"), boxRecon->isChecked());
     rs.SetText(QStringLiteral("Notes"), taNotes->Text());
 }
@@ -147,7 +147,7 @@ void Bonuses::rewriteListRow(int row)
     theList->setCell(row, 0, tfDate->text());
     theList->setCell(row, 1, tfName->text());
     theList->setCell(row, 2, pmApp->Text());
-    theList->setCell(row, 3, Format(Val(tfAmount->text()), kAmountMask));
+    theList->setCell(row, 3, Format(amount(), kAmountMask));
     theList->setCell(row, 4, boolText(boxRecon->isChecked()).toLower());
 }
 

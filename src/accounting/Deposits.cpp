@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/ListBox.h"
+#include "platform/Typed.h"
 #include "store/Shared.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@ const QString kAmountMask = QStringLiteral("-###,##0.00");
 const QString kFeeMask = QStringLiteral("##0.00");
 // The fee proposed when the app named Postmates is chosen.
 const QString kPostmatesFee = QStringLiteral("0.15");
+// The fee is what the service withheld: never negative; an empty field is 0.
+const NumberField kFeeField{QStringLiteral("fee"), false, QStringLiteral("1.50")};
 } // namespace
 
 Deposits::Deposits()
@@ -136,10 +139,15 @@ void Deposits::writeFields(RecordSet& rs)
 {
     rs.SetText(QStringLiteral("Date"), tfDate->text());
     rs.SetText(QStringLiteral("App_ID"), appTag());
-    rs.SetDouble(QStringLiteral("Amount"), Val(tfAmount->text()));
+    rs.SetDouble(QStringLiteral("Amount"), amount());
     rs.SetBoolean(QStringLiteral("Recon"), cbRecon->isChecked());
-    rs.SetDouble(QStringLiteral("PostmatesFee"), Val(tfFee->text()));
+    rs.SetDouble(QStringLiteral("PostmatesFee"), ReadNumber(tfFee->text(), false).value_or(0.0));
     rs.SetText(QStringLiteral("Notes"), taNotes->Text());
+}
+
+bool Deposits::checkFields()
+{
+    return AppRecordEditor::checkFields() && AcceptNumber(tfFee, tfFee->text(), kFeeField).has_value();
 }
 
 // The amount and fee cells show the typed text until the window is opened again.

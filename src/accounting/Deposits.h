@@ -36,6 +36,8 @@ protected:
     void clearMissingRecord() override;
     DatabaseRecord newRecord() override;
     QStringList newListRow() const override;
+    // The shared checks, then the fee: a number of 0 or more.
+    bool checkFields() override;
     void writeFields(RecordSet& rs) override;
     void rewriteListRow(int row) override;
 

@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/ListBox.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "platform/XDate.h"
 #include "store/Shared.h"
@@ -126,12 +127,6 @@ void EnterDeposit::SetDate()
         [&] { tfDate->setText(XDate::today().SQLDate()); });
 }
 
-double EnterDeposit::Unformat(const QString& text)
-{
-    return Try(QStringLiteral("Something went wrong in EnterDeposit.Unformat()."),
-               [&] { return corvella::Unformat(text); });
-}
-
 void EnterDeposit::pbSave_Action()
 {
     const int row = listApps->ListIndex();
@@ -139,10 +134,16 @@ void EnterDeposit::pbSave_Action()
     if (row < 0)
         return;
     const bool postmates = listApps->Cell(row, 0).compare(QLatin1String("Postmates"), Qt::CaseInsensitive) == 0;
+    // A date or amount that does not read is refused; the dialog keeps what was typed.
+    if (!AcceptRecordDate(tfDate, tfDate->text()))
+        return;
+    const std::optional<double> amount = AcceptNumber(tfAmount, tfAmount->Amount(), {QStringLiteral("amount")});
+    if (!amount)
+        return;
 
     DatabaseRecord r;
     r.Column("Date", tfDate->text());
-    r.DoubleColumn("Amount", Unformat(tfAmount->Amount()));
+    r.DoubleColumn("Amount", *amount);
     r.Column("App_ID", listApps->Cell(row, colID));
     r.BooleanColumn("Recon", false);
     r.DoubleColumn("PostmatesFee", postmates ? code::PostmatesFee : 0.0);

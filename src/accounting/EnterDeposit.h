@@ -28,8 +28,6 @@ public:
     ListBox* listApps = nullptr;
     QPushButton* pbSave = nullptr;
 
-    // A typed amount cleaned of everything but digits and "." and converted (0 for none).
-    double Unformat(const QString& text);
     // Puts today's date into tfDate.
     void SetDate();
 

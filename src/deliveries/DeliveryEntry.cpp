@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/ListBox.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "reference/EnterBuilding.h"
 #include "reference/EnterRestaurant.h"
@@ -16,7 +17,12 @@
 namespace corvella {
 
 namespace {
-const QString kMoneyMask = QStringLiteral("###0.00");
+// The totals keep the sign of a negative amount (a refund or an adjustment).
+const QString kMoneyMask = QStringLiteral("-###0.00");
+// The three amounts may be negative (an adjustment keeps its sign).
+const NumberField kPayField{QStringLiteral("pay"), true, QStringLiteral("7.50")};
+const NumberField kTipAppField{QStringLiteral("tip in app"), true, QStringLiteral("5.00")};
+const NumberField kTipCashField{QStringLiteral("tip in cash"), true, QStringLiteral("5.00")};
 const int kWidth = 435;
 const int kHeight = 557;
 
@@ -253,10 +259,10 @@ void DeliveryEntry::LoadRecord()
     });
 }
 
-double DeliveryEntry::Unformat(const QString& text)
+// A typed amount, with its sign; a text that is no amount counts as 0 here (saving refuses it).
+double DeliveryEntry::Amount(const QString& text)
 {
-    return Try(QStringLiteral("Something went wrong in DeliveryEntry.Unformat()."),
-               [&] { return corvella::Unformat(text); });
+    return ReadNumber(text).value_or(0.0);
 }
 
 void DeliveryEntry::ClearFields()
@@ -285,7 +291,23 @@ bool DeliveryEntry::saveFailed(const QString& why)
 bool DeliveryEntry::SaveRecord()
 {
     return Try(QStringLiteral("Something went wrong in DeliveryEntry.SaveRecord()."), [&]() -> bool {
-        // Everything is read before anything is written.
+        // Everything is read before anything is written: a typed value that does not read
+        // is refused, and the form keeps what was typed.
+        if (!AcceptRecordDate(tfDate, tfDate->text()))
+            return false;
+        if (!IsTimeText(tfTime->text())) {
+            Refuse(tfTime, TimeRefusal());
+            return false;
+        }
+        const std::optional<double> pay = AcceptNumber(tfPay, tfPay->Amount(), kPayField);
+        if (!pay)
+            return false;
+        const std::optional<double> tipApp = AcceptNumber(tfTip_App, tfTip_App->Amount(), kTipAppField);
+        if (!tipApp)
+            return false;
+        const std::optional<double> tipCash = AcceptNumber(tfTip_Cash, tfTip_Cash->Amount(), kTipCashField);
+        if (!tipCash)
+            return false;
         if (pmBuildings->ListIndex() < 0)
             return saveFailed(QStringLiteral("no building is selected."));
         if (pmRestaurants->ListIndex() < 0)
@@ -297,11 +319,8 @@ bool DeliveryEntry::SaveRecord()
         const qint64 buildingID = pmBuildings->RowTag(pmBuildings->ListIndex()).toString().toLongLong();
         const qint64 restaurantID = pmRestaurants->RowTag(pmRestaurants->ListIndex()).toString().toLongLong();
         const QString appID = listApps->Cell(listApps->ListIndex(), 99);
-        const double pay = Unformat(tfPay->Amount());
-        const double tipApp = Unformat(tfTip_App->Amount());
-        const double tipCash = Unformat(tfTip_Cash->Amount());
-        const double tipTotal = Unformat(lbTip_Total2->text());
-        const double revenue = Unformat(lbTotal_Revenue2->text());
+        const double tipTotal = Amount(lbTip_Total2->text());
+        const double revenue = Amount(lbTotal_Revenue2->text());
 
         const bool edit = Mode.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0;
         DatabaseRecord r;
@@ -312,9 +331,9 @@ bool DeliveryEntry::SaveRecord()
         r.IntegerColumn("Building_ID", buildingID);
         r.IntegerColumn("Restaurant_ID", restaurantID);
         r.Column("App_ID", appID);
-        r.DoubleColumn("Pay", pay);
-        r.DoubleColumn("Tip_App", tipApp);
-        r.DoubleColumn("Tip_Cash", tipCash);
+        r.DoubleColumn("Pay", *pay);
+        r.DoubleColumn("Tip_App", *tipApp);
+        r.DoubleColumn("Tip_Cash", *tipCash);
         r.DoubleColumn("Tip_Total", tipTotal);
         r.DoubleColumn("Revenue", revenue);
         r.Column("Notes", taComments->Text());
@@ -359,9 +378,9 @@ bool DeliveryEntry::SaveRecord()
 void DeliveryEntry::UpdateTotalRevenue()
 {
     Try(QStringLiteral("Something went wrong in DeliveryEntry.UpdateTotalRevenue()."), [&] {
-        const double tips = Unformat(tfTip_App->Amount()) + Unformat(tfTip_Cash->Amount());
+        const double tips = Amount(tfTip_App->Amount()) + Amount(tfTip_Cash->Amount());
         lbTip_Total2->setText(Format(tips, kMoneyMask));
-        const double revenue = Unformat(tfPay->Amount()) + Unformat(lbTip_Total2->text());
+        const double revenue = Amount(tfPay->Amount()) + Amount(lbTip_Total2->text());
         lbTotal_Revenue2->setText(Format(revenue, kMoneyMask));
         m_moneyPending = false;
     });

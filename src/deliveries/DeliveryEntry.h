@@ -68,11 +68,12 @@ public:
     void LoadRestaurants(qint64 selectID);
     // Fills the form from the delivery dbID; beeps when it no longer exists.
     void LoadRecord();
-    // A typed amount: only its digits and "." count.
-    double Unformat(const QString& text);
+    // A typed amount with its sign, for the totals; a text that is no amount counts as 0.
+    static double Amount(const QString& text);
     void ClearFields();
-    // Stores the form; true when the delivery was stored. A failed save keeps everything
-    // typed, beeps and says what went wrong.
+    // Stores the form; true when the delivery was stored. A date, time or amount that does
+    // not read is refused (beep, message, focus in the field) before anything is written. A
+    // failed save keeps everything typed, beeps and says what went wrong.
     bool SaveRecord();
     void UpdateTotalRevenue();
     void SaveSize();

@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/ListBox.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "store/Shared.h"
 
@@ -13,6 +14,8 @@ namespace corvella {
 
 namespace {
 const QString kAmountMask = QStringLiteral("-###,##0.00");
+// An expense may be negative (a refund).
+const NumberField kAmountField{QStringLiteral("amount")};
 } // namespace
 
 Expenses::Expenses()
@@ -150,12 +153,14 @@ void Expenses::afterNewSelected()
     pbSave->setEnabled(false);
 }
 
-// The category check alone shows its message without a beep.
+// The category check alone shows its message without a beep. A date or amount that does
+// not read is refused with a message naming the field.
 bool Expenses::checkFields()
 {
     return filled(tfName, QStringLiteral("Please enter a name."))
-        && filled(tfDate, QStringLiteral("Please enter a date."))
+        && filled(tfDate, QStringLiteral("Please enter a date.")) && AcceptRecordDate(tfDate, tfDate->text())
         && filled(tfAmount, QStringLiteral("Please enter an amount."))
+        && AcceptNumber(tfAmount, tfAmount->text(), kAmountField).has_value()
         && chosen(pmCategory, QStringLiteral("Please select a category."), false);
 }
 
@@ -163,7 +168,7 @@ void Expenses::writeFields(RecordSet& rs)
 {
     rs.SetText(QStringLiteral("Date"), tfDate->text());
     rs.SetText(QStringLiteral("Name"), tfName->text());
-    rs.SetDouble(QStringLiteral("Amount"), Val(tfAmount->text()));
+    rs.SetDouble(QStringLiteral("Amount"), ReadNumber(tfAmount->text()).value_or(0.0));
     rs.SetText(QStringLiteral("Expense_Category_ID"), pmCategory->RowTag(pmCategory->ListIndex()).toString());
     rs.SetText(QStringLiteral("Notes"), taNotes->Text());
 }

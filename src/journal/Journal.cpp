@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/OneLine.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "platform/XDate.h"
 #include "store/Connection.h"
@@ -31,6 +32,17 @@ int fieldIndex(const RecordSet& rs, const QString& name)
         if (rs.ColumnName(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     throw NilObjectException(("no column " + name).toStdString());
+}
+
+const NumberField kHoursField{QStringLiteral("hours worked"), false, QStringLiteral("7.5")};
+
+// The hours of a cell: a number of 0 or more, or one of the forms the cell shows for no
+// hours (empty, or the lone double quote of zero).
+std::optional<double> typedHours(const QString& text)
+{
+    if (text == QLatin1String("\""))
+        return 0.0;
+    return ReadNumber(text, kHoursField.negativeAllowed);
 }
 
 } // namespace
@@ -231,17 +243,28 @@ void Journal::theList_CellAction(int row, int)
     Try(QStringLiteral("Something went wrong in Journal.theList.CellAction()."), [&] {
         if (!SaveCell)
             return;
+        const QVariant id = theList->Cell(row, colID).toLongLong();
+        const std::optional<double> hours = typedHours(theList->Cell(row, colHours));
+        if (!hours) {
+            // Nothing is written, and the cell shows the stored hours again.
+            Refuse(theList, NumberRefusal(kHoursField));
+            RecordSet stored = db.SQLSelect(QStringLiteral("Select Hours_Worked from Journal where ID=?"), {id});
+            if (stored && !stored.AtEnd())
+                theList->setCell(row, colHours,
+                                 Format(stored.Field(QStringLiteral("Hours_Worked")).DoubleValue(), kHoursMask));
+            SaveCell = false;
+            return;
+        }
         // The whole row is written from its cells, in one transaction.
         db.SQLExecute(QStringLiteral("BEGIN"));
         try {
-            RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where ID=?"),
-                                        {theList->Cell(row, colID).toLongLong()});
+            RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where ID=?"), {id});
             if (!rs)
                 throw NilObjectException("no record set");
             if (rs.AtEnd())
                 throw std::runtime_error("this day is no longer in the journal");
             rs.Edit();
-            rs.SetDouble(QStringLiteral("Hours_Worked"), Val(theList->Cell(row, colHours)));
+            rs.SetDouble(QStringLiteral("Hours_Worked"), *hours);
             for (int i = 1; i <= 10; ++i)
                 rs.SetText(QStringLiteral("Custom%1").arg(i), theList->Cell(row, colFirstCustom + i - 1));
             rs.SetText(QStringLiteral("Notes"), theList->Cell(row, colNotes));

@@ -3,23 +3,12 @@
 #include "store/Database.h"
 #include "store/Transaction.h"
 
-#include <QDate>
 #include <QSet>
 #include <QStringList>
 #include <stdexcept>
 #include <vector>
 
 namespace corvella {
-
-bool IsDateText(const QString& text)
-{
-    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!text.at(i).isDigit() || text.at(i).unicode() > '9')
-            return false;
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
-}
 
 int AddJournalDays(Database& db, const XDate& first, const XDate& last)
 {

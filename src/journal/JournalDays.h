@@ -1,7 +1,9 @@
 #pragma once
-// The days of the Journal: telling a real date text and adding the rows of a run of days.
+// The days of the Journal: adding the rows of a run of days (a real date text is told by
+// IsDateText).
 // Both the Journal window (the days up to today) and Make Journal Days (a start day up
 // to yesterday) add days this way; a date text is read with XDate::fromText.
+#include "platform/Typed.h"
 #include "platform/XDate.h"
 
 #include <QString>
@@ -9,9 +11,6 @@
 namespace corvella {
 
 class Database;
-
-// True for a text of the form YYYY-MM-DD that names a real calendar day.
-bool IsDateText(const QString& text);
 
 // Adds a Journal row, with only Date set, for each calendar day from first to last
 // (inclusive) that the journal does not hold yet; a day already present never gets a

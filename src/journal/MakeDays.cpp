@@ -72,6 +72,17 @@ void MakeDays::pbPickDate_Action()
     });
 }
 
+bool MakeDays::MoreThanAYearAgreed(const QString& start, const XDate& last)
+{
+    // One mistyped year must not fill the journal with decades of days unasked.
+    XDate yearAgo = XDate::today();
+    yearAgo.setYear(yearAgo.Year() - 1);
+    if (start >= yearAgo.SQLDate())
+        return true;
+    return Ui::Question(QStringLiteral("This will add the days from ") + start + QStringLiteral(" to ") + last.SQLDate()
+                        + QStringLiteral(" to the Journal, more than a year. Do you want to add them?"));
+}
+
 void MakeDays::pbGo_Action()
 {
     Try(QStringLiteral("Something went wrong in MakeDays.pbGo.Action()."), [&] {
@@ -91,6 +102,8 @@ void MakeDays::pbGo_Action()
         // From the start day up to yesterday; days already in the journal keep their one row.
         XDate yesterday = XDate::today();
         yesterday.setDay(yesterday.Day() - 1);
+        if (!MoreThanAYearAgreed(text, yesterday))
+            return;
         AddJournalDays(db, XDate::fromText(text), yesterday);
         db.Commit();
         Ui::MsgBox(QStringLiteral("All done. If the Journal is open, please close and reopen it."));

@@ -31,6 +31,9 @@ protected:
 private:
     void pbGo_Action();
     void pbPickDate_Action();
+    // True when the run from start (a date text) to last is a year or less, or the user
+    // answers Yes to adding more than a year of days.
+    static bool MoreThanAYearAgreed(const QString& start, const XDate& last);
 };
 
 } // namespace corvella

@@ -3,11 +3,11 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/Help.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "store/Shared.h"
 #include "store/Connection.h"
 
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <cmath>
 #include <limits>
@@ -25,35 +25,11 @@ const QString kAmountFormat = QStringLiteral("###0.00");
 const QString kDepositsFormat = QStringLiteral("#,###,##0.00");
 const QString kDeliveriesFormat = QStringLiteral("#,###,##0");
 
-// A number as the user's locale writes it: its decimal separator, no grouping, no fixed
-// number of decimals.
+// A number as a field opens with it and reads it back: no grouping, no fixed number of
+// decimals, the decimal point "." as in every other field.
 QString NumberText(double value)
 {
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', QLocale::FloatingPointShortest);
-}
-
-// A typed number read the way the user's locale writes numbers (grouping allowed, so a
-// field's formatted text reads back as its number). The empty text and a text that holds
-// no number give 0; a text that mixes digits with other characters gives its leading number.
-double NumberOfText(const QString& typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return 0;
-    bool ok = false;
-    const QLocale locale = QLocale::system();
-    double value = locale.toDouble(text, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text, &ok);
-    if (!ok) {
-        QString plain = text;
-        plain.remove(locale.groupSeparator());
-        plain.replace(locale.decimalPoint(), QStringLiteral("."));
-        value = Val(plain);
-    }
-    return std::isfinite(value) ? value : 0;
+    return Str(value);
 }
 
 // The text a value field opens with: the number through the field's display format when
@@ -62,7 +38,7 @@ double NumberOfText(const QString& typed)
 QString FieldText(double value, const QString& format)
 {
     const QString formatted = Format(value, format);
-    return NumberOfText(formatted) == value ? formatted : NumberText(value);
+    return ReadNumber(formatted) == value ? formatted : NumberText(value);
 }
 
 // The whole number kept in memory for the deliveries count (the fraction dropped).
@@ -246,6 +222,51 @@ Settings::Settings()
     on(rbTipCashTotal, &QRadioButton::toggled, this, [this](bool on) { if (on) rbTipCashTotal_Action(); });
     on(tfPostmatesFee, &TextField::TextChange, this, [this] { tfPostmatesFee_TextChange(); });
 
+    // A value field stores each text that reads as a number as it is typed. Left with a
+    // text that does not, it is refused, and the setting goes back to what it was when
+    // the field got the focus: the edit writes nothing in the end.
+    struct ValueField {
+        TextField* field;
+        NumberField rule;
+        QString column;
+        double* copy;           // none for the deliveries count, whose copy is a whole number
+    };
+    const QList<ValueField> valueFields{
+        {tfTipAppThreshold, {QStringLiteral("all tips threshold"), true, QStringLiteral("5.00")},
+         QStringLiteral("TipAppThreshold"), &code::TipAppThreshold},
+        {tfTipCashThreshold, {QStringLiteral("cash tips threshold"), true, QStringLiteral("5.00")},
+         QStringLiteral("TipCashThreshold"), &code::TipCashThreshold},
+        {tfStiff, {QStringLiteral("stiff threshold"), true, QStringLiteral("1.00")}, QStringLiteral("StiffThreshold"),
+         &code::StiffThreshold},
+        {tfPostmatesFee, {QStringLiteral("Postmates fee"), true, QStringLiteral("1.50")}, QStringLiteral("PostmatesFee"),
+         &code::PostmatesFee},
+        {tfDeposits, {QStringLiteral("historical deposits"), true, QStringLiteral("1,250.00")},
+         QStringLiteral("PostmatesHistoricalDeposits"), &code::PostmatesHistoricalDeposits},
+        {tfDeliveries, {QStringLiteral("historical deliveries"), true, QStringLiteral("1,250")},
+         QStringLiteral("PostmatesHistoricalDeliveries"), nullptr}};
+    for (const ValueField& v : valueFields) {
+        // The field shows the stored number (a fraction of the deliveries count included);
+        // a field still holding a refused text falls back to the copy.
+        on(v.field, &TextField::GotFocus, this, [this, v] {
+            const double copy = v.copy ? *v.copy : double(code::PostmatesHistoricalDeliveries);
+            m_valueAtFocus[v.field] = ReadNumber(v.field->text()).value_or(copy);
+        });
+        on(v.field, &TextField::LostFocus, this, [this, v] {
+            if (!DoneLoading || ReadNumber(v.field->text()))
+                return;
+            if (m_valueAtFocus.contains(v.field))
+                Guard([&] {
+                    const double before = m_valueAtFocus.value(v.field);
+                    SaveSetting(v.column, before);
+                    if (v.copy)
+                        *v.copy = before;
+                    else
+                        code::PostmatesHistoricalDeliveries = DeliveriesCount(before);
+                });
+            Refuse(v.field, NumberRefusal(v.rule));
+        });
+    }
+
     TabPanel1->setCurrentIndex(0);
 }
 
@@ -348,40 +369,60 @@ void Settings::tfTipAppThreshold_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("TipAppThreshold"), NumberOfText(tfTipAppThreshold->text()));
-    code::TipAppThreshold = NumberOfText(tfTipAppThreshold->text());
+    // A text that is not a number (yet) is not stored; leaving the field refuses it.
+    const std::optional<double> value = ReadNumber(tfTipAppThreshold->text());
+    if (!value)
+        return;
+    SaveSetting(QStringLiteral("TipAppThreshold"), *value);
+    code::TipAppThreshold = *value;
 }
 
 void Settings::tfTipCashThreshold_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("TipCashThreshold"), NumberOfText(tfTipCashThreshold->text()));
-    code::TipCashThreshold = NumberOfText(tfTipCashThreshold->text());
+    // A text that is not a number (yet) is not stored; leaving the field refuses it.
+    const std::optional<double> value = ReadNumber(tfTipCashThreshold->text());
+    if (!value)
+        return;
+    SaveSetting(QStringLiteral("TipCashThreshold"), *value);
+    code::TipCashThreshold = *value;
 }
 
 void Settings::tfStiff_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("StiffThreshold"), NumberOfText(tfStiff->text()));
-    code::StiffThreshold = NumberOfText(tfStiff->text());
+    // A text that is not a number (yet) is not stored; leaving the field refuses it.
+    const std::optional<double> value = ReadNumber(tfStiff->text());
+    if (!value)
+        return;
+    SaveSetting(QStringLiteral("StiffThreshold"), *value);
+    code::StiffThreshold = *value;
 }
 
 void Settings::tfPostmatesFee_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("PostmatesFee"), NumberOfText(tfPostmatesFee->text()));
-    code::PostmatesFee = NumberOfText(tfPostmatesFee->text());
+    // A text that is not a number (yet) is not stored; leaving the field refuses it.
+    const std::optional<double> value = ReadNumber(tfPostmatesFee->text());
+    if (!value)
+        return;
+    SaveSetting(QStringLiteral("PostmatesFee"), *value);
+    code::PostmatesFee = *value;
 }
 
 void Settings::tfDeposits_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("PostmatesHistoricalDeposits"), NumberOfText(tfDeposits->text()));
-    code::PostmatesHistoricalDeposits = NumberOfText(tfDeposits->text());
+    // A text that is not a number (yet) is not stored; leaving the field refuses it.
+    const std::optional<double> value = ReadNumber(tfDeposits->text());
+    if (!value)
+        return;
+    SaveSetting(QStringLiteral("PostmatesHistoricalDeposits"), *value);
+    code::PostmatesHistoricalDeposits = *value;
 }
 
 void Settings::tfDeliveries_TextChange()
@@ -389,8 +430,12 @@ void Settings::tfDeliveries_TextChange()
     if (!DoneLoading)
         return;
     // The row keeps the number as typed; the copy in memory is a whole number.
-    SaveSetting(QStringLiteral("PostmatesHistoricalDeliveries"), NumberOfText(tfDeliveries->text()));
-    code::PostmatesHistoricalDeliveries = DeliveriesCount(NumberOfText(tfDeliveries->text()));
+    // A text that is not a number (yet) is not stored; leaving the field refuses it.
+    const std::optional<double> value = ReadNumber(tfDeliveries->text());
+    if (!value)
+        return;
+    SaveSetting(QStringLiteral("PostmatesHistoricalDeliveries"), *value);
+    code::PostmatesHistoricalDeliveries = DeliveriesCount(*value);
 }
 
 void Settings::rbTipAppAverage_Action()

@@ -93,6 +93,8 @@ private:
     // their window coordinates, whatever holds them.
     void put(QWidget* control, QWidget* container, int left, int top, int width, int height);
     QHash<QWidget*, QPoint> m_origin;
+    // Each value field's setting when it last got the focus.
+    QHash<QWidget*, double> m_valueAtFocus;
 };
 
 } // namespace corvella

@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include "platform/Format.h"
+#include "platform/Typed.h"
 
 #include "platform/Failure.h"
 
@@ -81,9 +82,11 @@ void MoneyField::focusInEvent(QFocusEvent* e)
 
 void MoneyField::focusOutEvent(QFocusEvent* e)
 {
-    // The shown form of the amount; what was typed is kept for the computations.
+    // The shown form of the amount; what was typed is kept for the computations. A text
+    // that is no amount stays as typed, so the field never shows a number it does not hold.
     if (!m_typed.isEmpty())
-        showAs(Format(Unformat(m_typed), QStringLiteral("###0.00")));
+        if (const std::optional<double> amount = ReadNumber(m_typed))
+            showAs(Format(*amount, QStringLiteral("-###0.00")));
     TextField::focusOutEvent(e);
 }
 

@@ -55,8 +55,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 };
 
-// A money field: shows its amount as "###0.00" while it does not have the focus, and
-// keeps the text as typed for every computation and for saving.
+// A money field: shows its amount as "-###0.00" while it does not have the focus (a text
+// that is no amount shows as typed), and keeps the text as typed for every computation
+// and for saving.
 class MoneyField : public TextField {
     Q_OBJECT
 public:

@@ -224,8 +224,8 @@ private slots:
     void rowDeletedElsewhereShowsEmpty();
     void unknownReferenceAsksAgain_data();
     void unknownReferenceAsksAgain();
-    void amountsConvertAsPlainNumbers_data();
-    void amountsConvertAsPlainNumbers();
+    void amountsAreReadWhole_data();
+    void amountsAreReadWhole();
     void tabRunsListFieldsButtons_data();
     void tabRunsListFieldsButtons();
     void helpOpensPage_data();
@@ -754,23 +754,22 @@ void TestMoneyEditors::unknownReferenceAsksAgain()
     QCOMPARE(fx->value(stored), QString("99"));
 }
 
-void TestMoneyEditors::amountsConvertAsPlainNumbers_data()
+void TestMoneyEditors::amountsAreReadWhole_data()
 {
     addEditors();
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    // The plain conversion reads the leading number: no cleaning of signs or separators.
+    // A typed amount is read whole, with its sign, "$" and thousands separators.
     for (const char* e : {"Bonuses", "Deposits", "Expenses"}) {
         const QString ed = QString::fromLatin1(e);
         QTest::addRow("%s plain", e) << ed << "12.5" << "12.5";
         QTest::addRow("%s negative", e) << ed << "-3" << "-3.0";
-        QTest::addRow("%s grouped", e) << ed << "1,234.50" << "1.0";
-        QTest::addRow("%s dollar", e) << ed << "$12" << "0.0";
-        QTest::addRow("%s trailing text", e) << ed << "12abc" << "12.0";
+        QTest::addRow("%s grouped", e) << ed << "1,234.50" << "1234.5";
+        QTest::addRow("%s dollar", e) << ed << "$12" << "12.0";
     }
 }
 
-void TestMoneyEditors::amountsConvertAsPlainNumbers()
+void TestMoneyEditors::amountsAreReadWhole()
 {
     QFETCH(QString, editor);
     QFETCH(QString, typed);

@@ -269,13 +269,11 @@ void TestDeliveryEntry::typedAmountsAreCleaned_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("total");
     QTest::addColumn<double>("stored");
-    QTest::newRow("minus dropped") << "-4" << "4.00" << 4.0;
+    // An amount keeps its sign; "$" and thousands separators are read, not dropped.
+    QTest::newRow("minus kept") << "-4" << "-4.00" << -4.0;
     QTest::newRow("thousands") << "1,250" << "1250.00" << 1250.0;
     QTest::newRow("dollar") << "$3" << "3.00" << 3.0;
-    QTest::newRow("letters") << "abc" << "0.00" << 0.0;
-    QTest::newRow("blanks") << " 1 2.5 " << "12.50" << 12.5;
-    QTest::newRow("two points") << "12.5.3" << "12.50" << 12.5;
-    QTest::newRow("exponent") << "1e3" << "13.00" << 13.0;
+    QTest::newRow("blanks around") << " 12.5 " << "12.50" << 12.5;
 }
 
 void TestDeliveryEntry::typedAmountsAreCleaned()
@@ -286,13 +284,16 @@ void TestDeliveryEntry::typedAmountsAreCleaned()
     db = test::Fixture::empty(kReference);
     DeliveryEntry* form = openForm();
     form->Mode = "Add";
+    form->tfDate->setText("2024-03-05");
     auto* cash = form->findChild<TextField*>("tfTip_Cash");
     QTest::keyClicks(cash, typed);
     leave(cash);
     QCOMPARE(form->lbTip_Total2->text(), total);
     QCOMPARE(form->lbTotal_Revenue2->text(), total);
     form->findChild<QPushButton*>("pbSave")->click();
+    QCOMPARE(sink->events, QStringList());
     QCOMPARE(db->value("Select Tip_Cash From Delivery").toDouble(), stored);
+    QCOMPARE(db->value("Select Tip_Total From Delivery").toDouble(), stored);
     QCOMPARE(db->value("Select Tip_Total From Delivery"), db->value("Select Revenue From Delivery"));
 }
 
@@ -363,10 +364,11 @@ void TestDeliveryEntry::formWithoutModeSavesAsAdd()
     db = test::Fixture::empty(kReference);
     DeliveryEntry* form = openForm();
     QVERIFY(form->Mode.isEmpty());
+    form->tfDate->setText("2024-03-05");
     QTest::keyClicks(form->findChild<TextField*>("tfName"), "Ann");
     form->findChild<QPushButton*>("pbSave")->click();
     QCOMPARE(db->rows("Select Date, Name, Building_ID, Restaurant_ID, App_ID, Pay, Revenue, Recon_Pay From Delivery"),
-             QStringList{"|Ann|2|12|7|0.0|0.0|0"});
+             QStringList{"2024-03-05|Ann|2|12|7|0.0|0.0|0"});
     QVERIFY(!Window::existing<DeliveryEntry>());
 }
 
@@ -460,6 +462,7 @@ void TestDeliveryEntry::failedSaveKeepsTheForm()
     DeliveryEntry* form = openForm();
     form->Mode = mode;
     form->dbID = 40;
+    form->tfDate->setText("2024-01-02");
     if (mode == "Edit")
         form->LoadRecord();
     if (!sql.isEmpty())

@@ -296,7 +296,6 @@ void TestJournal::editedRowIsWrittenWhenTheEditEnds_data()
     const QString row = "%1|%2|%3|%4";
     QTest::newRow("hours, Tab") << 2 << "7.5" << int(Qt::Key_Tab) << "7.5|c1-2|c2|";
     QTest::newRow("hours, Return") << 2 << "7.5" << int(Qt::Key_Return) << "7.5|c1-2|c2|";
-    QTest::newRow("hours not a number") << 2 << "lots" << int(Qt::Key_Return) << "0.0|c1-2|c2|";
     // Any cell writes the whole row: the empty hours become 0.
     QTest::newRow("custom, Down") << 3 << "9:00" << int(Qt::Key_Down) << "0.0|9:00|c2|";
     QTest::newRow("custom emptied, Up") << 3 << "" << int(Qt::Key_Up) << "0.0||c2|";

@@ -40,6 +40,8 @@ private slots:
     void refusedDayAddsNoDays();
     void textThatIsNoDateIsRefused_data();
     void textThatIsNoDateIsRefused();
+    void moreThanAYearAsksFirst_data();
+    void moreThanAYearAsksFirst();
     void pickWritesTheChosenDay();
     void failedConnection();
     void screenshot();
@@ -216,6 +218,43 @@ void TestMakeDays::textThatIsNoDateIsRefused()
     go(w, text);
     QCOMPARE(sink->take(), QStringList{"msg:Please enter a date in the format of YYYY-MM-DD."});
     QCOMPARE(fx->rows("Select Date from Journal"), QStringList{"2026-01-01"});
+}
+
+void TestMakeDays::moreThanAYearAsksFirst_data()
+{
+    QTest::addColumn<int>("yearsBack");       // the start day: this many years before today ...
+    QTest::addColumn<int>("daysMore");        // ... and this many days earlier still
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("a year exactly: not asked") << 1 << 0 << false << false;
+    QTest::newRow("a year and a day: No adds nothing") << 1 << 1 << true << false;
+    QTest::newRow("a year and a day: Yes adds them") << 1 << 1 << true << true;
+    QTest::newRow("a mistyped century: No") << 100 << 0 << true << false;
+}
+
+void TestMakeDays::moreThanAYearAsksFirst()
+{
+    QFETCH(int, yearsBack);
+    QFETCH(int, daysMore);
+    QFETCH(bool, asked);
+    QFETCH(bool, yes);
+    fx = test::Fixture::empty();
+    auto* w = open();
+    XDate start = XDate::today();
+    start.setYear(start.Year() - yearsBack);
+    start.setDay(start.Day() - daysMore);
+    sink->answers.push_back(yes);
+    go(w, start.SQLDate());
+    const qint64 days = XDate::daysBetween(start, XDate::today());
+    const QString question = "question:This will add the days from " + start.SQLDate() + " to " + daysFromToday(-1)
+        + " to the Journal, more than a year. Do you want to add them?";
+    if (!asked)
+        QCOMPARE(sink->take(), QStringList{kAllDone});
+    else if (yes)
+        QCOMPARE(sink->take(), (QStringList{question, kAllDone}));
+    else
+        QCOMPARE(sink->take(), QStringList{question});
+    QCOMPARE(fx->value("Select count(*) from Journal").toLongLong(), !asked || yes ? days : 0);
 }
 
 void TestMakeDays::pickWritesTheChosenDay()

@@ -1,0 +1,324 @@
+// Every field that saves a number, a date or a time, driven as a driver types into it:
+// what reads is stored exactly (with its sign where the field takes one), and what does
+// not is refused with a beep and a message naming the field, nothing written, the form
+// keeping the typed text and the focus in the field (a Journal cell shows its stored
+// hours again).
+#include <QtTest>
+
+#include "../support/TestSupport.h"
+#include "accounting/Bonuses.h"
+#include "accounting/DepositTracker.h"
+#include "accounting/Deposits.h"
+#include "accounting/EnterDeposit.h"
+#include "deliveries/DeliveryEntry.h"
+#include "expenses/Expenses.h"
+#include "journal/Journal.h"
+#include "journal/Settings.h"
+#include "platform/Controls.h"
+#include "platform/Frame.h"
+#include "platform/XDate.h"
+#include "store/Shared.h"
+
+#include <QLineEdit>
+
+using namespace corvella;
+using namespace corvella::test;
+
+namespace {
+
+enum class Kind { Number, Date, Time };
+
+struct Field {
+    QString window;     // the window class
+    QString control;    // the field's objectName; "hours" is the Journal's hours cell
+    QString stored;     // reads what the field stored
+    QString table;      // every row of it stays as it was after a refusal
+    Kind kind;
+    bool negative;      // a leading minus is read
+    QString refusal;    // the message for a number that does not read
+};
+
+const QList<Field> kFields{
+    {"DeliveryEntry", "tfPay", "Select Pay from Delivery", "Delivery", Kind::Number, true,
+     "Please enter the pay as a number, such as 7.50."},
+    {"DeliveryEntry", "tfTip_App", "Select Tip_App from Delivery", "Delivery", Kind::Number, true,
+     "Please enter the tip in app as a number, such as 5.00."},
+    {"DeliveryEntry", "tfTip_Cash", "Select Tip_Cash from Delivery", "Delivery", Kind::Number, true,
+     "Please enter the tip in cash as a number, such as 5.00."},
+    {"DeliveryEntry", "tfDate", "Select Date from Delivery", "Delivery", Kind::Date, false, ""},
+    {"DeliveryEntry", "tfTime", "Select Time from Delivery", "Delivery", Kind::Time, false, ""},
+    {"Bonuses", "tfAmount", "Select Amount from Bonus where ID=1", "Bonus", Kind::Number, true,
+     "Please enter the amount as a number, such as 1,250.00."},
+    {"Bonuses", "tfDate", "Select Date from Bonus where ID=1", "Bonus", Kind::Date, false, ""},
+    {"Deposits", "tfAmount", "Select Amount from Deposit where ID=1", "Deposit", Kind::Number, true,
+     "Please enter the amount as a number, such as 1,250.00."},
+    {"Deposits", "tfFee", "Select PostmatesFee from Deposit where ID=1", "Deposit", Kind::Number, false,
+     "Please enter the fee as a number of 0 or more, such as 1.50."},
+    {"Deposits", "tfDate", "Select Date from Deposit where ID=1", "Deposit", Kind::Date, false, ""},
+    {"EnterDeposit", "tfAmount", "Select Amount from Deposit", "Deposit", Kind::Number, true,
+     "Please enter the amount as a number, such as 1,250.00."},
+    {"EnterDeposit", "tfDate", "Select Date from Deposit", "Deposit", Kind::Date, false, ""},
+    {"Expenses", "tfAmount", "Select Amount from Expense where ID=1", "Expense", Kind::Number, true,
+     "Please enter the amount as a number, such as 1,250.00."},
+    {"Expenses", "tfDate", "Select Date from Expense where ID=1", "Expense", Kind::Date, false, ""},
+    {"Journal", "hours", "Select Hours_Worked from Journal where ID=2", "Journal", Kind::Number, false,
+     "Please enter the hours worked as a number of 0 or more, such as 7.5."},
+    {"Settings", "tfStiff", "Select StiffThreshold from Settings", "Settings", Kind::Number, true,
+     "Please enter the stiff threshold as a number, such as 1.00."},
+    {"Settings", "tfTipAppThreshold", "Select TipAppThreshold from Settings", "Settings", Kind::Number, true,
+     "Please enter the all tips threshold as a number, such as 5.00."},
+    {"Settings", "tfTipCashThreshold", "Select TipCashThreshold from Settings", "Settings", Kind::Number, true,
+     "Please enter the cash tips threshold as a number, such as 5.00."},
+    {"Settings", "tfPostmatesFee", "Select PostmatesFee from Settings", "Settings", Kind::Number, true,
+     "Please enter the Postmates fee as a number, such as 1.50."},
+    {"Settings", "tfDeposits", "Select PostmatesHistoricalDeposits from Settings", "Settings", Kind::Number, true,
+     "Please enter the historical deposits as a number, such as 1,250.00."},
+    {"Settings", "tfDeliveries", "Select PostmatesHistoricalDeliveries from Settings", "Settings", Kind::Number, true,
+     "Please enter the historical deliveries as a number, such as 1,250."},
+};
+
+const QString kApps = "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES "
+                      "(1, 'DashGo', 'DG', 1, 'true'), (2, 'Grubby', 'GR', 2, 'true');\n";
+
+QString fixtureSql(const QString& window)
+{
+    if (window == "DeliveryEntry")
+        return kApps
+            + "INSERT INTO Building (ID, Name, Address) VALUES (1, 'House', '');\n"
+              "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (11, 'Taco Hut', 1);\n";
+    if (window == "Bonuses")
+        return kApps
+            + "INSERT INTO Bonus (ID, Date, Name, App_ID, Amount, Recon, Notes) "
+              "VALUES (1, '2026-06-01', 'Peak pay', 1, 10, 0, '');\n";
+    if (window == "Deposits")
+        return kApps
+            + "INSERT INTO Deposit (ID, Date, App_ID, Amount, Recon, PostmatesFee, Notes) "
+              "VALUES (1, '2026-06-01', 1, 100, 0, 0.5, '');\n";
+    if (window == "EnterDeposit")
+        return kApps;
+    if (window == "Expenses")
+        return "INSERT INTO Expense_Category (ID, Name, Description) VALUES (1, 'Fuel', '');\n"
+               "INSERT INTO Expense (ID, Date, Name, Amount, Expense_Category_ID, Notes) "
+               "VALUES (1, '2026-06-01', 'Gas', 40, 1, '');\n";
+    if (window == "Journal") {
+        auto day = [](int offset) {
+            XDate d = XDate::today();
+            d.setDay(d.Day() + offset);
+            return d.SQLDate();
+        };
+        return "INSERT INTO Journal_Prefs (Column1) VALUES ('Miles');\n"
+               "INSERT INTO Journal (ID, Date, Hours_Worked) VALUES (1, '" + day(-1) + "', 5), (2, '" + day(0)
+            + "', 3);\n";
+    }
+    return "INSERT INTO Settings (ShowQuickStart, FirstRun, SampleMode, SendChartsToBrowser, StiffThreshold, "
+           "TipAppThreshold, TipCashThreshold, TipAppTotalOrAve, TipCashTotalOrAve, PostmatesFee, "
+           "PostmatesHistoricalDeposits, PostmatesHistoricalDeliveries) "
+           "VALUES (0, 0, 0, 'False', 1.0, 5.0, 3.0, 'total', 'total', 2.0, 6184.52, 612);\n";
+}
+
+// Replaces a line field's text by typing, as a driver does.
+void retype(QLineEdit* f, const QString& text)
+{
+    f->setFocus();
+    f->selectAll();
+    QTest::keyClick(f, Qt::Key_Backspace);
+    QTest::keyClicks(f, text);
+}
+
+QLineEdit* cellEditor(Journal* w)
+{
+    for (auto* e : w->theList->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+QString yearsAhead() { return QString::number(XDate::today().Year() + 2) + "-01-01"; }
+
+} // namespace
+
+class TestSavingFields : public QObject {
+    Q_OBJECT
+    RecordingSink* sink = nullptr;
+    std::unique_ptr<Fixture> fx;
+
+private slots:
+    void initTestCase() { showFrame(1400, 900); }
+    void init()
+    {
+        sink = installSink();
+        code::ResetState();
+        QApplication::setActiveWindow(Frame::get());
+    }
+    void cleanup()
+    {
+        closeAllWindows();
+        fx.reset();
+    }
+
+    void typedValueIsStoredExactlyOrRefused_data();
+    void typedValueIsStoredExactlyOrRefused();
+
+private:
+    // Opens the field's window ready to save (the other fields hold good values), types
+    // into the field and saves as the window saves; returns the field (null for a cell).
+    QWidget* typeAndSave(const Field& f, const QString& typed);
+};
+
+void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");    // empty: refused
+    QTest::addColumn<QString>("refusal");
+
+    const QString dateForm = "Please enter the date as YYYY-MM-DD, such as " + XDate::today().SQLDate() + ".";
+    const QString dateRange = "Please enter a date from 2000-01-01 to " + LatestRecordDate() + ".";
+    const QString timeForm = "Please enter the time as four digits on the 24-hour clock, such as 1731.";
+
+    for (int i = 0; i < kFields.size(); ++i) {
+        const Field& f = kFields[i];
+        const QByteArray name = (f.window + " " + f.control).toLatin1();
+        auto row = [&](const char* inputClass, const QString& typed, const QString& stored, const QString& refusal) {
+            QTest::addRow("%s: %s", name.constData(), inputClass) << i << typed << stored << refusal;
+        };
+        switch (f.kind) {
+        case Kind::Number:
+            row("grouped", "1,250.00", "1250", "");
+            row("dollar", "$7", "7", "");
+            if (f.negative)
+                row("negative", "-5.00", "-5", "");
+            else
+                row("negative", "-5.00", "", f.refusal);
+            row("letters", "abc", "", f.refusal);
+            row("groups of one", "1,2,3", "", f.refusal);
+            row("two points", "12.3.4", "", f.refusal);
+            row("exponent", "1e400", "", f.refusal);
+            row("four hundred nines", QString(400, u'9'), "", f.refusal);
+            break;
+        case Kind::Date:
+            row("leap day", "2024-02-29", "2024-02-29", "");
+            row("no such day", "2023-02-30", "", dateForm);
+            row("letters", "abc", "", dateForm);
+            row("short parts", "2024-3-5", "", dateForm);
+            row("before 2000", "1999-12-31", "", dateRange);
+            row("years ahead", yearsAhead(), "", dateRange);
+            break;
+        case Kind::Time:
+            row("morning", "0930", "0930", "");
+            row("not noted", "", "", "");
+            row("colon", "8:30", "", timeForm);
+            row("three digits", "930", "", timeForm);
+            row("minute 60", "1760", "", timeForm);
+            break;
+        }
+    }
+}
+
+QWidget* TestSavingFields::typeAndSave(const Field& f, const QString& typed)
+{
+    if (f.window == "DeliveryEntry") {
+        auto* form = Window::instance<DeliveryEntry>();
+        form->Show();
+        form->Mode = "Add";
+        retype(form->tfDate, "2024-03-05");
+        retype(form->tfTime, "1731");
+        retype(form->tfPay, "1");
+        auto* field = child<QLineEdit>(form, f.control);
+        retype(field, typed);
+        form->pbSave->click();
+        return field;
+    }
+    if (f.window == "EnterDeposit") {
+        auto* tracker = Window::instance<DepositTracker>();
+        button(tracker, "pbMakeDeposit")->click();
+        auto* dialog = Window::existing<EnterDeposit>();
+        retype(dialog->tfAmount, "10");
+        auto* field = child<QLineEdit>(dialog, f.control);
+        retype(field, typed);
+        dialog->pbSave->click();
+        return field;
+    }
+    if (f.window == "Journal") {
+        auto* w = Window::instance<Journal>();
+        settle();
+        w->theList->EditCell(1, 2);
+        QLineEdit* e = cellEditor(w);
+        if (!e)
+            return nullptr;
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QTest::keyClick(e, Qt::Key_Return);
+        settle();
+        return nullptr;
+    }
+    if (f.window == "Settings") {
+        code::StiffThreshold = 1;
+        code::TipAppThreshold = 5;
+        code::TipCashThreshold = 3;
+        code::PostmatesFee = 2;
+        code::PostmatesHistoricalDeposits = 6184.52;
+        code::PostmatesHistoricalDeliveries = 612;
+        auto* w = Window::instance<Settings>();
+        auto* field = child<TextField>(w, f.control);
+        for (int i = 0; i < w->TabPanel1->count(); ++i)
+            if (w->TabPanel1->widget(i)->isAncestorOf(field))
+                w->TabPanel1->setCurrentIndex(i);
+        // Each keystroke saves what reads; leaving the field refuses what does not.
+        retype(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        return field;
+    }
+    Window* w = f.window == "Bonuses"    ? static_cast<Window*>(Window::instance<Bonuses>())
+              : f.window == "Deposits" ? static_cast<Window*>(Window::instance<Deposits>())
+                                       : static_cast<Window*>(Window::instance<Expenses>());
+    settle();
+    button(w, "pbEdit")->click();
+    auto* field = child<QLineEdit>(w, f.control);
+    retype(field, typed);
+    button(w, "pbSave")->click();
+    return field;
+}
+
+void TestSavingFields::typedValueIsStoredExactlyOrRefused()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    const Field& f = kFields[field];
+    fx = Fixture::empty(fixtureSql(f.window));
+    const QStringList before = fx->rows("Select * from " + f.table);
+    const QString storedBefore = fx->value(f.stored);
+
+    QWidget* w = typeAndSave(f, typed);
+
+    if (refusal.isEmpty()) {
+        QCOMPARE(sink->events, QStringList());
+        const QString value = fx->value(f.stored);
+        if (f.kind == Kind::Number) {
+            QVERIFY2(!value.isEmpty(), "nothing stored");
+            QCOMPARE(value.toDouble(), stored.toDouble());
+        } else {
+            QCOMPARE(value, stored);
+        }
+        return;
+    }
+    QCOMPARE(sink->events, (QStringList{"beep", "msg:" + refusal}));
+    QCOMPARE(fx->rows("Select * from " + f.table), before);
+    if (f.window == "Journal") {
+        // The cell shows the stored hours again, not the text that was refused.
+        QCOMPARE(Window::existing<Journal>()->theList->Cell(1, 2), QString("3.00"));
+        QCOMPARE(storedBefore, QString("3.0"));
+        return;
+    }
+    auto* line = qobject_cast<QLineEdit*>(w);
+    QVERIFY(line);
+    QCOMPARE(line->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), w);
+    if (f.window == "Settings" && f.control == "tfStiff")
+        QCOMPARE(code::StiffThreshold, 1.0);   // the copy is back with the row
+}
+
+QTEST_MAIN(TestSavingFields)
+#include "tst_savingfields.moc"
