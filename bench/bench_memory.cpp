@@ -11,7 +11,6 @@
 #include "Compare.h"
 #include "DataGenerator.h"
 #include "WindowBenches.h"
-#include "platform/Frame.h"
 #include "store/Shared.h"
 
 #include <QFile>
@@ -41,13 +40,7 @@ int main(int argc, char** argv)
 {
     Session session(argc, argv);
     const Options& o = session.options;
-    code::DBFile = session.databasePath();
-    DataShape shape;
-    shape.deliveries = o.deliveries;
-    const DataSummary data = generateDatabase(code::DBFile, o.schema, shape);
-    Frame::get()->resize(1200, 900);
-    Frame::get()->show();
-    settle();
+    const DataSummary data = session.generateAndShow();
 
     const QStringList heavy{QStringLiteral("Deliveries, Not Recon."), QStringLiteral("Delivery Analyzer"),
                             QStringLiteral("Aces"), QStringLiteral("Restaurant Analyzer"),

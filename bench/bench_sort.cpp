@@ -11,7 +11,6 @@
 #include "Compare.h"
 #include "DataGenerator.h"
 #include "analyzer/DeliveryAnalyzer.h"
-#include "platform/Frame.h"
 #include "store/Shared.h"
 
 #include <QElapsedTimer>
@@ -42,12 +41,7 @@ int main(int argc, char** argv)
 {
     Session session(argc, argv);
     const Options& o = session.options;
-    code::DBFile = session.databasePath();
-    DataShape shape;
-    shape.deliveries = o.deliveries;
-    const DataSummary data = generateDatabase(code::DBFile, o.schema, shape);
-    Frame::get()->resize(1200, 900);
-    Frame::get()->show();
+    const DataSummary data = session.generateAndShow();
 
     auto* w = Window::instance<DeliveryAnalyzer>();
     settle();

@@ -15,6 +15,7 @@
 #include "DataGenerator.h"
 #include "platform/Frame.h"
 #include "shell/App.h"
+#include "startup/EndAtFirstPaint.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,16 +35,6 @@ using namespace corvella;
 using namespace corvella::bench;
 
 namespace {
-
-class EndAtFirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            std::_Exit(0);
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The program's start as src/main.cpp makes it, ending at the frame's first paint.
 int child(int argc, char** argv)

@@ -12,7 +12,6 @@
 #include "Compare.h"
 #include "DataGenerator.h"
 #include "WindowBenches.h"
-#include "platform/Frame.h"
 #include "store/Shared.h"
 
 #include <QElapsedTimer>
@@ -25,18 +24,12 @@ int main(int argc, char** argv)
 {
     Session session(argc, argv);
     const Options& o = session.options;
-    code::DBFile = session.databasePath();
     QElapsedTimer t;
     t.start();
-    DataShape shape;
-    shape.deliveries = o.deliveries;
-    const DataSummary data = generateDatabase(code::DBFile, o.schema, shape);
+    const DataSummary data = session.generateAndShow();
     std::printf("database: %d deliveries, %d days (%s to %s), %d customers, %d bonuses, built in %lld ms\n",
                 data.deliveries, data.days, qPrintable(data.firstDay), qPrintable(data.lastDay), data.customers,
                 data.bonuses, static_cast<long long>(t.elapsed()));
-    Frame::get()->resize(1200, 900);
-    Frame::get()->show();
-    settle();
 
     Bare bare(code::DBFile);
     const std::vector<WindowBench> benches = selectBenches(windowBenches(data, bare), o.names);

@@ -1,22 +1,11 @@
 // The start-up bench's yardstick: a bare QMainWindow holding a QMdiArea, linked with Qt
 // Widgets only. It ends the moment its first frame is painted.
+#include "EndAtFirstPaint.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <cstdlib>
 
-namespace {
-class EndAtFirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            std::_Exit(0);
-        return QObject::eventFilter(watched, event);
-    }
-};
-} // namespace
 
 int main(int argc, char** argv)
 {

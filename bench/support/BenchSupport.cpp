@@ -1,5 +1,10 @@
 #include "BenchSupport.h"
 
+#include "Compare.h"
+#include "DataGenerator.h"
+#include "platform/Frame.h"
+#include "store/Shared.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -137,6 +142,18 @@ Session::Session(int& argc, char** argv)
 QString Session::databasePath(const QString& name) const
 {
     return m_dir.filePath(name);
+}
+
+DataSummary Session::generateAndShow()
+{
+    code::DBFile = databasePath();
+    DataShape shape;
+    shape.deliveries = options.deliveries;
+    const DataSummary data = generateDatabase(code::DBFile, options.schema, shape);
+    Frame::get()->resize(1200, 900);
+    Frame::get()->show();
+    settle();
+    return data;
 }
 
 Money drawMoney(std::mt19937& rng)

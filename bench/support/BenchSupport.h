@@ -94,6 +94,8 @@ struct Money {
 };
 Money drawMoney(std::mt19937& rng);
 
+struct DataSummary;
+
 // What a bench's main starts with: the application (offscreen unless QT_QPA_PLATFORM says
 // otherwise), a QuietSink, its options and a temporary folder for the database.
 class Session {
@@ -101,6 +103,9 @@ public:
     Session(int& argc, char** argv);
     // A database file in the temporary folder.
     QString databasePath(const QString& name = QStringLiteral("Corvella.sqlite")) const;
+    // Generates the options' number of deliveries into databasePath(), makes it the
+    // program's database (code::DBFile) and shows the frame.
+    DataSummary generateAndShow();
 
 private:
     bool m_offscreen;
