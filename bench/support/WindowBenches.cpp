@@ -183,25 +183,26 @@ std::vector<WindowBench> windowBenches(const DataSummary& data, Bare& bare)
 
     out.push_back(simple<BuildingAnalyzer>(
         QStringLiteral("Building Analyzer"),
-        {{"Select b.ID, b.Name, d.Tip_Total, d.Revenue From Delivery d Left Join Building b On b.ID = d.Building_ID"
-          " Order By d.Date, d.Time, d.ID", {}}},
+        {{"Select b.ID, b.Name, count(*), sum(d.Tip_Total>0), sum(d.Tip_Total), sum(d.Revenue) From Delivery d"
+          " Left Join Building b On b.ID = d.Building_ID Group By b.ID Order By b.Name", {}}},
         &BuildingAnalyzer::LoadBuildings));
     out.push_back(simple<RestaurantAnalyzer>(
         QStringLiteral("Restaurant Analyzer"),
-        {{"Select r.ID, r.Name, d.Tip_Total, d.Revenue From Delivery d Left Join Restaurant r On r.ID = d.Restaurant_ID"
-          " Order By d.Date, d.Time, d.ID", {}}},
+        {{"Select r.ID, r.Name, count(*), sum(d.Tip_Total>0), sum(d.Tip_Total), sum(d.Revenue) From Delivery d"
+          " Left Join Restaurant r On r.ID = d.Restaurant_ID Group By r.ID Order By r.Name", {}}},
         &RestaurantAnalyzer::LoadRestaurants));
     out.push_back(simple<CuisineAnalyzer>(
         QStringLiteral("Cuisine Analyzer"),
-        {{"Select ID, Name from Cuisine Order By Name, ID", {}},
-         {"Select c.ID, d.Tip_Total, d.Revenue From Cuisine c Join Restaurant r On r.Cuisine_ID = c.ID"
-          " Join Delivery d On d.Restaurant_ID = r.ID Order By r.ID, d.Date, d.Time, d.ID", {}}},
+        {{"Select c.ID, count(*), sum(d.Tip_Total>0), sum(d.Tip_Total), sum(d.Revenue) From Cuisine c"
+          " Join Restaurant r On r.Cuisine_ID = c.ID Join Delivery d On d.Restaurant_ID = r.ID Group By c.ID", {}},
+         {"Select ID, Name from Cuisine Order By Name, ID", {}}},
         &CuisineAnalyzer::LoadData));
     {
         WindowBench b;
         b.name = QStringLiteral("Cuisine Drill Down");
-        b.bare = {{"Select r.ID, r.Name, d.Tip_Total, d.Revenue From Delivery d Left Join Restaurant r On r.ID = d.Restaurant_ID"
-                   " Where 1 And Cast(r.Cuisine_ID As Integer) = ? Order By d.Date, d.Time, d.ID", {1}}};
+        b.bare = {{"Select r.ID, r.Name, count(*), sum(d.Tip_Total>0), sum(d.Tip_Total), sum(d.Revenue) From Delivery d"
+                   " Left Join Restaurant r On r.ID = d.Restaurant_ID Where Cast(r.Cuisine_ID As Integer) = ?"
+                   " Group By r.ID Order By r.Name", {1}}};
         b.open = [] {
             auto* d = static_cast<CuisineDrillDown*>(Window::open(new CuisineDrillDown));
             d->Show();
@@ -213,14 +214,18 @@ std::vector<WindowBench> windowBenches(const DataSummary& data, Bare& bare)
         out.push_back(b);
     }
 
-    const QByteArray tally = "Select Name, Tip_Total, %1 From Delivery Where %2 Order By Date, Time, ID";
+    // The tip reports list one row per customer, names compared without regard to case.
+    const QByteArray tally = "Select Name, count(*), sum(Tip_Total>0), sum(Tip_Total) From Delivery Where %1"
+                             " Group By Name Collate Nocase %2 Order By Name Collate Nocase";
     out.push_back(simple<Aces>(QStringLiteral("Aces"),
-                               {{QByteArray(tally).replace("%1", "Tip_Total").replace("%2", "Name<>?"), {kUnknownCustomer}}},
+                               {{QByteArray(tally).replace("%1", "Name<>?").replace("%2", ""), {kUnknownCustomer}}},
                                &Aces::LoadAces));
-    out.push_back(simple<Stiffs>(
-        QStringLiteral("Stiffs"),
-        {{QByteArray(tally).replace("%1", "Tip_Total").replace("%2", "Tip_Total<=? and Name<>?"), {0.0, kUnknownCustomer}}},
-        &Stiffs::LoadStiffs));
+    out.push_back(simple<Stiffs>(QStringLiteral("Stiffs"),
+                                 {{QByteArray(tally)
+                                       .replace("%1", "Tip_Total<=? and Name<>?")
+                                       .replace("%2", "Having count(*)>=2"),
+                                   {0.0, kUnknownCustomer}}},
+                                 &Stiffs::LoadStiffs));
 
     {
         WindowBench b = simple<DepositTracker>(
