@@ -222,6 +222,7 @@ void Metrics::SaveSize()
 
 void Metrics::Event_Open()
 {
+    m_computed = false;
     Try(QStringLiteral("Something went wrong in Metrics.Open()."), [&] {
         DoneLoading = false;
         SelectedDate = XDate();
@@ -250,6 +251,11 @@ void Metrics::Event_Open()
         DoTotals();
         DoneLoading = true;
     });
+    // Figures that could not be computed are not shown as zeros: the labels stay empty
+    // until a computation succeeds.
+    if (!m_computed)
+        for (const ResultLabel& r : kResults)
+            (this->*(r.member))->clear();
 }
 
 void Metrics::Event_Close()
@@ -428,6 +434,7 @@ void Metrics::DoTotals()
             write(lbTipPayPerHour, QStringLiteral("Tip-pay per hour = $"), Format(tips / hours, kSmallMask));
             write(lbBonusPayPerHour, QStringLiteral("Bonus-pay per hour = $"), Format(bonuses / hours, kSmallMask));
         }
+        m_computed = true;
     });
 }
 

@@ -118,6 +118,7 @@ private slots:
     void datesGoIntoTheQueriesAsValues();
     void failureKeepsEveryFigure_data();
     void failureKeepsEveryFigure();
+    void failureAtOpenShowsNoFigure();
     void dateRuleComputesOnlyForFullOrderedRanges();
     void appChangeComputesAtOnce();
     void pickButtons();
@@ -447,6 +448,22 @@ void TestMetrics::failureKeepsEveryFigure()
     w->tfStartDate->setText("2026-06-02");
     QCOMPARE(text(w, "lbDeliveries"), app == "All" ? QString("Deliveries = 24") : QString("Deliveries = 6"));
     QVERIFY(allTexts(w) != before);
+    QCOMPARE(sink->events, QStringList{});
+}
+
+void TestMetrics::failureAtOpenShowsNoFigure()
+{
+    fx = test::Fixture::empty(weekFixture() + metricsRow("All", "2026-06-01", "2026-06-05"));
+    fx->exec("ALTER TABLE Journal RENAME TO Gone");
+    Metrics* w = open();
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Metrics.DoTotals()."});
+    // No figure was computed: none reads as a zero.
+    QCOMPARE(allTexts(w), QStringList(std::size(kLabels), QString()));
+
+    fx->exec("ALTER TABLE Gone RENAME TO Journal");
+    w->tfStartDate->setText("2026-06-02");
+    QCOMPARE(text(w, "lbDeliveries"), QString("Deliveries = 32"));
+    QCOMPARE(text(w, "lbHours"), QString("Hours worked = 16.00"));
     QCOMPARE(sink->events, QStringList{});
 }
 
