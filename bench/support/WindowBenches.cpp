@@ -1,9 +1,13 @@
 #include "WindowBenches.h"
 
+#include "accounting/Bonuses.h"
 #include "accounting/DepositTracker.h"
+#include "accounting/Deposits.h"
+#include "accounting/Reconcile.h"
 #include "analyzer/DeliveryAnalyzer.h"
 #include "analyzer/DrillDown.h"
 #include "deliveries/Deliveries.h"
+#include "expenses/Expenses.h"
 #include "journal/Journal.h"
 #include "metrics/Metrics.h"
 #include "places/BuildingAnalyzer.h"
@@ -235,6 +239,39 @@ std::vector<WindowBench> windowBenches(const DataSummary& data, Bare& bare)
             &DepositTracker::LoadDeposits);
         out.push_back(b);
     }
+    {
+        WindowBench b;
+        b.name = QStringLiteral("Reconcile");
+        b.bare = {{"Select * From App Order by ListOrder", {}},
+                  {"Select App_ID, sum(Pay) From Delivery where Recon_Pay=0 Group by App_ID", {}},
+                  {"Select App_ID, sum(Tip_App) From Delivery where Recon_Tip=0 Group by App_ID", {}},
+                  {"Select App_ID, sum(Amount) From Bonus where Recon=0 Group by App_ID", {}}};
+        b.open = [] { return static_cast<Window*>(Window::instance<Reconcile>()); };
+        b.reload = [](Window* w) { static_cast<Reconcile*>(w)->UpdateTotals(); };
+        b.rows = listed<Reconcile>;
+        out.push_back(b);
+    }
+    // The record editors list every record as they open.
+    auto editor = [&](const QString& name, const QByteArray& sql, auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        WindowBench b;
+        b.name = name;
+        b.bare = {{sql, {}}};
+        b.open = [] { return static_cast<Window*>(Window::instance<T>()); };
+        b.rows = [](Window* w) { return static_cast<T*>(w)->list()->ListCount(); };
+        out.push_back(b);
+    };
+    editor(QStringLiteral("Expenses"),
+           "Select Expense.*, Expense_Category.Name from Expense left join Expense_Category"
+           " on Expense_Category.ID=Expense.Expense_Category_ID Order by Expense.Date, Expense.ID",
+           static_cast<Expenses*>(nullptr));
+    editor(QStringLiteral("Bonuses"),
+           "Select Bonus.*, App.Name from Bonus left join App on App.ID=Bonus.App_ID Order by Bonus.Date, Bonus.ID",
+           static_cast<Bonuses*>(nullptr));
+    editor(QStringLiteral("Deposits"),
+           "Select Deposit.*, App.Name from Deposit left join App on App.ID=Deposit.App_ID"
+           " Order by Deposit.Date, Deposit.ID",
+           static_cast<Deposits*>(nullptr));
     {
         // The figures of the whole range, all apps.
         WindowBench b;
