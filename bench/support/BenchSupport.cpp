@@ -1,5 +1,10 @@
 #include "BenchSupport.h"
 
+#include "Compare.h"
+#include "DataGenerator.h"
+#include "platform/Frame.h"
+#include "store/Shared.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,11 +37,23 @@ QuietSink* installQuietSink()
     return sink;
 }
 
-QString schemaPath(int argc, char** argv)
+Options parseOptions(int argc, char** argv)
 {
-    return argc > 1
-        ? QString::fromLocal8Bit(argv[1])
-        : QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../data/schema.sql"));
+    Options o;
+    o.schema = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../data/schema.sql"));
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--deliveries" && hasValue)
+            o.deliveries = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (a == "--runs" && hasValue)
+            o.runs = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (a == "--schema" && hasValue)
+            o.schema = QString::fromLocal8Bit(argv[++i]);
+        else
+            o.names << QString::fromLocal8Bit(a);
+    }
+    return o;
 }
 
 void fail(const char* what, sqlite3* db)
@@ -118,13 +135,25 @@ void Statement::step()
 }
 
 Session::Session(int& argc, char** argv)
-    : m_offscreen((preferOffscreen(), true)), app(argc, argv), sink(installQuietSink()), schema(schemaPath(argc, argv))
+    : m_offscreen((preferOffscreen(), true)), app(argc, argv), sink(installQuietSink()), options(parseOptions(argc, argv))
 {
 }
 
 QString Session::databasePath(const QString& name) const
 {
     return m_dir.filePath(name);
+}
+
+DataSummary Session::generateAndShow()
+{
+    code::DBFile = databasePath();
+    DataShape shape;
+    shape.deliveries = options.deliveries;
+    const DataSummary data = generateDatabase(code::DBFile, options.schema, shape);
+    Frame::get()->resize(1200, 900);
+    Frame::get()->show();
+    settle();
+    return data;
 }
 
 Money drawMoney(std::mt19937& rng)
@@ -134,37 +163,6 @@ Money drawMoney(std::mt19937& rng)
     m.tipApp = (rng() % 4 == 0) ? 0.0 : double(rng() % 800) / 100.0;
     m.tipCash = (rng() % 5 == 0) ? double(rng() % 500) / 100.0 : 0.0;
     return m;
-}
-
-QByteArray deliveryDate(int i, int perDay)
-{
-    return firstDay().addDays(i / perDay).toString(Qt::ISODate).toUtf8();
-}
-
-RecordSet select(Database& db, const char* what, const QString& sql, const QVariantList& params)
-{
-    RecordSet rs = db.SQLSelect(sql, params);
-    if (!rs) {
-        std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(db.ErrorMessage()));
-        std::exit(1);
-    }
-    return rs;
-}
-
-qint64 bestNs(const std::function<void()>& run, int runs)
-{
-    run();
-    qint64 best = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        QCoreApplication::processEvents();
-        const qint64 ns = t.nsecsElapsed();
-        if (best < 0 || ns < best)
-            best = ns;
-    }
-    return best;
 }
 
 } // namespace corvella::bench

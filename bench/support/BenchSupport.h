@@ -1,6 +1,6 @@
-// What every benchmark shares: a quiet message sink, the offscreen start, the temporary
-// database built from data/schema.sql with SQLite's C API, and the best-of-N timer.
-// Each bench keeps its own rows and its own measurements.
+// What every benchmark shares: a quiet message sink, the offscreen start, the command line,
+// and the temporary database built from data/schema.sql with SQLite's C API. The rows come
+// from DataGenerator, the window-beside-bare-query timing from Compare.
 #pragma once
 
 #include "platform/Ui.h"
@@ -38,8 +38,18 @@ void preferOffscreen();
 // Installs a QuietSink as the Ui sink and returns it (the Ui owns it).
 QuietSink* installQuietSink();
 
-// The schema named by the first argument, else data/schema.sql of this source tree.
-QString schemaPath(int argc, char** argv);
+// What a bench's command line may say:
+//   --deliveries N   the size of the generated database (default 100000)
+//   --runs N         timed runs of each side after the warm-up (default 5)
+//   --schema FILE    the schema to build from (default data/schema.sql of this tree)
+// and, after the options, names (a bench's choice among its cases).
+struct Options {
+    int deliveries = 100000;
+    int runs = 5;
+    QString schema;
+    QStringList names;
+};
+Options parseOptions(int argc, char** argv);
 
 // Prints "what: SQLite's message" to stderr and ends the bench.
 [[noreturn]] void fail(const char* what, sqlite3* db);
@@ -73,9 +83,6 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
-// The date of the i-th delivery when a driver makes `perDay` a day from 2020-01-01, as yyyy-MM-dd.
-QByteArray deliveryDate(int i, int perDay = 45);
-
 // A delivery's pay and tips as the benches draw them: pay $2.00 to $10.99, an app tip on three
 // deliveries in four, a cash tip on one in five.
 struct Money {
@@ -87,16 +94,18 @@ struct Money {
 };
 Money drawMoney(std::mt19937& rng);
 
-// The first day of the benches' years of work.
-inline QDate firstDay() { return QDate(2020, 1, 1); }
+struct DataSummary;
 
 // What a bench's main starts with: the application (offscreen unless QT_QPA_PLATFORM says
-// otherwise), a QuietSink, the schema to build from and a temporary folder for the database.
+// otherwise), a QuietSink, its options and a temporary folder for the database.
 class Session {
 public:
     Session(int& argc, char** argv);
     // A database file in the temporary folder.
     QString databasePath(const QString& name = QStringLiteral("Corvella.sqlite")) const;
+    // Generates the options' number of deliveries into databasePath(), makes it the
+    // program's database (code::DBFile) and shows the frame.
+    DataSummary generateAndShow();
 
 private:
     bool m_offscreen;
@@ -104,17 +113,10 @@ private:
 public:
     QApplication app;
     QuietSink* sink;
-    const QString schema;
+    const Options options;
 
 private:
     QTemporaryDir m_dir;
 };
-
-// The rows of a query that must run; when it fails, prints "what failed: the message" and ends the bench.
-RecordSet select(Database& db, const char* what, const QString& sql, const QVariantList& params = {});
-
-// Best time in nanoseconds of `runs` runs of `run` (each followed by a pass of the event loop,
-// where list views take in new rows), after one run to warm up.
-qint64 bestNs(const std::function<void()>& run, int runs = 5);
 
 } // namespace corvella::bench

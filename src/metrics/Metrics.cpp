@@ -222,6 +222,7 @@ void Metrics::SaveSize()
 
 void Metrics::Event_Open()
 {
+    m_computed = false;
     Try(QStringLiteral("Something went wrong in Metrics.Open()."), [&] {
         DoneLoading = false;
         SelectedDate = XDate();
@@ -250,6 +251,11 @@ void Metrics::Event_Open()
         DoTotals();
         DoneLoading = true;
     });
+    // Figures that could not be computed are not shown as zeros: the labels stay empty
+    // until a computation succeeds.
+    if (!m_computed)
+        for (const ResultLabel& r : kResults)
+            (this->*(r.member))->clear();
 }
 
 void Metrics::Event_Close()
@@ -316,65 +322,71 @@ void Metrics::pbHelp_Action()
 void Metrics::DoTotals()
 {
     Try(QStringLiteral("Something went wrong in Metrics.DoTotals()."), [&] {
-        const QString range = QStringLiteral("(Date between ? and ?)");
-        const QVariantList rangeParams{tfStartDate->text(), tfEndDate->text()};
-
-        // The single value of a one-row query (NULL when it gives no row).
-        auto value = [&](const QString& sql, const QVariantList& params, const char* field) -> Cell {
-            RecordSet rs = db.SQLSelect(sql, params);
-            if (!rs)
-                throw std::runtime_error(db.ErrorMessage().toStdString());
-            if (rs.AtEnd())
-                return Cell();
-            return rs.Field(QLatin1String(field));
-        };
-        auto write = [](Label* label, const QString& prefix, const QString& text) { label->setText(prefix + text); };
-
         // Hours, days and expenses belong to no app: with one app they are taken in the
         // app's share of the range's deliveries (appCount of allCount).
         const bool allApps = same(pmApp->Text(), QStringLiteral("All"));
-        QString appClause = QStringLiteral("App_ID>0");
-        QVariantList appParams = rangeParams;
+        QVariantList params{tfStartDate->text(), tfEndDate->text()};
+        if (!allApps)
+            params << pmApp->RowTag(pmApp->ListIndex()).toString();
+
+        // Every figure of the range in one pass over each table, read before any label is
+        // written: a query that fails leaves every label as it was.
+        const QString app = allApps ? QStringLiteral("App_ID>0") : QStringLiteral("App_ID=?3");
+        const QString ofApp = QStringLiteral("CASE WHEN %1 THEN %2 END");
+        const QString range = QStringLiteral("(Date between ?1 and ?2)");
+        const QString sql =
+            QStringLiteral("Select * From "
+                           "(Select count(*) as allCount, count(%1) as deliveries, sum(%2) as revenue, sum(%3) as pay, "
+                           "sum(%4) as tips, count(%5) as tipped, sum(%6) as cashTips From Delivery Where %7) as d, "
+                           "(Select sum(Hours_Worked) as hours, count(CASE WHEN (Hours_Worked+0)>0 THEN 1 END) as days "
+                           "From Journal Where %7) as j, "
+                           "(Select sum(Amount) as bonus From Bonus Where %7 and %8) as b, "
+                           "(Select sum(Amount) as expenses From Expense Where %7) as e")
+                .arg(ofApp.arg(app, QStringLiteral("1")), ofApp.arg(app, QStringLiteral("Revenue")),
+                     ofApp.arg(app, QStringLiteral("Pay")), ofApp.arg(app, QStringLiteral("Tip_Total")),
+                     ofApp.arg(app + QStringLiteral(" and Tip_Total>0"), QStringLiteral("1")),
+                     ofApp.arg(app, QStringLiteral("Tip_Cash")), range, app);
+        RecordSet rs = db.SQLSelect(sql, params);
+        if (!rs || rs.AtEnd())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
+        auto field = [&](const char* name) { return Cell(rs.Field(QLatin1String(name))); };
+
         qint64 appCount = 1, allCount = 1;
         if (!allApps) {
-            appClause = QStringLiteral("App_ID=?");
-            appParams << pmApp->RowTag(pmApp->ListIndex()).toString();
-            allCount = value(QStringLiteral("Select count(*) as x from Delivery where ") + range, rangeParams, "x")
-                           .IntegerValue();
-            appCount = value(QStringLiteral("Select count(*) as x from Delivery where ") + range
-                                 + QStringLiteral(" and ") + appClause,
-                             appParams, "x")
-                           .IntegerValue();
+            allCount = field("allCount").IntegerValue();
+            appCount = field("deliveries").IntegerValue();
             // An app in a range without deliveries has no share.
             if (allCount == 0)
                 appCount = 0, allCount = 1;
         }
         auto share = [&](double v) { return allApps ? v : v * double(appCount) / double(allCount); };
-        auto ofApp = [&](const QString& select) { return select + range + QStringLiteral(" and ") + appClause; };
 
-        // 1: hours
-        const Cell hoursCell = value(QStringLiteral("Select sum(Hours_Worked) as hours from Journal where ") + range,
-                                     rangeParams, "hours");
-        double hours = hoursCell.isNull() ? 0 : hoursCell.DoubleValue();
-        hours = share(hours);
+        const Cell hoursCell = field("hours");
+        const double hours = share(hoursCell.isNull() ? 0 : hoursCell.DoubleValue());
+        const double bonuses = RoundCents(field("bonus").DoubleValue());
+        const double revenue = bonuses + RoundCents(field("revenue").DoubleValue());
+        const qint64 deliveries = field("deliveries").IntegerValue();
+        // A day without hours entered is no working day; an app's share of whole days has
+        // its fraction dropped, in exact arithmetic.
+        qint64 days = field("days").IntegerValue();
+        const qint64 workedDays = days;
+        if (days > 0 && !allApps)
+            days = days * appCount / allCount;
+        const Cell expensesCell = field("expenses");
+        const bool hasExpenses = !expensesCell.isNull() && RoundCents(expensesCell.DoubleValue()) != 0;
+        const double expenses = hasExpenses ? share(RoundCents(expensesCell.DoubleValue())) : 0;
+        const double profit = revenue - expenses;
+        const double pay = RoundCents(field("pay").DoubleValue());
+        const double tips = RoundCents(field("tips").DoubleValue());
+        const double tipped = field("tipped").DoubleValue();
+        const double cashTips = RoundCents(field("cashTips").DoubleValue());
+
+        auto write = [](Label* label, const QString& prefix, const QString& text) { label->setText(prefix + text); };
         write(lbHours, QStringLiteral("Hours worked = "), Format(hours, kTotalMask));
-
-        // 2, 3: bonuses and revenue
-        const double bonuses = RoundCents(
-            value(ofApp(QStringLiteral("Select sum(Amount) as bonus from Bonus where ")), appParams, "bonus").DoubleValue());
         write(lbIncomeFromBonuses, QStringLiteral("Revenue from bonuses = $"), Format(bonuses, kTotalMask));
-        const double revenue = bonuses
-            + RoundCents(value(ofApp(QStringLiteral("Select sum(Revenue) as revenue from Delivery where ")), appParams,
-                          "revenue")
-                        .DoubleValue());
         write(lbRevenue, QStringLiteral("Revenue = $"), Format(revenue, kTotalMask));
         if (hours > 0)
             write(lbDollarsPerHour, QStringLiteral("Dollars per hour = $"), Format(revenue / hours, kRateMask));
-
-        // 4: deliveries
-        const qint64 deliveries =
-            value(ofApp(QStringLiteral("Select count(*) as deliveries from Delivery where ")), appParams, "deliveries")
-                .IntegerValue();
         if (deliveries > 0) {
             write(lbDeliveries, QStringLiteral("Deliveries = "), Format(double(deliveries), kCountMask));
             write(lbRevenuePerDelivery, QStringLiteral("Revenue per delivery = $"),
@@ -383,15 +395,7 @@ void Metrics::DoTotals()
                 write(lbDeliveriesPerHour, QStringLiteral("Deliveries per hour = "),
                       Format(double(deliveries) / hours, kTotalMask));
         }
-
-        // 5: days worked (a day without hours entered is no working day)
-        qint64 days = value(QStringLiteral("Select count(*) as days from Journal where (Hours_Worked+0)>0 and ") + range,
-                            rangeParams, "days")
-                          .IntegerValue();
-        if (days > 0) {
-            // The share of whole days, its fraction dropped, in exact arithmetic.
-            if (!allApps)
-                days = days * appCount / allCount;
+        if (workedDays > 0) {
             write(lbDaysWorked, QStringLiteral("Days worked = "), QString::number(days));
             if (days > 0) {
                 write(lbDeliveriesPerDay, QStringLiteral("Deliveries per day = "),
@@ -400,13 +404,7 @@ void Metrics::DoTotals()
                 write(lbHoursPerDay, QStringLiteral("Hours worked per day = "), Format(hours / double(days), kRateMask));
             }
         }
-
-        // 6: expenses
-        double expenses = 0;
-        const Cell expensesCell = value(QStringLiteral("Select sum(Amount) as expenses from Expense where ") + range,
-                                        rangeParams, "expenses");
-        if (!expensesCell.isNull() && RoundCents(expensesCell.DoubleValue()) != 0) {
-            expenses = share(RoundCents(expensesCell.DoubleValue()));
+        if (hasExpenses) {
             write(lbExpenses, QStringLiteral("Expenses = $"), Format(expenses, kTotalMask));
             if (hours > 0)
                 write(lbExpensesPerHour, QStringLiteral("Expenses per hour = $"), Format(expenses / hours, kSmallMask));
@@ -414,8 +412,6 @@ void Metrics::DoTotals()
                 write(lbExpensesPerDelivery, QStringLiteral("Expenses per delivery = $"),
                       Format(expenses / double(deliveries), kSmallMask));
         }
-
-        const double profit = revenue - expenses;
         write(lbProfit, QStringLiteral("Profit = $"), Format(profit, kTotalMask));
         if (hours > 0)
             write(lbProfitPerHour, QStringLiteral("Profit per hour = $"), Format(profit / hours, kTotalMask));
@@ -424,32 +420,21 @@ void Metrics::DoTotals()
         if (deliveries > 0)
             write(lbProfitPerDelivery, QStringLiteral("Profit per delivery = $"),
                   Format(profit / double(deliveries), kTotalMask));
-
-        // 7 to 10: pay, tips, tipped deliveries and cash tips
-        const double pay =
-            RoundCents(value(ofApp(QStringLiteral("Select sum(Pay) as pay from Delivery where ")), appParams, "pay").DoubleValue());
         write(lbIncomeFromPay, QStringLiteral("Revenue from pay = $"), Format(pay, kTotalMask));
-        const double tips = RoundCents(
-            value(ofApp(QStringLiteral("Select sum(Tip_Total) as tips from Delivery where ")), appParams, "tips").DoubleValue());
         write(lbIncomeFromTips, QStringLiteral("Revenue from tips = $"), Format(tips, kTotalMask));
-        const double tipped =
-            value(ofApp(QStringLiteral("Select count(*) as total from Delivery where Tip_Total>0 and ")), appParams, "total")
-                .DoubleValue();
         if (deliveries > 0) {
             write(lbPercentTipping, QStringLiteral("Percent tipping = "), Format(tipped / double(deliveries), kPercentMask));
             write(lbAverageTip, QStringLiteral("Average tip per delivery = $"), Format(tips / double(deliveries), kTotalMask));
         }
         if (tipped > 0)
             write(lbAverageTipSize, QStringLiteral("Average tip size = $"), Format(tips / tipped, kTotalMask));
-        const double cashTips = RoundCents(
-            value(ofApp(QStringLiteral("Select sum(Tip_Cash) as cashTips from Delivery where ")), appParams, "cashTips")
-                .DoubleValue());
         write(lbCashTips, QStringLiteral("Cash tips = $"), Format(cashTips, kTotalMask));
         if (hours > 0) {
             write(lbDeliveryPayPerHour, QStringLiteral("Delivery-pay per hour = $"), Format(pay / hours, kSmallMask));
             write(lbTipPayPerHour, QStringLiteral("Tip-pay per hour = $"), Format(tips / hours, kSmallMask));
             write(lbBonusPayPerHour, QStringLiteral("Bonus-pay per hour = $"), Format(bonuses / hours, kSmallMask));
         }
+        m_computed = true;
     });
 }
 

@@ -24,7 +24,7 @@ public:
     bool DoneLoading = false;
 
     // Computes every figure for the range in the date fields and the chosen app and writes
-    // the result labels. Reports its own failures.
+    // the result labels. Reports its own failures; a failure leaves every label as it was.
     void DoTotals();
 
     // Controls, named as the window creates them.
@@ -88,6 +88,9 @@ private:
     void DateChanged(TextField* field);
     // Lets the picker choose a day for field.
     void PickDate(TextField* field, const QString& failureMessage);
+
+    // Whether the labels show figures computed since the window opened.
+    bool m_computed = false;
 };
 
 } // namespace corvella

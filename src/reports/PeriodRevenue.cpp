@@ -139,21 +139,38 @@ QString PeriodRevenue::AppTag() const
     return pmApp->RowTag(pmApp->ListIndex()).toString();
 }
 
-bool PeriodRevenue::RowHolds(int row, const QString& key) const
+void PeriodRevenue::IndexRows()
 {
-    return theList->Cell(row, 0).compare(key, Qt::CaseInsensitive) == 0;
+    m_firstRowOfKey.clear();
+    m_firstRowOfKey.reserve(theList->ListCount());
+    for (int row = 0; row < theList->ListCount(); ++row)
+        RowAdded(row);
+}
+
+void PeriodRevenue::RowAdded(int row)
+{
+    const QString key = theList->Cell(row, 0).toCaseFolded();
+    if (!m_firstRowOfKey.contains(key))
+        m_firstRowOfKey.insert(key, row);
+}
+
+int PeriodRevenue::FindRow(const QString& key) const
+{
+    return m_firstRowOfKey.value(key.toCaseFolded(), -1);
 }
 
 bool PeriodRevenue::AddToList(const QString& key, double amount)
 {
     return Try(m_design.addMessage, [&] {
+        // Outside a merge the list may have changed since the index was made.
+        if (!m_merging)
+            IndexRows();
+        const int row = FindRow(key);
+        if (row < 0)
+            return false;
         const int column = m_design.revenueColumn;
-        for (int row = 0; row < theList->ListCount(); ++row)
-            if (RowHolds(row, key)) {
-                theList->setCell(row, column, Format(Val(theList->Cell(row, column)) + amount, kMoneyMask));
-                return true;
-            }
-        return false;
+        theList->setCell(row, column, Format(Val(theList->Cell(row, column)) + amount, kMoneyMask));
+        return true;
     });
 }
 
@@ -163,11 +180,19 @@ void PeriodRevenue::IncludeBonuses(const QString& sql, const QVariantList& param
     RecordSet rs = db.SQLSelect(sql, params);
     if (!rs)
         throw std::runtime_error("bonus query failed");
+    IndexRows();
+    m_merging = true;
+    struct EndMerge {
+        bool& merging;
+        ~EndMerge() { merging = false; }
+    } endMerge{m_merging};
     for (; !rs.AtEnd(); rs.MoveNext()) {
         const QString key = rs.Field(keyField).StringValue();
         const double amount = rs.Field("amount").DoubleValue();
-        if (!AddToList(key, amount))
+        if (!AddToList(key, amount)) {
             theList->AddRow(bonusOnly(key, Format(amount, kMoneyMask)));
+            RowAdded(theList->LastIndex());
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "store/WindowState.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QRect>
 #include <functional>
 #include <vector>
@@ -65,8 +66,13 @@ protected:
     // The comparison of the list: true when the column compares as a number, with the
     // column whose numbers decide in *source.
     virtual bool NumericColumn(int column, int* source) const = 0;
-    // Whether a list row holds the key of a bonus (default: cell 0 equals it).
-    virtual bool RowHolds(int row, const QString& key) const;
+    // The bonus merge's lookup of the first list row that holds a bonus key (default: the
+    // first row whose cell 0 equals the key, case aside). IndexRows learns the list as it
+    // stands, RowAdded one row appended after it, and FindRow answers from what they learnt
+    // (-1: no row), so that a merge costs one pass over the list, not one per bonus.
+    virtual void IndexRows();
+    virtual void RowAdded(int row);
+    virtual int FindRow(const QString& key) const;
 
     // Runs the window's load under its message.
     void Load();
@@ -90,6 +96,8 @@ private:
     WindowLayout layout() const;
     void DoubleClicked();
     Design m_design;
+    QHash<QString, int> m_firstRowOfKey; // case-folded cell 0 -> first row holding it
+    bool m_merging = false;              // the index is current while a merge runs
 };
 
 } // namespace corvella

@@ -4,6 +4,7 @@
 #include "platform/Ui.h"
 #include "platform/XDate.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace corvella {
@@ -95,9 +96,53 @@ void Weekly::LoadRows()
     SelectLast();
 }
 
-bool Weekly::RowHolds(int row, const QString& date) const
+void Weekly::IndexRows()
 {
-    return date >= theList->Cell(row, 0) && date <= theList->Cell(row, 1);
+    m_weeks.clear();
+    m_weeks.reserve(theList->ListCount());
+    m_dayRows.clear();
+    m_otherRows.clear();
+    m_ordered = true;
+    for (int row = 0; row < theList->ListCount(); ++row) {
+        Range r{theList->Cell(row, 0), theList->Cell(row, 1)};
+        if (r.first > r.second || (!m_weeks.empty() && m_weeks.back().second >= r.first))
+            m_ordered = false;
+        m_weeks.push_back(std::move(r));
+    }
+}
+
+void Weekly::RowAdded(int row)
+{
+    Range r{theList->Cell(row, 0), theList->Cell(row, 1)};
+    if (r.first != r.second)
+        m_otherRows.emplace_back(std::move(r), row);
+    else if (!m_dayRows.contains(r.first))
+        m_dayRows.insert(r.first, row);
+}
+
+int Weekly::FindRow(const QString& date) const
+{
+    auto holds = [&](const Range& r) { return date >= r.first && date <= r.second; };
+    int found = -1;
+    if (m_ordered) {
+        // The last week starting at or before the date is the only one that can hold it.
+        auto after = std::upper_bound(m_weeks.begin(), m_weeks.end(), date,
+                                      [](const QString& d, const Range& r) { return d < r.first; });
+        if (after != m_weeks.begin() && holds(*std::prev(after)))
+            found = int(std::prev(after) - m_weeks.begin());
+    } else {
+        auto it = std::find_if(m_weeks.begin(), m_weeks.end(), holds);
+        if (it != m_weeks.end())
+            found = int(it - m_weeks.begin());
+    }
+    if (found >= 0)
+        return found;
+    // Rows added later come after every week; of those the first one holding the date.
+    found = m_dayRows.value(date, -1);
+    for (const auto& [range, row] : m_otherRows)
+        if (holds(range) && (found < 0 || row < found))
+            found = row;
+    return found;
 }
 
 bool Weekly::NumericColumn(int column, int*) const

@@ -116,7 +116,9 @@ private slots:
     void ratesLossesAndLargeCounts();
     void totalsAreExactToTheCent();
     void datesGoIntoTheQueriesAsValues();
-    void failureKeepsWhatWasWritten();
+    void failureKeepsEveryFigure_data();
+    void failureKeepsEveryFigure();
+    void failureAtOpenShowsNoFigure();
     void dateRuleComputesOnlyForFullOrderedRanges();
     void appChangeComputesAtOnce();
     void pickButtons();
@@ -418,17 +420,51 @@ void TestMetrics::datesGoIntoTheQueriesAsValues()
     QCOMPARE(fx->value("SELECT count(*) FROM Delivery"), QString("42"));
 }
 
-void TestMetrics::failureKeepsWhatWasWritten()
+void TestMetrics::failureKeepsEveryFigure_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("app");
+    QTest::newRow("deliveries") << "Delivery" << "All";
+    QTest::newRow("hours") << "Journal" << "All";
+    QTest::newRow("bonuses") << "Bonus" << "DD";
+    QTest::newRow("expenses") << "Expense" << "DD";
+}
+
+void TestMetrics::failureKeepsEveryFigure()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, app);
+    fx = test::Fixture::empty(weekFixture() + metricsRow(app, "2026-06-01", "2026-06-05"));
+    Metrics* w = open();
+    const QStringList before = allTexts(w);
+    fx->exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(table));
+    w->tfEndDate->setText("2026-06-04");
+    // Said once; no figure of the new range, none shown as zero: the old ones stay.
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Metrics.DoTotals()."});
+    QCOMPARE(allTexts(w), before);
+
+    // With the table back, the next change computes the new range.
+    fx->exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(table));
+    w->tfStartDate->setText("2026-06-02");
+    QCOMPARE(text(w, "lbDeliveries"), app == "All" ? QString("Deliveries = 24") : QString("Deliveries = 6"));
+    QVERIFY(allTexts(w) != before);
+    QCOMPARE(sink->events, QStringList{});
+}
+
+void TestMetrics::failureAtOpenShowsNoFigure()
 {
     fx = test::Fixture::empty(weekFixture() + metricsRow("All", "2026-06-01", "2026-06-05"));
+    fx->exec("ALTER TABLE Journal RENAME TO Gone");
     Metrics* w = open();
-    mark(w);
-    fx->exec("DROP TABLE Bonus");
-    w->tfEndDate->setText("2026-06-04");
     QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Metrics.DoTotals()."});
+    // No figure was computed: none reads as a zero.
+    QCOMPARE(allTexts(w), QStringList(std::size(kLabels), QString()));
+
+    fx->exec("ALTER TABLE Gone RENAME TO Journal");
+    w->tfStartDate->setText("2026-06-02");
+    QCOMPARE(text(w, "lbDeliveries"), QString("Deliveries = 32"));
     QCOMPARE(text(w, "lbHours"), QString("Hours worked = 16.00"));
-    QCOMPARE(text(w, "lbIncomeFromBonuses"), QString("-"));
-    QCOMPARE(text(w, "lbRevenue"), QString("-"));
+    QCOMPARE(sink->events, QStringList{});
 }
 
 void TestMetrics::dateRuleComputesOnlyForFullOrderedRanges()
