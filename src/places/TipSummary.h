@@ -80,8 +80,8 @@ QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue);
 // Whether a filter popup's text stands for every entry ("All", in any letter case).
 bool IsAllEntry(const QString& text);
 
-// The average tip of a summary label, after its "Ave. Tip = ": "$2.50", "-$2.50".
-inline const QString kAveTipLabelMask = QStringLiteral("$#0.00;-$#0.00");
+// The tip figures of the summary labels: "Ave. Tip = $2.50", "Total Tips = -$6.00".
+inline const QString kTipLabelMask = QStringLiteral("$#0.00;-$#0.00");
 
 // The base of the place windows: the list of tip summary rows and the window's connection.
 class TipSummaryWindow : public Window {
