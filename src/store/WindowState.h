@@ -27,6 +27,7 @@ struct WindowLayout {
     QRadioButton* rbMulti = nullptr;
     PopupMenu* pmMetric = nullptr;      // Misc1: the chosen index as an integer
     QComboBox* threshold = nullptr;     // Threshold: the chosen index
+    // A stored index of pmMetric or threshold that names no entry chooses the first one.
     TextField* startDate = nullptr;     // StartDate
     TextField* endDate = nullptr;       // EndDate
 };

@@ -99,6 +99,8 @@ private slots:
     void viewerErrorAndFallback();
     void opensWithoutRow();
     void restoresAndSavesItsRow();
+    void storedMetricOutOfRange_data();
+    void storedMetricOutOfRange();
     void opensWithoutItsDatabase();
     void screenshot();
 
@@ -502,6 +504,32 @@ void TestCharts::restoresAndSavesItsRow()
     w = open();
     QCOMPARE(w->Left(), 100);
     QCOMPARE(w->pmApp->Text(), QString("All"));
+    QCOMPARE(sink->events, QStringList{});
+}
+
+void TestCharts::storedMetricOutOfRange_data()
+{
+    QTest::addColumn<QString>("misc1");
+    QTest::newRow("below the first") << "-1";
+    QTest::newRow("past the last") << "9";
+    QTest::newRow("far past") << "4000000000";
+}
+
+void TestCharts::storedMetricOutOfRange()
+{
+    QFETCH(QString, misc1);
+    fx = test::Fixture::empty(monthsFixture() + chartsRow("DD", 0, 80, 90, 500, 600));
+    fx->exec("UPDATE WindowPositions SET Misc1=? WHERE Name='Charts'", {misc1});
+    Charts* w = open();
+    // No message: the default metric, the rest of the row as stored.
+    QCOMPARE(sink->events, QStringList{});
+    QCOMPARE(w->pmMetric->Text(), QString("Revenue"));
+    QCOMPARE(w->pmApp->Text(), QString("DD"));
+    QCOMPARE(w->Width(), 600);
+    QCOMPARE(dataOf(w->ChartHTML), QString("['Month', 'Revenue'], ['2026-06',510.00], ['2026-07',620.00]"));
+    w->Close();
+    test::settle();
+    QCOMPARE(fx->value("SELECT Misc1 FROM WindowPositions WHERE Name='Charts'"), QString("0"));
     QCOMPARE(sink->events, QStringList{});
 }
 

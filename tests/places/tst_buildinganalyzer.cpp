@@ -41,6 +41,8 @@ private slots:
     void drillDownListsTheRowsDeliveries_data();
     void drillDownListsTheRowsDeliveries();
     void stateIsSavedAndRestored();
+    void storedThresholdOutOfRange_data();
+    void storedThresholdOutOfRange();
     void noDeliveriesGivesAnEmptyList();
     void suppliedSampleScreenshot();
 
@@ -261,6 +263,35 @@ void TestBuildingAnalyzer::stateIsSavedAndRestored()
     QCOMPARE(w->Height(), 150);
     QCOMPARE(w->Top(), 100);
     QCOMPARE(w->Left(), 100);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestBuildingAnalyzer::storedThresholdOutOfRange_data()
+{
+    QTest::addColumn<QString>("threshold");
+    QTest::newRow("below the first") << "-1";
+    QTest::newRow("past the last") << "31";
+    QTest::newRow("far past") << "4000000000";
+}
+
+void TestBuildingAnalyzer::storedThresholdOutOfRange()
+{
+    QFETCH(QString, threshold);
+    fx = Fixture::empty(kApps + kBuildings + placeDelivery(1, "2026-06-01", "1", "1", 1, 2, 5)
+                        + "INSERT INTO WindowPositions (Name, Top, Left, Height, Width, List1Columns, App, Threshold) "
+                          "VALUES ('Building Analyzer', 120, 80, 400, 600, '45,150,70,50,50,75,*', 'UE', '"
+                        + threshold + "');\n");
+    auto* w = open();
+    // No message: the first item, the rest of the row as stored, the list loaded.
+    QVERIFY(sink->events.isEmpty());
+    auto* cb = w->findChild<QComboBox*>("cbDeliveries");
+    QCOMPARE(cb->currentIndex(), 0);
+    QCOMPARE(cb->currentText(), QString("1"));
+    QCOMPARE(w->findChild<PopupMenu*>("pmApp")->Text(), QString("UE"));
+    QCOMPARE(w->Top(), 120);
+    QCOMPARE(listRows(w->theList, 1), QStringList({"1|Tower#1"}));
+    w->Close();
+    QCOMPARE(fx->value("Select Threshold from WindowPositions where Name='Building Analyzer'"), QString("0"));
     QVERIFY(sink->events.isEmpty());
 }
 
