@@ -128,6 +128,7 @@ void TestQuickStart::sampleDataWindow()
     QMdiSubWindow* sub = w->subWindow();
     QCOMPARE(sub->contentsRect().size(), QSize(600, 231));
     QVERIFY(sub->contentsRect().contains(QRect(label->mapTo(sub, QPoint(0, 0)), label->size())));
+    test::saveShot(w, "sample-data.png");
     QVERIFY(label->text().startsWith("Corvella comes with a sample database consisting of mock deliveries, "
                                      "restaurants, expenses, etc."));
     QCOMPARE(label->text().count("\n\n"), 2);
