@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "PlacesTest.h"
+#include "accounting/Reconcile.h"
 #include "analyzer/DeliveryAnalyzer.h"
 #include "deliveries/DeliveryEntry.h"
 #include "places/CuisineAnalyzer.h"
@@ -14,8 +15,8 @@ using namespace corvella;
 using namespace corvella::test;
 
 namespace {
-// One restaurant of one cuisine, two deliveries: a tip of 1.00 (so the tips are summed from
-// it on) then a refund of 7.00; revenue 5.00 then -20.00.
+// One restaurant of one cuisine, two unreconciled deliveries: a tip of 1.00 (so the tips are
+// summed from it on) then a refund of 7.00; revenue 5.00 then -20.00.
 const QString kFixture = kApps
     + QStringLiteral("INSERT INTO Cuisine (ID, Name) VALUES (1, 'Thai');\n"
                      "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (1, 'Wok', 1);\n"
@@ -23,7 +24,8 @@ const QString kFixture = kApps
                      "INSERT INTO WindowPositions (Name, Top, Left, Height, Width, List1Columns, App, StartDate, "
                      "EndDate) VALUES ('Delivery Analyzer', 100, 100, 478, 1195, "
                      "'30,70,40,100,150,150,150,40,50,75,75,75,85,*', 'All', '2026-01-01', '2026-12-31');\n")
-    + placeDelivery(1, "2026-06-01", "1", "1", 1, 1.00, 5) + placeDelivery(2, "2026-06-02", "1", "1", 1, -7.00, -20);
+    + placeDelivery(1, "2026-06-01", "1", "1", 1, 1.00, 5) + placeDelivery(2, "2026-06-02", "1", "1", 1, -7.00, -20)
+    + QStringLiteral("UPDATE Delivery SET Recon_Pay = 0, Recon_Tip = 0;\n");
 
 // The texts of the named labels of a window, as "name=text".
 QStringList labelTexts(Window* w, const QStringList& names)
@@ -67,6 +69,9 @@ void TestNegativeLabels::labelsKeepTheSign_data()
                                        << QStringList{"lbRevenuePerDelivery=Revenue Per Delivery: -$7.50"};
     QTest::newRow("Delivery Analyzer subtotal")
         << "DeliveryAnalyzer subtotal" << QStringList{"lbRevenuePerDelivery=Revenue Per Delivery: -$20.00"};
+    // The total puts "$" before the figure; the cells leave a negative amount empty. (The
+    // Deposit Tracker's and Postmates Totals' negative totals are in their own tables.)
+    QTest::newRow("Reconcile") << "Reconcile" << QStringList{"lbTotal=$-6.00"};
     // The stored delivery with the refund, opened for editing.
     QTest::newRow("Delivery Entry") << "DeliveryEntry"
                                     << QStringList{"lbTip_Total2=-7.00", "lbTotal_Revenue2=-20.00"};
@@ -87,6 +92,8 @@ void TestNegativeLabels::labelsKeepTheSign()
         auto* d = static_cast<CuisineDrillDown*>(Window::open(new CuisineDrillDown));
         d->LoadRestaurants(1, 0);
         w = d;
+    } else if (window == "Reconcile") {
+        w = Window::instance<Reconcile>();
     } else if (window == "DeliveryEntry") {
         auto* e = Window::instance<DeliveryEntry>();
         e->dbID = 2;
