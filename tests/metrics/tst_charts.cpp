@@ -424,7 +424,7 @@ void TestCharts::oneDrawingPerDrag()
     QTest::mousePress(sub, Qt::LeftButton, {}, grip);
     for (int i = 1; i <= 10; ++i) {
         QTest::mouseMove(sub, grip + QPoint(4 * i, 3 * i));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
     }
     QTest::mouseRelease(sub, Qt::LeftButton, {}, grip + QPoint(40, 30));
     QCOMPARE(w->size(), before + QSize(40, 30));
