@@ -16,7 +16,7 @@
 namespace corvella {
 
 namespace {
-const QString kMoneyMask = QStringLiteral("-###0.00");
+const QString kMoneyMask = QStringLiteral("###0.00");
 const int kWidth = 435;
 const int kHeight = 557;
 

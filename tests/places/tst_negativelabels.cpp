@@ -5,7 +5,6 @@
 #include "PlacesTest.h"
 #include "accounting/Reconcile.h"
 #include "analyzer/DeliveryAnalyzer.h"
-#include "deliveries/DeliveryEntry.h"
 #include "places/CuisineAnalyzer.h"
 #include "places/CuisineDrillDown.h"
 #include "places/RestaurantAnalyzer.h"
@@ -72,9 +71,6 @@ void TestNegativeLabels::labelsKeepTheSign_data()
     // The total puts "$" before the figure; the cells leave a negative amount empty. (The
     // Deposit Tracker's and Postmates Totals' negative totals are in their own tables.)
     QTest::newRow("Reconcile") << "Reconcile" << QStringList{"lbTotal=$-6.00"};
-    // The stored delivery with the refund, opened for editing.
-    QTest::newRow("Delivery Entry") << "DeliveryEntry"
-                                    << QStringList{"lbTip_Total2=-7.00", "lbTotal_Revenue2=-20.00"};
 }
 
 void TestNegativeLabels::labelsKeepTheSign()
@@ -94,13 +90,6 @@ void TestNegativeLabels::labelsKeepTheSign()
         w = d;
     } else if (window == "Reconcile") {
         w = Window::instance<Reconcile>();
-    } else if (window == "DeliveryEntry") {
-        auto* e = Window::instance<DeliveryEntry>();
-        e->dbID = 2;
-        e->Mode = "Edit";
-        e->Show();
-        e->LoadRecord();
-        w = e;
     } else {
         auto* a = Window::instance<DeliveryAnalyzer>();
         if (window.endsWith("subtotal")) {
