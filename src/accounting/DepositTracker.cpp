@@ -18,7 +18,8 @@ constexpr int kDesignHeight = 262;
 constexpr int colAmount = 2;
 constexpr int colID = 99;
 const QString kAmountMask = QStringLiteral("######.00;;");
-const QString kTotalMask = QStringLiteral("######.00;;0.00");
+// The total keeps a negative sum's sign, though the cells leave negative amounts empty.
+const QString kTotalMask = QStringLiteral("######.00;-######.00;0.00");
 } // namespace
 
 DepositTracker::DepositTracker()

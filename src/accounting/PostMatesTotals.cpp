@@ -99,7 +99,7 @@ void PostMatesTotals::UpdateTotals()
         payouts.add(code::PostmatesHistoricalDeposits);
         payouts.add(sums.Field("amount").DoubleValue());
         payouts.add(sums.Field("fees").DoubleValue());
-        lbPayouts->setText(QStringLiteral("$") + Format(payouts.value(), QStringLiteral("###,###.00;;0.00")));
+        lbPayouts->setText(QStringLiteral("$") + Format(payouts.value(), QStringLiteral("###,###.00;-###,###.00;0.00")));
     });
 }
 

@@ -15,7 +15,8 @@ constexpr int kDesignWidth = 368;
 constexpr int kDesignHeight = 262;
 constexpr int colID = 99;
 const QString kAmountMask = QStringLiteral("######.00;;");
-const QString kTotalMask = QStringLiteral("######.00;;0.00");
+// The total keeps a negative sum's sign, though the cells leave negative amounts empty.
+const QString kTotalMask = QStringLiteral("######.00;-######.00;0.00");
 
 // One open sum per app, in cents: the query groups by App_ID and gives the sum in its
 // second column. A query that fails counts as nothing owed.

@@ -22,7 +22,7 @@ constexpr int kDesignWidth = 1195;
 constexpr int kDesignHeight = 478;
 
 const QString kRowName = QStringLiteral("Delivery Analyzer");
-const QString kRevenueMask = QStringLiteral("\\$###,##0.00;0.00;0.00");
+const QString kRevenueMask = QStringLiteral("\\$###,##0.00;-\\$###,##0.00;0.00");
 const QString kPercentMask = QStringLiteral("##0%");
 
 // A date as the fields show it: the year as a plain number, the month and the day in two digits.

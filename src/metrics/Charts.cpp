@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kDesignWidth = 564;
 constexpr int kDesignHeight = 634;
+// How long the size must stay still before a resize counts as completed.
+constexpr int kResizeSettleMs = 200;
 
 const QString kChartFileName = QStringLiteral("Corvella-Chart.html");
 const QString kFailure = QStringLiteral("An error occurred in Charts.MakeChartMonthly()");
@@ -132,6 +134,10 @@ Charts::Charts()
     on(pmMetric, &PopupMenu::Change, this, [this] { pmMetric_Change(); });
     on(pmApp, &PopupMenu::Change, this, [this] { pmApp_Change(); });
     on(pbHelp, &QPushButton::clicked, this, [this](bool) { pbHelp_Action(); });
+
+    m_resizeSettle.setSingleShot(true);
+    m_resizeSettle.setInterval(kResizeSettleMs);
+    connect(&m_resizeSettle, &QTimer::timeout, this, &Charts::resizeSettled);
 }
 
 // ---- opening and closing ----------------------------------------------------------------
@@ -161,12 +167,19 @@ void Charts::Event_Open()
 
 void Charts::Event_Close()
 {
+    m_resizeSettle.stop();
     SaveSize();
 }
 
 void Charts::Event_Resized()
 {
-    if (!DoneLoading || size() == m_knownSize)
+    if (DoneLoading)
+        m_resizeSettle.start();
+}
+
+void Charts::resizeSettled()
+{
+    if (!DoneLoading || isClosed() || size() == m_knownSize)
         return;
     m_knownSize = size();
     Try(QStringLiteral("Something went wrong in Charts.Resized()."), [&] { MakeChartMonthly(); });
@@ -178,6 +191,8 @@ WindowLayout Charts::layout() const
     l.rowName = QStringLiteral("Charts");
     l.app = pmApp;
     l.pmMetric = pmMetric;
+    // Without a row the window opens as laid out, large enough to show a chart.
+    l.noRowSize = QSize(kDesignWidth, kDesignHeight);
     return l;
 }
 

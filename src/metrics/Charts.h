@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 #include <QSize>
+#include <QTimer>
 
 namespace corvella {
 
@@ -57,9 +58,15 @@ private:
     void SaveSize();
     WindowLayout layout() const;
 
-    // The window size when it finished opening, then after each resize: a resize event that
-    // changes nothing (as the one that comes with showing the window) draws nothing.
+    void resizeSettled();
+
+    // The window size when it finished opening, then after each drawing for a resize: a
+    // resize that ends where it began (as the one that comes with showing the window) draws
+    // nothing.
     QSize m_knownSize;
+    // Restarted by every resize event: the chart is drawn once the size has stayed still for
+    // its interval, so the many resize events of one drag make one drawing at the final size.
+    QTimer m_resizeSettle;
 };
 
 } // namespace corvella

@@ -103,7 +103,7 @@ void CuisineAnalyzer::LoadData()
         SortByAveTips();
         const Totals t = RankRows(true);
         lbAverageTip->setText(QStringLiteral("Ave. Tip = ")
-                              + Format(t.deliveries == 0 ? 0.0 : t.tips / t.deliveries, QStringLiteral("$#0.00;$0.00;$0.00")));
+                              + Format(t.deliveries == 0 ? 0.0 : t.tips / t.deliveries, kTipLabelMask));
     });
 }
 

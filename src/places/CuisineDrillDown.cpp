@@ -85,8 +85,8 @@ void CuisineDrillDown::LoadRestaurants(qint64 cuisineID, qint64 appID)
         lbTotalRevenue->setText(QStringLiteral("Revenue = ") + Format(t.revenue, QStringLiteral("-###0.00")));
         lbAverageTip->setText(t.deliveries == 0
                                   ? QStringLiteral("Ave. Tip = $0.00")
-                                  : QStringLiteral("Ave. Tip = ") + Format(t.tips / t.deliveries, QStringLiteral("$#0.00")));
-        lbTotalTips->setText(QStringLiteral("Total Tips = ") + Format(t.tips, QStringLiteral("$#0.00")));
+                                  : QStringLiteral("Ave. Tip = ") + Format(t.tips / t.deliveries, kTipLabelMask));
+        lbTotalTips->setText(QStringLiteral("Total Tips = ") + Format(t.tips, kTipLabelMask));
     });
 }
 

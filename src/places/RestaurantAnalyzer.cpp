@@ -131,7 +131,7 @@ void RestaurantAnalyzer::LoadRestaurants()
         SortByAveTips();
         const Totals t = RankRows(true);
         if (t.deliveries > 0)
-            lbAverageTip->setText(QStringLiteral("Ave. Tip = ") + Format(t.tips / t.deliveries, QStringLiteral("$#0.00")));
+            lbAverageTip->setText(QStringLiteral("Ave. Tip = ") + Format(t.tips / t.deliveries, kTipLabelMask));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "store/AppFilter.h"
 
+#include <QLineEdit>
 #include <cmath>
 #include <stdexcept>
 
@@ -188,6 +189,15 @@ void PlaceAnalyzer::MakeDeliveriesCombo(const QStringList& items, int left, int 
     cbDeliveries->setCurrentIndex(0);
     place(cbDeliveries, left, top, width, height, edges);
     on(cbDeliveries, &QComboBox::currentIndexChanged, this, [this](int) { FilterChanged(); });
+    // The combo box chooses a typed item itself on this signal (connected first); a number
+    // that is no item, or an item that was already chosen, is taken up here.
+    on(cbDeliveries->lineEdit(), &QLineEdit::editingFinished, this, [this] { MinimumTyped(); });
+}
+
+void PlaceAnalyzer::MinimumTyped()
+{
+    if (DoneLoading && MinimumDeliveries() != m_shownMinimum)
+        Reload();
 }
 
 void PlaceAnalyzer::MakeAppFilter(int labelLeft, int labelTop, int labelWidth, int left, int top, int width,
@@ -223,9 +233,10 @@ qint64 PlaceAnalyzer::MinimumDeliveries() const
     return std::isfinite(n) && std::fabs(n) < 9e15 ? qint64(n) : 0;
 }
 
-void PlaceAnalyzer::ApplyMinimum(std::vector<TipSummary>& rows, qint64 noFilterUpTo) const
+void PlaceAnalyzer::ApplyMinimum(std::vector<TipSummary>& rows, qint64 noFilterUpTo)
 {
     const qint64 n = MinimumDeliveries();
+    m_shownMinimum = n;
     if (n <= noFilterUpTo)
         return;
     std::erase_if(rows, [n](const TipSummary& r) { return r.deliveries < n; });

@@ -80,6 +80,9 @@ QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue);
 // Whether a filter popup's text stands for every entry ("All", in any letter case).
 bool IsAllEntry(const QString& text);
 
+// The tip figures of the summary labels: "Ave. Tip = $2.50", "Total Tips = -$6.00".
+inline const QString kTipLabelMask = QStringLiteral("$#0.00;-$#0.00");
+
 // The base of the place windows: the list of tip summary rows and the window's connection.
 class TipSummaryWindow : public Window {
     Q_OBJECT
@@ -136,11 +139,17 @@ protected:
     // The minimum the combo box asks for, as a whole number (0 for text that is no number).
     qint64 MinimumDeliveries() const;
     // Removes, from the last row up, each row with fewer deliveries than the minimum, when the
-    // minimum is above `noFilterUpTo`.
-    void ApplyMinimum(std::vector<TipSummary>& rows, qint64 noFilterUpTo) const;
+    // minimum is above `noFilterUpTo`; the minimum is kept as the one the list shows.
+    void ApplyMinimum(std::vector<TipSummary>& rows, qint64 noFilterUpTo);
     // The app condition of the delivery query: empty for "All" (appID empty), else the tag.
     QString SelectedAppTag() const;
     WindowLayout StateLayout(const QString& rowName, const QString& defaultWidths) const;
+
+private:
+    // A number typed into the combo box, confirmed by Return or by leaving the box, reloads
+    // the list when it asks for another minimum than the one the list was built with.
+    void MinimumTyped();
+    qint64 m_shownMinimum = -1;
 };
 
 } // namespace corvella

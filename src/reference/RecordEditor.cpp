@@ -375,8 +375,10 @@ void RecordEditor::pbDelete_Action()
         }
         theList->RemoveRow(index);
         if (theList->ListCount() == 0) {
+            // Clearing a popup runs its change handler, which readies Save and Cancel and
+            // locks New as for an edit; the window stays in browse mode, New usable at once.
             clearAfterLastDelete();
-            pbSave->setEnabled(false);
+            DisableFields();
         } else {
             theList->setListIndex(next);
         }

@@ -40,7 +40,10 @@ void FirstRun1::AdjustForMac()
     if (QMdiSubWindow* sub = subWindow()) {
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                             | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-        sub->resize(sub->sizeHint());
+        // The frame was given the laid-out size as its largest when the window was opened:
+        // it now holds the taller window whole.
+        const QMargins m = sub->contentsMargins();
+        sub->setFixedSize(600 + m.left() + m.right(), 231 + m.top() + m.bottom());
     }
 }
 

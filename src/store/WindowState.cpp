@@ -45,8 +45,8 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
     if (!hasRow) {
         top = 100;
         left = 100;
-        height = w.MinHeight();
-        width = w.MinWidth();
+        height = l.noRowSize.isEmpty() ? w.MinHeight() : l.noRowSize.height();
+        width = l.noRowSize.isEmpty() ? w.MinWidth() : l.noRowSize.width();
         if (l.list1)
             l.list1->setColumnWidths(l.list1Default);
         if (l.list2)
@@ -89,18 +89,13 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
         else
             l.rbMulti->setChecked(true);
     }
-    if (l.pmMetric) {
-        const qint64 index = readable ? intOf(rs, QStringLiteral("Misc1")) : 0;
-        if (index < 0 || index >= l.pmMetric->ListCount())
-            throw OutOfBoundsException("metric index");
-        l.pmMetric->setListIndex(int(index));
-    }
-    if (l.threshold) {
-        const qint64 index = readable ? intOf(rs, QStringLiteral("Threshold")) : 0;
-        if (index < 0 || index >= l.threshold->count())
-            throw OutOfBoundsException("threshold index");
-        l.threshold->setCurrentIndex(int(index));
-    }
+    // A stored index that names no entry (a row written by another version, or edited)
+    // chooses the first entry, the window's default, and the next save stores that one.
+    auto entry = [](qint64 index, int count) { return index < 0 || index >= count ? 0 : int(index); };
+    if (l.pmMetric)
+        l.pmMetric->setListIndex(entry(readable ? intOf(rs, QStringLiteral("Misc1")) : 0, l.pmMetric->ListCount()));
+    if (l.threshold)
+        l.threshold->setCurrentIndex(entry(readable ? intOf(rs, QStringLiteral("Threshold")) : 0, l.threshold->count()));
     if (l.startDate)
         l.startDate->setText(readable ? textOf(rs, QStringLiteral("StartDate")) : QString());
     if (l.endDate)

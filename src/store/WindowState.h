@@ -1,6 +1,7 @@
 #pragma once
 // The window state row: where a window was, its size, its list column widths and its
 // filter choices, kept in WindowPositions under the window's row name.
+#include <QSize>
 #include <QString>
 
 class QCheckBox;
@@ -25,14 +26,17 @@ struct WindowLayout {
     QCheckBox* boxBonus = nullptr;      // Misc1: "Bonus=True" / "Bonus=False"
     QRadioButton* rbSingle = nullptr;   // Misc1: "single" / "multi"
     QRadioButton* rbMulti = nullptr;
+    // A stored index of pmMetric or threshold that names no entry chooses the first one.
     PopupMenu* pmMetric = nullptr;      // Misc1: the chosen index as an integer
     QComboBox* threshold = nullptr;     // Threshold: the chosen index
     TextField* startDate = nullptr;     // StartDate
     TextField* endDate = nullptr;       // EndDate
+    QSize noRowSize;                    // the size without a row; empty: the minimum size
 };
 
 // Reads the row and applies it; without a row the window opens at 100, 100 at its
-// minimum size with the default column widths. Failures are raised to the caller.
+// noRowSize (or its minimum size) with the default column widths. Failures are raised to
+// the caller.
 void RestoreLayout(Window& w, Database& db, const WindowLayout& layout);
 // Writes the window's current state into its row, inserting the row the first time
 // (and when the query finds nothing, as on a connection that failed: nothing is shown).

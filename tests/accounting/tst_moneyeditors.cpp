@@ -239,7 +239,7 @@ private slots:
 
     // ---- each window's own ----
     void bonusesSaveRewritesRowAndReopenSorts();
-    void bonusesLastDeleteClearsAppAndSave();
+    void bonusesLastDeleteClearsAppAndKeepsNew();
     void depositsSaveShowsTypedTextUntilReopen();
     void depositsPostmatesProposesFee();
     void depositsAppChosenWhileBrowsingIsSavedAfterEdit();
@@ -564,7 +564,13 @@ void TestMoneyEditors::deleteSelectsNextRow()
     } else {
         QCOMPARE(notesOf(w)->Text(), QString());
         QCOMPARE(child<QLineEdit>(w, m.firstField)->text(), QString());
-        QVERIFY(!button(w, "pbSave")->isEnabled());
+        // Browse mode, so New works at once.
+        QVERIFY(inBrowseMode(w, m));
+        button(w, "pbNew")->click();
+        QCOMPARE(listOf(w)->ListCount(), 1);
+        QCOMPARE(listOf(w)->ListIndex(), 0);
+        QCOMPARE(fx->value("Select count(*) from " + m.table), QString("1"));
+        QVERIFY(inEditMode(w, m));
     }
 }
 
@@ -1010,7 +1016,7 @@ void TestMoneyEditors::bonusesSaveRewritesRowAndReopenSorts()
 
 // Deleting the only bonus empties the fields and the app; clearing the app is a change of
 // the popup, which makes Cancel usable and New not until Cancel is pressed.
-void TestMoneyEditors::bonusesLastDeleteClearsAppAndSave()
+void TestMoneyEditors::bonusesLastDeleteClearsAppAndKeepsNew()
 {
     fx = Fixture::empty(threeRows("Bonuses") + "Delete from Bonus where ID<>1;");
     RecordEditor* w = openEditor("Bonuses");
@@ -1022,15 +1028,13 @@ void TestMoneyEditors::bonusesLastDeleteClearsAppAndSave()
     for (const char* f : {"tfDate", "tfName", "tfAmount"})
         QCOMPARE(field(w, f)->text(), QString());
     QCOMPARE(popup(w, "pmApp")->ListIndex(), -1);
-    QVERIFY(!button(w, "pbSave")->isEnabled());
-    QVERIFY(button(w, "pbCancel")->isEnabled());
-    QVERIFY(!button(w, "pbNew")->isEnabled());
-    button(w, "pbCancel")->click();
+    // Clearing the app leaves the window browsing: Save and Cancel locked, New usable.
     QVERIFY(inBrowseMode(w, member("Bonuses")));
-    QCOMPARE(field(w, "tfDate")->text(), today());
     button(w, "pbNew")->click();
     QCOMPARE(listOf(w)->ListCount(), 1);
+    QCOMPARE(field(w, "tfDate")->text(), today());
     QVERIFY(inEditMode(w, member("Bonuses")));
+    QCOMPARE(sink->take(), QStringList{});
 }
 
 // ---- Deposits ---------------------------------------------------------------------------

@@ -74,9 +74,12 @@ void TestPostmates::figures_data()
     QTest::newRow("cents add up exactly")
         << pm + "INSERT INTO Deposit (App_ID, Amount, PostmatesFee) VALUES (4, 0.1, 0.2), (4, 0.2, NULL), (4, -0.6, 0.1);"
         << 0.0 << qint64(0) << "$0.00" << "0";
-    QTest::newRow("a negative figure shows the sign alone")
-        << pm + "INSERT INTO Deposit (App_ID, Amount, PostmatesFee) VALUES (4, -20, 0);" << 5.0 << qint64(0) << "$"
+    QTest::newRow("a negative figure keeps its sign")
+        << pm + "INSERT INTO Deposit (App_ID, Amount, PostmatesFee) VALUES (4, -20, 0);" << 5.0 << qint64(0) << "$-15.00"
         << "0";
+    QTest::newRow("a negative figure with thousands")
+        << pm + "INSERT INTO Deposit (App_ID, Amount, PostmatesFee) VALUES (4, -1234.5, 0);" << 0.0 << qint64(0)
+        << "$-1,234.50" << "0";
     QTest::newRow("the first of two apps named Postmates")
         << "INSERT INTO App (ID, Name, ListOrder) VALUES (8, 'Postmates', 1), (9, 'Postmates', 2);\n"
            "INSERT INTO Delivery (App_ID) VALUES (8), (9), (9);\n"

@@ -157,7 +157,8 @@ void TestTracker::totalIsExactToTheCent_data()
     QTest::newRow("cancelling amounts are zero") << "0.1,0.2,-0.3" << "$0.00";
     QTest::newRow("ten dimes") << "0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1" << "$1.00";
     QTest::newRow("the total of the amounts shown") << "1.005,2.675,0.015" << "$3.71";
-    QTest::newRow("a negative total shows the sign alone") << "5,-7.5" << "$";
+    QTest::newRow("a negative total keeps its sign") << "5,-7.5" << "$-2.50";
+    QTest::newRow("a negative total under a dollar") << "0.25,-0.75" << "$-.50";
     QTest::newRow("under a dollar") << "0.25,0.25" << "$.50";
 }
 

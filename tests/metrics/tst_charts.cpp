@@ -46,6 +46,9 @@ QString monthsFixture()
             "INSERT INTO Expense (Date, Name, Amount) VALUES ('2026-08-13', 'New', '');\n");
 }
 
+// Longer than the window waits for a resize to end.
+constexpr int kSettleMs = 250;
+
 QString chartsRow(const QString& app, int metric, int top = 80, int left = 90, int height = 634, int width = 564)
 {
     return QStringLiteral("INSERT INTO WindowPositions (Name, Top, Left, Height, Width, App, Misc1, Open) "
@@ -95,10 +98,14 @@ private slots:
     void fileAndViewer();
     void sendToBrowser();
     void drawsOncePerChange();
+    void oneDrawingPerDrag_data();
+    void oneDrawingPerDrag();
     void fileFailures();
     void viewerErrorAndFallback();
     void opensWithoutRow();
     void restoresAndSavesItsRow();
+    void storedMetricOutOfRange_data();
+    void storedMetricOutOfRange();
     void opensWithoutItsDatabase();
     void screenshot();
 
@@ -344,7 +351,7 @@ void TestCharts::sendToBrowser()
     w->pmMetric->setListIndex(1);
     w->pmApp->setListIndex(2);
     w->subWindow()->resize(w->subWindow()->size() + QSize(40, 30));
-    test::settle();
+    QTRY_COMPARE(sink->events.size(), 3);
     QCOMPARE(sink->take(), (QStringList{url, url, url}));
     QVERIFY(w->htmlChartMonthly->URL().isEmpty());
     QCOMPARE(dataOf(readFile(chartFile())), QString("['Month', 'Deliveries'], ['2026-06',1]"));
@@ -371,15 +378,16 @@ void TestCharts::drawsOncePerChange()
     QCOMPARE(loads.size(), 1);
     w->pmApp->setListIndex(1);
     QCOMPARE(loads.size(), 2);
-    // A resize draws at the viewer's new size.
+    // A resize draws at the viewer's new size, once it is complete.
     w->subWindow()->resize(w->subWindow()->size() + QSize(100, 50));
     test::settle();
-    QCOMPARE(loads.size(), 3);
+    QTRY_COMPARE(loads.size(), 3);
     QVERIFY(readFile(chartFile()).contains(" 'width'                  : 634, "));
     QVERIFY(readFile(chartFile()).contains(" 'height'                 : 612, "));
     // Raising the window changes nothing.
     w->Show();
     test::settle();
+    QTest::qWait(2 * kSettleMs);
     QCOMPARE(loads.size(), 3);
     // A metric text that is none of the nine: no query, an empty table drawn as columns.
     w->pmMetric->AddRow("Mileage");
@@ -388,6 +396,49 @@ void TestCharts::drawsOncePerChange()
     QCOMPARE(dataOf(w->ChartHTML), QString());
     QVERIFY(w->ChartHTML.contains("ColumnChart"));
     QCOMPARE(sink->events, QStringList{});
+}
+
+void TestCharts::oneDrawingPerDrag_data()
+{
+    QTest::addColumn<bool>("browser");
+    QTest::newRow("in the window") << false;
+    QTest::newRow("in the browser") << true;
+}
+
+void TestCharts::oneDrawingPerDrag()
+{
+    QFETCH(bool, browser);
+    fx = test::Fixture::empty(monthsFixture() + chartsRow("All", 0));
+    code::SendChartsToBrowser = browser;
+    Charts* w = open();
+    sink->take();
+    QSignalSpy loads(w->htmlChartMonthly, &ChartView::Loading);
+    const QSize before = w->size();
+
+    // The driver drags the frame's lower right corner in ten mouse moves, then lets go.
+    QMdiSubWindow* sub = w->subWindow();
+    const QPoint grip(sub->width() - 2, sub->height() - 2);
+    // The pointer comes to the corner from elsewhere, so the frame sees it arrive.
+    QTest::mouseMove(sub, sub->rect().center());
+    QTest::mouseMove(sub, grip);
+    QTest::mousePress(sub, Qt::LeftButton, {}, grip);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(sub, grip + QPoint(4 * i, 3 * i));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, grip + QPoint(40, 30));
+    QCOMPARE(w->size(), before + QSize(40, 30));
+
+    // One page at the final size: one load into the viewer, or one browser tab.
+    auto drawings = [&] { return browser ? int(sink->events.size()) : int(loads.size()); };
+    QTRY_COMPARE(drawings(), 1);
+    QTest::qWait(2 * kSettleMs);
+    QCOMPARE(drawings(), 1);
+    QCOMPARE(loads.size(), browser ? 0 : 1);
+    if (browser)
+        QCOMPARE(sink->events, QStringList{"url:" + QUrl::fromLocalFile(chartFile()).toString()});
+    QVERIFY(readFile(chartFile()).contains(" 'width'                  : 574, "));
+    QVERIFY(readFile(chartFile()).contains(" 'height'                 : 592, "));
 }
 
 void TestCharts::fileFailures()
@@ -446,8 +497,11 @@ void TestCharts::opensWithoutRow()
     QCOMPARE(w->Title(), QString("Charts"));
     QCOMPARE(w->Top(), 100);
     QCOMPARE(w->Left(), 100);
-    QCOMPARE(w->Height(), 64);
-    QCOMPARE(w->Width(), 64);
+    // As laid out, so that the chart has room: 'width' 534 and 'height' 562.
+    QCOMPARE(w->Height(), 634);
+    QCOMPARE(w->Width(), 564);
+    QVERIFY(w->ChartHTML.contains(" 'width'                  : 534, "));
+    QVERIFY(w->ChartHTML.contains(" 'height'                 : 562, "));
     QCOMPARE(w->pmApp->Text(), QString("All"));
     QCOMPARE(w->pmMetric->Text(), QString("Revenue"));
     QStringList metrics;
@@ -505,6 +559,32 @@ void TestCharts::restoresAndSavesItsRow()
     QCOMPARE(sink->events, QStringList{});
 }
 
+void TestCharts::storedMetricOutOfRange_data()
+{
+    QTest::addColumn<QString>("misc1");
+    QTest::newRow("below the first") << "-1";
+    QTest::newRow("past the last") << "9";
+    QTest::newRow("far past") << "4000000000";
+}
+
+void TestCharts::storedMetricOutOfRange()
+{
+    QFETCH(QString, misc1);
+    fx = test::Fixture::empty(monthsFixture() + chartsRow("DD", 0, 80, 90, 500, 600));
+    fx->exec("UPDATE WindowPositions SET Misc1=? WHERE Name='Charts'", {misc1});
+    Charts* w = open();
+    // No message: the default metric, the rest of the row as stored.
+    QCOMPARE(sink->events, QStringList{});
+    QCOMPARE(w->pmMetric->Text(), QString("Revenue"));
+    QCOMPARE(w->pmApp->Text(), QString("DD"));
+    QCOMPARE(w->Width(), 600);
+    QCOMPARE(dataOf(w->ChartHTML), QString("['Month', 'Revenue'], ['2026-06',510.00], ['2026-07',620.00]"));
+    w->Close();
+    test::settle();
+    QCOMPARE(fx->value("SELECT Misc1 FROM WindowPositions WHERE Name='Charts'"), QString("0"));
+    QCOMPARE(sink->events, QStringList{});
+}
+
 void TestCharts::opensWithoutItsDatabase()
 {
     fx = test::Fixture::empty(monthsFixture());
@@ -519,7 +599,7 @@ void TestCharts::opensWithoutItsDatabase()
     QVERIFY(!QFile::exists(chartFile()));
     // Only a refresh still calls the chart maker.
     w->subWindow()->resize(w->subWindow()->size() + QSize(50, 50));
-    test::settle();
+    QTest::qWait(2 * kSettleMs);
     QCOMPARE(sink->take(), QStringList{});
     w->MakeChartMonthly();
     QCOMPARE(sink->take(), QStringList{});

@@ -5,6 +5,9 @@
 #include "PlacesTest.h"
 #include "analyzer/DrillDown.h"
 #include "places/BuildingAnalyzer.h"
+#include "platform/Frame.h"
+
+#include <QLineEdit>
 
 using namespace corvella;
 using namespace corvella::test;
@@ -32,10 +35,14 @@ private slots:
     }
     void rowsFollowTheDeliveriesInOrder();
     void appAndMinimumFilters();
+    void typedMinimumReloads_data();
+    void typedMinimumReloads();
     void drillDownOpensTheBuildingsDeliveries();
     void drillDownListsTheRowsDeliveries_data();
     void drillDownListsTheRowsDeliveries();
     void stateIsSavedAndRestored();
+    void storedThresholdOutOfRange_data();
+    void storedThresholdOutOfRange();
     void noDeliveriesGivesAnEmptyList();
     void suppliedSampleScreenshot();
 
@@ -117,6 +124,59 @@ void TestBuildingAnalyzer::appAndMinimumFilters()
     cb->setEditText("4.7");
     w->LoadBuildings();
     QCOMPARE(w->theList->ListCount(), 2);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestBuildingAnalyzer::typedMinimumReloads_data()
+{
+    QTest::addColumn<QStringList>("typed");   // each confirmed in turn
+    QTest::addColumn<bool>("byTab");          // leaving the box rather than Return
+    QTest::addColumn<QStringList>("shown");
+    // Solo has 22 deliveries, Tower 4, Dry 2.
+    QTest::newRow("an item") << QStringList{"4"} << false << QStringList{"Solo", "Tower"};
+    QTest::newRow("a number that is no item") << QStringList{"21"} << false << QStringList{"Solo"};
+    QTest::newRow("left by Tab") << QStringList{"21"} << true << QStringList{"Solo"};
+    QTest::newRow("a fraction keeps its whole part") << QStringList{"3.9"} << false << QStringList{"Solo", "Tower"};
+    // The item chosen before the typed number is asked for again.
+    QTest::newRow("back to the chosen item") << QStringList{"2", "21", "2"} << false
+                                             << QStringList{"Solo", "Tower", "Dry"};
+    QTest::newRow("back by Tab") << QStringList{"2", "21", "2"} << true << QStringList{"Solo", "Tower", "Dry"};
+}
+
+void TestBuildingAnalyzer::typedMinimumReloads()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, byTab);
+    QFETCH(QStringList, shown);
+    QString sql = kApps + kBuildings;
+    int id = 0;
+    for (int i = 0; i < 22; ++i)
+        sql += placeDelivery(++id, "2026-06-01", "2", "1", 1, 1, 5);
+    for (int i = 0; i < 4; ++i)
+        sql += placeDelivery(++id, "2026-06-02", "1", "1", 1, 0.5, 5);
+    for (int i = 0; i < 2; ++i)
+        sql += placeDelivery(++id, "2026-06-03", "3", "1", 1, 0, 5);
+    fx = Fixture::empty(sql);
+    auto* w = open();
+    QApplication::setActiveWindow(Frame::get());
+    auto* cb = w->findChild<QComboBox*>("cbDeliveries");
+    QLineEdit* edit = cb->lineEdit();
+    QCOMPARE(test::column(w->theList, 1), (QStringList{"Solo", "Tower", "Dry"}));
+
+    for (const QString& text : typed) {
+        const QStringList before = test::column(w->theList, 1);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        // Typing alone reloads nothing.
+        QCOMPARE(test::column(w->theList, 1), before);
+        QTest::keyClick(edit, byTab ? Qt::Key_Tab : Qt::Key_Return);
+        if (byTab)
+            QVERIFY(!edit->hasFocus());
+    }
+    QCOMPARE(cb->currentText(), typed.last());
+    QCOMPARE(test::column(w->theList, 1), shown);
+    QCOMPARE(test::column(w->theList, 0).join(','), QStringList({"1", "2", "3"}).mid(0, shown.size()).join(','));
     QVERIFY(sink->events.isEmpty());
 }
 
@@ -203,6 +263,35 @@ void TestBuildingAnalyzer::stateIsSavedAndRestored()
     QCOMPARE(w->Height(), 150);
     QCOMPARE(w->Top(), 100);
     QCOMPARE(w->Left(), 100);
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestBuildingAnalyzer::storedThresholdOutOfRange_data()
+{
+    QTest::addColumn<QString>("threshold");
+    QTest::newRow("below the first") << "-1";
+    QTest::newRow("past the last") << "31";
+    QTest::newRow("far past") << "4000000000";
+}
+
+void TestBuildingAnalyzer::storedThresholdOutOfRange()
+{
+    QFETCH(QString, threshold);
+    fx = Fixture::empty(kApps + kBuildings + placeDelivery(1, "2026-06-01", "1", "1", 1, 2, 5)
+                        + "INSERT INTO WindowPositions (Name, Top, Left, Height, Width, List1Columns, App, Threshold) "
+                          "VALUES ('Building Analyzer', 120, 80, 400, 600, '45,150,70,50,50,75,*', 'UE', '"
+                        + threshold + "');\n");
+    auto* w = open();
+    // No message: the first item, the rest of the row as stored, the list loaded.
+    QVERIFY(sink->events.isEmpty());
+    auto* cb = w->findChild<QComboBox*>("cbDeliveries");
+    QCOMPARE(cb->currentIndex(), 0);
+    QCOMPARE(cb->currentText(), QString("1"));
+    QCOMPARE(w->findChild<PopupMenu*>("pmApp")->Text(), QString("UE"));
+    QCOMPARE(w->Top(), 120);
+    QCOMPARE(listRows(w->theList, 1), QStringList({"1|Tower#1"}));
+    w->Close();
+    QCOMPARE(fx->value("Select Threshold from WindowPositions where Name='Building Analyzer'"), QString("0"));
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -447,7 +447,9 @@ private slots:
 
     void restoreFailureShowsItsMessage()
     {
-        fx->exec("Insert into WindowPositions (Name, Top, Left, Height, Width, Threshold) values ('Report', 100, 100, 300, 400, 9)");
+        // A row without the Threshold column the window reads.
+        fx->exec("Alter Table WindowPositions Drop Column Threshold");
+        fx->exec("Insert into WindowPositions (Name, Top, Left, Height, Width) values ('Report', 100, 100, 300, 400)");
         Window::instance<Report>();
         QCOMPARE(sink->take(), QStringList({"msg:Something went wrong in Report.RestoreSize()"}));
     }

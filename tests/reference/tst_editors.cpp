@@ -423,8 +423,15 @@ void TestEditors::deleteSelectsNextRow()
     QCOMPARE(nameOf(w)->text(), shown);
     QCOMPARE(listOf(w)->ListIndex(), remaining.isEmpty() ? -1 : remaining.indexOf(shown));
     QVERIFY(inBrowseMode(w));
-    if (editor == "Restaurants" && remaining.isEmpty())
-        QCOMPARE(child<PopupMenu>(w, "pmCuisine")->ListIndex(), -1);
+    if (remaining.isEmpty()) {
+        if (editor == "Restaurants")
+            QCOMPARE(child<PopupMenu>(w, "pmCuisine")->ListIndex(), -1);
+        // New works at once after the last row is gone.
+        button(w, "pbNew")->click();
+        QCOMPARE(listOf(w)->ListCount(), 1);
+        QCOMPARE(fx->value("Select count(*) from " + m.table), QString("1"));
+        QVERIFY(inEditMode(w));
+    }
 }
 
 void TestEditors::deleteCancelChangesNothing_data()

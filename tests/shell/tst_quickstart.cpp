@@ -6,6 +6,8 @@
 #include "shell/FirstRun1.h"
 #include "shell/QuickStart.h"
 
+#include <QMdiSubWindow>
+
 using namespace corvella;
 
 class TestQuickStart : public QObject {
@@ -122,6 +124,11 @@ void TestQuickStart::sampleDataWindow()
     test::settle();
     Label* label = w->findChild<Label*>("Label1");
     QCOMPARE(label->geometry(), QRect(20, 20, 560, 205));
+    // The frame holds the whole window: the label's last line is not cut off.
+    QMdiSubWindow* sub = w->subWindow();
+    QCOMPARE(sub->contentsRect().size(), QSize(600, 231));
+    QVERIFY(sub->contentsRect().contains(QRect(label->mapTo(sub, QPoint(0, 0)), label->size())));
+    test::saveShot(w, "sample-data.png");
     QVERIFY(label->text().startsWith("Corvella comes with a sample database consisting of mock deliveries, "
                                      "restaurants, expenses, etc."));
     QCOMPARE(label->text().count("\n\n"), 2);
