@@ -4,11 +4,13 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <numeric>
@@ -46,6 +48,31 @@ public:
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
     }
 
+    // The style draws the cell's background, selection and focus; the text goes in with the
+    // list's own narrow margins, so that a column as wide as its text shows it whole.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty())
+            return;
+        const QRect r = opt.rect.adjusted(ListBox::kCellMargin, 0, -ListBox::kCellMargin, 0);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (opt.state & QStyle::State_Active)                                ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(r, int(opt.displayAlignment) | Qt::TextSingleLine,
+                          opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+        painter->restore();
+    }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
@@ -67,6 +94,58 @@ protected:
 
 private:
     ListBox* m_list;
+};
+
+// ---- the heading row -------------------------------------------------------------
+
+// Draws each heading with the list's narrow margins. The sort indicator goes only into
+// room the heading's text leaves free, at the end the text does not start from; a column
+// too narrow for both shows the text.
+class ListHeader : public QHeaderView {
+public:
+    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, section);
+        opt.rect = rect;
+        opt.text.clear();
+        opt.sortIndicator = QStyleOptionHeader::None;
+        painter->save();
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+
+        const QString text = model() ? model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (model()) {
+            const QVariant a = model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole);
+            if (a.isValid())
+                align = Qt::Alignment(a.toInt());
+        }
+        const QRect textRect = rect.adjusted(ListBox::kHeadingMargin, 0, -ListBox::kHeadingMargin, 0);
+        const QFontMetrics fm(font());
+        const int textWidth = std::min(fm.horizontalAdvance(text), textRect.width());
+        painter->setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter->drawText(textRect, int(align) | Qt::TextSingleLine, fm.elidedText(text, Qt::ElideRight, textRect.width()));
+
+        if (isSortIndicatorShown() && sortIndicatorSection() == section) {
+            const int arrow = std::min(8, rect.height() / 2);
+            const int free = textRect.width() - textWidth;
+            if (free >= arrow + 2) {
+                QStyleOptionHeader ind = opt;
+                ind.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                               : QStyleOptionHeader::SortUp;
+                const int x = (align & Qt::AlignRight) ? textRect.left() : textRect.right() - arrow + 1;
+                ind.rect = QRect(x, rect.top() + (rect.height() - arrow) / 2, arrow, arrow);
+                style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &ind, painter, this);
+            }
+        }
+        painter->restore();
+    }
 };
 
 // ---- the model -------------------------------------------------------------------
@@ -159,6 +238,7 @@ void ListModel::publish()
 
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListModel(this))
 {
+    setHorizontalHeader(new ListHeader(this));
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -468,6 +548,7 @@ void ListBox::applyWidths()
         }
     }
     const int left = std::max(0, viewport()->width() - used);
+    m_widthsViewport = viewport()->width();
     m_applyingWidths = true;
     for (int c = 0; c < columns; ++c) {
         int w = px[c];
@@ -483,6 +564,20 @@ void ListBox::resizeEvent(QResizeEvent* e)
     QTableView::resizeEvent(e);
     if (!m_userResized)
         applyWidths();
+}
+
+// The share columns take the room the view has once its scroll bars are known: a vertical
+// scroll bar that appears with the rows narrows the view after the widths were applied.
+void ListBox::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!m_userResized && !m_applyingWidths && viewport()->width() != m_widthsViewport)
+        applyWidths();
+}
+
+void ListBox::setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy)
+{
+    QTableView::setHorizontalScrollBarPolicy(policy == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded : policy);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e)

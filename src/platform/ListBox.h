@@ -52,6 +52,12 @@ public:
     enum Align { AlignDefault, AlignLeft, AlignCenter, AlignRight };
     enum SortDirection { Ascending = 1, Descending = -1 };
 
+    // The room a cell or a heading leaves on each side of its text. The designed column
+    // widths count on no more than this; the sort indicator takes only room the heading's
+    // text leaves free.
+    static constexpr int kCellMargin = 2;
+    static constexpr int kHeadingMargin = 3;
+
     explicit ListBox(QWidget* parent = nullptr);
 
     // Columns and headings.
@@ -111,6 +117,10 @@ public:
 
     ListModel* listModel() const { return m_model; }
 
+    // A horizontal scroll bar is never forced off: "off" shows it only while a column lies
+    // outside the view, so that every column can be reached.
+    void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+
 signals:
     void Change();                                        // the selection changed
     void DoubleClick();
@@ -124,6 +134,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
@@ -140,6 +151,7 @@ private:
     QString m_widthsText;
     bool m_userResized = false;
     bool m_applyingWidths = false;
+    int m_widthsViewport = -1;               // the view width the share columns were sized for
     int m_editRow = -1, m_editColumn = -1;
     bool m_keyShift = false;
 };

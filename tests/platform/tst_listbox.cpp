@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace corvella;
@@ -95,6 +96,36 @@ private slots:
         l.setColumnWidths("27,90,*,1*");
         h->resizeSection(0, 30);
         QCOMPARE(l.ColumnWidths(), QString("30,90,*,1*"));
+    }
+
+    // The share column takes what the pixel columns leave once the rows bring a vertical
+    // scroll bar; columns wider than the view can be scrolled to even when the window asked
+    // for no horizontal scroll bar.
+    void everyColumnCanBeReached()
+    {
+        ListBox l;
+        l.resize(300, 150);
+        l.setColumnCount(3);
+        l.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l.setColumnWidths("100,80,*");
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        for (int i = 0; i < 40; ++i)
+            l.AddRow(QStringList{"a", "b", "c"});
+        test::settle();
+        auto* h = l.horizontalHeader();
+        QVERIFY(l.verticalScrollBar()->isVisible());
+        QCOMPARE(h->sectionSize(2), l.viewport()->width() - 180);
+        QCOMPARE(l.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!l.horizontalScrollBar()->isVisible());
+
+        l.setColumnWidths("200,180,*");
+        test::settle();
+        QVERIFY(l.horizontalScrollBar()->isVisible());
+        QCOMPARE(l.horizontalScrollBar()->maximum(), h->length() - l.viewport()->width());
+        l.setColumnWidths("100,80,*");
+        test::settle();
+        QVERIFY(!l.horizontalScrollBar()->isVisible());
     }
 
     void numericSort_data()
