@@ -1,11 +1,8 @@
 #pragma once
 // The one frame window: the menu bar and the MDI area that holds every window.
 #include <QMainWindow>
-#include <QPointer>
-#include <vector>
 
 class QMdiArea;
-class QMdiSubWindow;
 
 namespace corvella {
 
@@ -25,13 +22,8 @@ signals:
     void quitting();
 
 private:
-    friend class Window;
-    friend class SubWindow;
     Frame();
-    // After a window closes, the window that was active before it comes to the front.
-    void activatePrevious(QMdiSubWindow* closing);
     QMdiArea* m_area;
-    std::vector<QPointer<QMdiSubWindow>> m_history;   // least recently active first
 };
 
 } // namespace corvella

@@ -24,48 +24,16 @@ Frame*& theFrame()
 }
 } // namespace
 
-// The frame of one window in the MDI area. When it hides on closing, the area would hand
-// the activation to the next window in the focus chain (the oldest one); the frame hands
-// it back to the window that was active before.
-class SubWindow : public QMdiSubWindow {
-public:
-    void setVisible(bool visible) override
-    {
-        const bool closing = !visible && isVisible();
-        QMdiSubWindow::setVisible(visible);
-        if (closing && Frame::exists())
-            Frame::get()->activatePrevious(this);
-    }
-};
-
 Frame::Frame() : m_area(new QMdiArea(this))
 {
     setWindowTitle(QStringLiteral("Corvella"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // After a window closes, the window that was active before it comes to the front (not
+    // the oldest one).
     m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
     resize(1280, 800);
-    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (!sub)
-            return;
-        std::erase_if(m_history, [sub](const QPointer<QMdiSubWindow>& p) { return !p || p == sub; });
-        m_history.emplace_back(sub);
-    });
-}
-
-void Frame::activatePrevious(QMdiSubWindow* closing)
-{
-    std::erase_if(m_history, [closing](const QPointer<QMdiSubWindow>& p) { return !p || p == closing; });
-    for (auto it = m_history.rbegin(); it != m_history.rend(); ++it) {
-        QMdiSubWindow* sub = *it;
-        auto* w = qobject_cast<Window*>(sub->widget());
-        if (sub->isHidden() || (w && w->isClosed()))
-            continue;
-        if (m_area->activeSubWindow() != sub)
-            m_area->setActiveSubWindow(sub);
-        return;
-    }
 }
 
 Frame* Frame::get()
@@ -166,7 +134,7 @@ void Window::setWidth(int w)
 Window* Window::open(Window* w)
 {
     QMdiArea* area = Frame::get()->area();
-    auto* sub = new SubWindow;
+    auto* sub = new QMdiSubWindow;
     sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setOption(QMdiSubWindow::RubberBandResize, false);
