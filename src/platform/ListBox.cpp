@@ -286,6 +286,8 @@ void ListBox::setHeadings(const QString& tabJoined)
     for (int i = 0; i < m_model->m_columns; ++i)
         m_model->m_headings[i] = i < parts.size() ? parts[i] : QString();
     emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->m_columns - 1);
+    if (!m_userResized)
+        applyWidths();
 }
 
 void ListBox::setHeading(int column, const QString& text)
@@ -294,6 +296,8 @@ void ListBox::setHeading(int column, const QString& text)
         throw OutOfBoundsException("heading column");
     m_model->m_headings[column] = text;
     emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+    if (!m_userResized)
+        applyWidths();
 }
 
 QString ListBox::Heading(int column) const
@@ -332,6 +336,8 @@ void ListBox::setColumnEditable(int column, bool editable)
 void ListBox::setHasHeading(bool on)
 {
     horizontalHeader()->setVisible(on);
+    if (!m_userResized)
+        applyWidths();
 }
 
 void ListBox::AddRow(const QStringList& cells)
@@ -547,6 +553,10 @@ void ListBox::applyWidths()
             used += px[c];
         }
     }
+    // Columns held at their minimum take that room from what the share columns divide.
+    for (int c = 0; c < columns; ++c)
+        if (px[c] > 0)
+            used += std::max(0, ColumnMinimumWidth(c) - px[c]);
     const int left = std::max(0, viewport()->width() - used);
     m_widthsViewport = viewport()->width();
     m_applyingWidths = true;
@@ -554,9 +564,35 @@ void ListBox::applyWidths()
         int w = px[c];
         if (w < 0)
             w = totalShares > 0 ? int(left * shares[c] / totalShares) : 0;
-        horizontalHeader()->resizeSection(c, std::max(w, shares[c] > 0 ? 20 : 0));
+        // A column given no width at all stays hidden.
+        if (w > 0 || shares[c] > 0)
+            w = std::max({w, shares[c] > 0 ? 20 : 0, ColumnMinimumWidth(c)});
+        horizontalHeader()->resizeSection(c, w);
     }
     m_applyingWidths = false;
+}
+
+void ListBox::setColumnMinimumText(int column, const QString& sample)
+{
+    if (column < 0)
+        throw OutOfBoundsException("minimum width column");
+    if (int(m_minimumText.size()) <= column)
+        m_minimumText.resize(column + 1);
+    m_minimumText[column] = sample;
+    applyWidths();
+}
+
+int ListBox::ColumnMinimumWidth(int column) const
+{
+    int need = 0;
+    if (!horizontalHeader()->isHidden()) {
+        const QString heading = column < int(m_model->m_headings.size()) ? m_model->m_headings[column] : QString();
+        if (!heading.isEmpty())
+            need = horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * kHeadingMargin;
+    }
+    if (column < int(m_minimumText.size()) && !m_minimumText[column].isEmpty())
+        need = std::max(need, fontMetrics().horizontalAdvance(m_minimumText[column]) + 2 * kCellMargin);
+    return need;
 }
 
 void ListBox::resizeEvent(QResizeEvent* e)

@@ -103,6 +103,11 @@ public:
     // drags a column edge; then the pixel widths, keeping the share entries ("*").
     void setColumnWidths(const QString& text);
     QString ColumnWidths() const;
+    // A column is never drawn narrower than its heading, nor than the widest text it must
+    // show whole (a sample such as "999.99" or "2026-12-31"); a wider column keeps its width.
+    // The sample may be given before the column count; it holds once the column exists.
+    void setColumnMinimumText(int column, const QString& sample);
+    int ColumnMinimumWidth(int column) const;
 
     // Sorting. A column is numeric when the predicate says so; its rows then compare by
     // the leading number of the cell (or of the source column the predicate names):
@@ -151,7 +156,8 @@ private:
     QString m_widthsText;
     bool m_userResized = false;
     bool m_applyingWidths = false;
-    int m_widthsViewport = -1;               // the view width the share columns were sized for
+    int m_widthsViewport = -1;
+    std::vector<QString> m_minimumText;               // the view width the share columns were sized for
     int m_editRow = -1, m_editColumn = -1;
     bool m_keyShift = false;
 };
