@@ -17,6 +17,15 @@
 
 namespace corvella {
 
+namespace {
+// The text as drawn in `width` pixels: whole when its advance fits (the elision's finer
+// measure would cut a text that the column's width was made for), else elided.
+QString fitted(const QFontMetrics& fm, const QString& text, int width)
+{
+    return fm.horizontalAdvance(text) <= width ? text : fm.elidedText(text, Qt::ElideRight, width);
+}
+} // namespace
+
 // ---- the editor of an editable cell -------------------------------------------
 
 class CellDelegate : public QStyledItemDelegate {
@@ -68,8 +77,7 @@ public:
         painter->save();
         painter->setFont(opt.font);
         painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(r, int(opt.displayAlignment) | Qt::TextSingleLine,
-                          opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+        painter->drawText(r, int(opt.displayAlignment) | Qt::TextSingleLine, fitted(opt.fontMetrics, text, r.width()));
         painter->restore();
     }
 
@@ -130,7 +138,7 @@ protected:
         const QFontMetrics fm(font());
         const int textWidth = std::min(fm.horizontalAdvance(text), textRect.width());
         painter->setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-        painter->drawText(textRect, int(align) | Qt::TextSingleLine, fm.elidedText(text, Qt::ElideRight, textRect.width()));
+        painter->drawText(textRect, int(align) | Qt::TextSingleLine, fitted(fm, text, textRect.width()));
 
         if (isSortIndicatorShown() && sortIndicatorSection() == section) {
             const int arrow = std::min(8, rect.height() / 2);

@@ -231,6 +231,8 @@ void TestWholeText::everyWindowShowsItsTextWhole()
 {
     QFETCH(bool, layoutRows);
     db = test::Fixture::supplied(kLarge);
+    // The large deliveries are today's, so that the Deliveries window lists them.
+    db->exec("UPDATE Delivery SET Date=? WHERE ID % 34 = 0", {QDate::currentDate().toString(Qt::ISODate)});
     if (!layoutRows)
         db->exec("DELETE FROM WindowPositions");
     const QString variant = layoutRows ? "rows" : "norow";
