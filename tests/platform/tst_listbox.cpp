@@ -128,6 +128,37 @@ private slots:
         QVERIFY(!l.horizontalScrollBar()->isVisible());
     }
 
+    // A sorted heading keeps its text: the indicator is drawn only where the text leaves
+    // room, and a column no wider than its heading needs shows the heading alone.
+    void sortIndicatorLeavesTheHeadingWhole()
+    {
+        ListBox l;
+        l.resize(400, 120);
+        l.setColumnCount(2);
+        l.setHeadings("Bonus Owed\tX");
+        l.setColumnWidths("1,*");          // as narrow as it may be: the heading's own width
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        auto* h = l.horizontalHeader();
+        QCOMPARE(h->sectionSize(0), h->fontMetrics().horizontalAdvance("Bonus Owed") + 2 * ListBox::kHeadingMargin);
+        const QRect first(0, 0, h->sectionSize(0), h->height());
+        const QImage plain = h->grab(first).toImage();
+        test::clickHeading(&l, 0);
+        QVERIFY(h->isSortIndicatorShown());
+        QCOMPARE(h->grab(first).toImage(), plain);
+
+        // With room to spare the indicator shows, beside the whole text.
+        l.setColumnWidths("140,*");
+        test::settle();
+        const QRect wide(0, 0, 140, h->height());
+        const QImage sorted = h->grab(wide).toImage();
+        h->setSortIndicatorShown(false);
+        const QImage unsorted = h->grab(wide).toImage();
+        QVERIFY(sorted != unsorted);
+        const int textEnd = ListBox::kHeadingMargin + h->fontMetrics().horizontalAdvance("Bonus Owed");
+        QCOMPARE(sorted.copy(0, 0, textEnd, h->height()), unsorted.copy(0, 0, textEnd, h->height()));
+    }
+
     void numericSort_data()
     {
         QTest::addColumn<QStringList>("values");
