@@ -237,6 +237,7 @@ void TestWholeText::everyWindowShowsItsTextWhole()
         db->exec("DELETE FROM WindowPositions");
     const QString variant = layoutRows ? "rows" : "norow";
     QStringList cuts;
+    bool pickerSeen = false;
 
     const QStringList titles{
         "Aces", "Apps", "Bonuses", "Building Analyzer", "Buildings", "Charts", "Cuisines", "Cuisine Analyzer",
@@ -261,6 +262,7 @@ void TestWholeText::everyWindowShowsItsTextWhole()
         if (title == "Make Journal Days") {
             // The date picker is modal: it is looked at while it is up.
             sink->onModal = [&](QDialog* d) {
+                pickerSeen = true;
                 d->show();
                 test::settle();
                 cuts << cutsIn(d, d->windowTitle());
@@ -284,6 +286,7 @@ void TestWholeText::everyWindowShowsItsTextWhole()
     cuts << look(Window::instance<EnterDeposit>(), variant + "-Make Deposit");
     cuts << look(Window::instance<FirstRun1>(), variant + "-Sample Data");
 
+    QVERIFY(pickerSeen);
     for (const QString& c : cuts)
         qWarning().noquote() << c;
     QCOMPARE(cuts, QStringList());
