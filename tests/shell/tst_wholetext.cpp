@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTabWidget>
 
 #include "TestSupport.h"
 #include "accounting/EnterDeposit.h"
@@ -217,7 +218,16 @@ QStringList TestWholeText::look(Window* w, const QString& shot)
     w->setFocus();
     test::settle();
     test::saveShot(w, shot + ".png");
-    return cutsIn(w, w->Title());
+    QStringList cuts = cutsIn(w, w->Title());
+    // Every page of a tabbed window, as a driver turns to it.
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+        for (int i = 1; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            test::settle();
+            test::saveShot(w, shot + "-" + QString::number(i) + ".png");
+            cuts << cutsIn(w, w->Title() + " / " + tabs->tabText(i));
+        }
+    return cuts;
 }
 
 void TestWholeText::everyWindowShowsItsTextWhole_data()
@@ -235,6 +245,11 @@ void TestWholeText::everyWindowShowsItsTextWhole()
     db->exec("UPDATE Delivery SET Date=? WHERE ID % 34 = 0", {QDate::currentDate().toString(Qt::ISODate)});
     if (!layoutRows)
         db->exec("DELETE FROM WindowPositions");
+    // The settings as start-up reads them from the table.
+    code::StiffThreshold = code::TipAppThreshold = code::TipCashThreshold = 999.99;
+    code::PostmatesFee = 99.99;
+    code::PostmatesHistoricalDeposits = 99999.99;
+    code::PostmatesHistoricalDeliveries = 99999;
     const QString variant = layoutRows ? "rows" : "norow";
     QStringList cuts;
     bool pickerSeen = false;
