@@ -45,6 +45,11 @@ void SetUp(ListBox* list)
         ListBox::AlignRight,  ListBox::AlignLeft};
     for (int c = 0; c < kColumns; ++c)
         list->setColumnAlignment(c, align[c]);
+    // Dates and amounts to 999.99 per delivery show whole, whatever the stored widths.
+    list->setColumnMinimumText(colDate, QStringLiteral("2026-12-31"));
+    for (int c : {colPay, colTipApp, colTipCash, colTotalTip})
+        list->setColumnMinimumText(c, QStringLiteral("999.99"));
+    list->setColumnMinimumText(colRevenue, QStringLiteral("9999.99"));
     list->setNumericColumns(
         [](int column, int*) { return column == colNumber || (column >= colPay && column <= colRevenue); });
 }

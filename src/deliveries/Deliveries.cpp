@@ -75,6 +75,11 @@ Deliveries::Deliveries()
     theList->setMultipleSelection(true);
     theList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     theList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Dates and amounts to 999.99 per delivery show whole, whatever the stored widths.
+    theList->setColumnMinimumText(1, QStringLiteral("2026-12-31"));
+    for (int c = colPay; c < colRevenue; ++c)
+        theList->setColumnMinimumText(c, QStringLiteral("999.99"));
+    theList->setColumnMinimumText(colRevenue, QStringLiteral("9999.99"));
 
     auto button = [this](const char* name, const QString& caption, int left, int top, int width,
                          bool aLeft, bool aRight, QWidget* parent = nullptr) {
@@ -97,6 +102,8 @@ Deliveries::Deliveries()
     listTotals->setColumnCount(7);
     listTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    for (int c = 2; c < 7; ++c)
+        listTotals->setColumnMinimumText(c, QStringLiteral("99999.99"));
 
     pbDeleteDelivery = button("pbDeleteDelivery", QStringLiteral("Delete Delivery"), 1099, 394, 90, false, true);
 

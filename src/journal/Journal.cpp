@@ -60,6 +60,10 @@ Journal::Journal()
     place(theList, QRect(0, 0, 1366, 716), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     theList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     theList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Dates, and figures such as miles or amounts in the custom columns, show whole.
+    theList->setColumnMinimumText(0, QStringLiteral("2026-12-31"));
+    for (int c = colFirstCustom; c < colNotes; ++c)
+        theList->setColumnMinimumText(c, QStringLiteral("999.99"));
 
     connect(theList, &ListBox::CellKeyDown, this, [this](int row, int column, const QString& key, bool* handled) {
         *handled = theList_CellKeyDown(row, column, key);

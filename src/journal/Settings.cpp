@@ -168,8 +168,9 @@ Settings::Settings()
     gbAces = group("gbAces", QStringLiteral("Ace Threshold"), misc, 20, 148, 560, 104);
     Label18 = label("Label18", QStringLiteral("All tips threshold:"), gbAces, 41, 172, 122, 20);
     Label19 = label("Label19", QStringLiteral("Cash tips threshold:"), gbAces, 41, 204, 122, 20);
-    tfTipAppThreshold = field("tfTipAppThreshold", QString(), gbAces, 151, 171, 43);
-    tfTipCashThreshold = field("tfTipCashThreshold", QString(), gbAces, 151, 203, 43);
+    // 48 wide rather than 43, so that a threshold up to 999.99 shows whole.
+    tfTipAppThreshold = field("tfTipAppThreshold", QString(), gbAces, 151, 171, 48);
+    tfTipCashThreshold = field("tfTipCashThreshold", QString(), gbAces, 151, 203, 48);
     lbApplyAll = label("lbApplyAll", QStringLiteral("apply to:"), gbAces, 205, 172, 50, 20);
     lbApplyCash = label("lbApplyCash", QStringLiteral("apply to:"), gbAces, 205, 204, 50, 20);
     // 50 wide as designed, wider only where the font needs it for the whole caption (the

@@ -7,6 +7,8 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace corvella {
 
@@ -26,11 +28,25 @@ void PopupMenu::setRowTag(int index, const QVariant& tag) { setItemData(index, t
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textChanged, this, [this](const QString&) { Guard([&] { emit TextChange(); }); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString&) {
+        if (!hasFocus())
+            showStart();
+        Guard([&] { emit TextChange(); });
+    });
+}
+
+void TextField::showStart()
+{
+    setCursorPosition(0);
+    m_atStart = true;
 }
 
 void TextField::focusInEvent(QFocusEvent* e)
 {
+    if (m_atStart && e->reason() != Qt::MouseFocusReason) {
+        setCursorPosition(text().size());
+        m_atStart = false;
+    }
     QLineEdit::focusInEvent(e);
     Guard([&] { emit GotFocus(); });
 }
@@ -38,11 +54,17 @@ void TextField::focusInEvent(QFocusEvent* e)
 void TextField::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    if (!hasFocus())
+        showStart();
     Guard([&] { emit LostFocus(); });
 }
 
 void TextField::keyPressEvent(QKeyEvent* e)
 {
+    // Keys go on at the end of the text, as they would have without the showing.
+    if (m_atStart && !hasSelectedText())
+        setCursorPosition(text().size());
+    m_atStart = false;
     bool handled = false;
     Guard([&] { emit KeyDown(keyText(e), &handled); });
     if (handled) {
@@ -50,6 +72,12 @@ void TextField::keyPressEvent(QKeyEvent* e)
         return;
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void TextField::mousePressEvent(QMouseEvent* e)
+{
+    m_atStart = false;
+    QLineEdit::mousePressEvent(e);
 }
 
 void TextField::keyReleaseEvent(QKeyEvent* e)
@@ -111,6 +139,61 @@ void TextArea::focusOutEvent(QFocusEvent* e)
 Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
+}
+
+void Label::setText(const QString& text)
+{
+    QLabel::setText(text);
+    fit();
+}
+
+int Label::neededWidth() const
+{
+    int widest = 0;
+    const QFontMetrics fm = fontMetrics();
+    for (const QString& line : text().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const QMargins m = contentsMargins();
+    // A label indents its text by half the width of an "x" when it has a frame.
+    const int textIndent = frameWidth() > 0 && indent() < 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : std::max(0, indent());
+    return widest + m.left() + m.right() + 2 * margin() + textIndent;
+}
+
+void Label::fit()
+{
+    QWidget* parent = parentWidget();
+    if (!parent || wordWrap() || text().isEmpty())
+        return;
+    const int need = neededWidth();
+    QRect r = geometry();
+    if (need <= r.width())
+        return;
+    const int room = parent->contentsRect().right() + 1;
+    const int extra = need - r.width();
+    const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
+    int left = r.left();
+    if (a & Qt::AlignRight)
+        left -= extra;
+    else if (a & Qt::AlignHCenter)
+        left -= extra / 2;
+    // Inside the parent: pushed back from an edge it would cross, and never wider than it.
+    left = std::clamp(left, 0, std::max(0, room - need));
+    r.setLeft(left);
+    r.setWidth(std::min(need, room - left));
+    if (r != geometry())
+        setGeometry(r);
+}
+
+void Label::resizeEvent(QResizeEvent* e)
+{
+    QLabel::resizeEvent(e);
+    fit();
+}
+
+void Label::showEvent(QShowEvent* e)
+{
+    QLabel::showEvent(e);
+    fit();
 }
 
 QString keyText(const QKeyEvent* e)

@@ -33,7 +33,8 @@ signals:
     void Change();
 };
 
-// A one-line text field.
+// A one-line text field. Without the focus it shows the start of its text (a long amount
+// or date reads from its first digit, never as its tail).
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
@@ -53,6 +54,11 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    void showStart();
+    bool m_atStart = false;                  // the cursor was put at the start for showing
 };
 
 // A money field: shows its amount as "-###0.00" while it does not have the focus (a text
@@ -92,12 +98,24 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
 
-// A label that shows its text as typed, never as rich text.
+// A label that shows its text as typed, never as rich text. A one-line label whose text
+// needs more than its width takes the room it needs inside its parent, growing away from
+// the side its text is aligned to (both ways when centred), so that it is never cut.
 class Label : public QLabel {
     Q_OBJECT
 public:
     explicit Label(const QString& text = QString(), QWidget* parent = nullptr);
     QString Text() const { return text(); }
+    void setText(const QString& text);
+    // The width the text needs, margins included.
+    int neededWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void fit();
 };
 
 // The key text of a key event as the windows' key handlers see it: the typed character,

@@ -4,16 +4,27 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <numeric>
 
 namespace corvella {
+
+namespace {
+// The text as drawn in `width` pixels: whole when its advance fits (the elision's finer
+// measure would cut a text that the column's width was made for), else elided.
+QString fitted(const QFontMetrics& fm, const QString& text, int width)
+{
+    return fm.horizontalAdvance(text) <= width ? text : fm.elidedText(text, Qt::ElideRight, width);
+}
+} // namespace
 
 // ---- the editor of an editable cell -------------------------------------------
 
@@ -46,6 +57,30 @@ public:
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
     }
 
+    // The style draws the cell's background, selection and focus; the text goes in with the
+    // list's own narrow margins, so that a column as wide as its text shows it whole.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty())
+            return;
+        const QRect r = opt.rect.adjusted(ListBox::kCellMargin, 0, -ListBox::kCellMargin, 0);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (opt.state & QStyle::State_Active)                                ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(r, int(opt.displayAlignment) | Qt::TextSingleLine, fitted(opt.fontMetrics, text, r.width()));
+        painter->restore();
+    }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
@@ -67,6 +102,58 @@ protected:
 
 private:
     ListBox* m_list;
+};
+
+// ---- the heading row -------------------------------------------------------------
+
+// Draws each heading with the list's narrow margins. The sort indicator goes only into
+// room the heading's text leaves free, at the end the text does not start from; a column
+// too narrow for both shows the text.
+class ListHeader : public QHeaderView {
+public:
+    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, section);
+        opt.rect = rect;
+        opt.text.clear();
+        opt.sortIndicator = QStyleOptionHeader::None;
+        painter->save();
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+
+        const QString text = model() ? model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (model()) {
+            const QVariant a = model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole);
+            if (a.isValid())
+                align = Qt::Alignment(a.toInt());
+        }
+        const QRect textRect = rect.adjusted(ListBox::kHeadingMargin, 0, -ListBox::kHeadingMargin, 0);
+        const QFontMetrics fm(font());
+        const int textWidth = std::min(fm.horizontalAdvance(text), textRect.width());
+        painter->setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter->drawText(textRect, int(align) | Qt::TextSingleLine, fitted(fm, text, textRect.width()));
+
+        if (isSortIndicatorShown() && sortIndicatorSection() == section) {
+            const int arrow = std::min(8, rect.height() / 2);
+            const int free = textRect.width() - textWidth;
+            if (free >= arrow + 2) {
+                QStyleOptionHeader ind = opt;
+                ind.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                               : QStyleOptionHeader::SortUp;
+                const int x = (align & Qt::AlignRight) ? textRect.left() : textRect.right() - arrow + 1;
+                ind.rect = QRect(x, rect.top() + (rect.height() - arrow) / 2, arrow, arrow);
+                style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &ind, painter, this);
+            }
+        }
+        painter->restore();
+    }
 };
 
 // ---- the model -------------------------------------------------------------------
@@ -159,6 +246,7 @@ void ListModel::publish()
 
 ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListModel(this))
 {
+    setHorizontalHeader(new ListHeader(this));
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -206,6 +294,8 @@ void ListBox::setHeadings(const QString& tabJoined)
     for (int i = 0; i < m_model->m_columns; ++i)
         m_model->m_headings[i] = i < parts.size() ? parts[i] : QString();
     emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->m_columns - 1);
+    if (!m_userResized)
+        applyWidths();
 }
 
 void ListBox::setHeading(int column, const QString& text)
@@ -214,6 +304,8 @@ void ListBox::setHeading(int column, const QString& text)
         throw OutOfBoundsException("heading column");
     m_model->m_headings[column] = text;
     emit m_model->headerDataChanged(Qt::Horizontal, column, column);
+    if (!m_userResized)
+        applyWidths();
 }
 
 QString ListBox::Heading(int column) const
@@ -252,6 +344,8 @@ void ListBox::setColumnEditable(int column, bool editable)
 void ListBox::setHasHeading(bool on)
 {
     horizontalHeader()->setVisible(on);
+    if (!m_userResized)
+        applyWidths();
 }
 
 void ListBox::AddRow(const QStringList& cells)
@@ -467,15 +561,46 @@ void ListBox::applyWidths()
             used += px[c];
         }
     }
+    // Columns held at their minimum take that room from what the share columns divide.
+    for (int c = 0; c < columns; ++c)
+        if (px[c] > 0)
+            used += std::max(0, ColumnMinimumWidth(c) - px[c]);
     const int left = std::max(0, viewport()->width() - used);
+    m_widthsViewport = viewport()->width();
     m_applyingWidths = true;
     for (int c = 0; c < columns; ++c) {
         int w = px[c];
         if (w < 0)
             w = totalShares > 0 ? int(left * shares[c] / totalShares) : 0;
-        horizontalHeader()->resizeSection(c, std::max(w, shares[c] > 0 ? 20 : 0));
+        // A column given no width at all stays hidden.
+        if (w > 0 || shares[c] > 0)
+            w = std::max({w, shares[c] > 0 ? 20 : 0, ColumnMinimumWidth(c)});
+        horizontalHeader()->resizeSection(c, w);
     }
     m_applyingWidths = false;
+}
+
+void ListBox::setColumnMinimumText(int column, const QString& sample)
+{
+    if (column < 0)
+        throw OutOfBoundsException("minimum width column");
+    if (int(m_minimumText.size()) <= column)
+        m_minimumText.resize(column + 1);
+    m_minimumText[column] = sample;
+    applyWidths();
+}
+
+int ListBox::ColumnMinimumWidth(int column) const
+{
+    int need = 0;
+    if (!horizontalHeader()->isHidden()) {
+        const QString heading = column < int(m_model->m_headings.size()) ? m_model->m_headings[column] : QString();
+        if (!heading.isEmpty())
+            need = horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * kHeadingMargin;
+    }
+    if (column < int(m_minimumText.size()) && !m_minimumText[column].isEmpty())
+        need = std::max(need, fontMetrics().horizontalAdvance(m_minimumText[column]) + 2 * kCellMargin);
+    return need;
 }
 
 void ListBox::resizeEvent(QResizeEvent* e)
@@ -483,6 +608,20 @@ void ListBox::resizeEvent(QResizeEvent* e)
     QTableView::resizeEvent(e);
     if (!m_userResized)
         applyWidths();
+}
+
+// The share columns take the room the view has once its scroll bars are known: a vertical
+// scroll bar that appears with the rows narrows the view after the widths were applied.
+void ListBox::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!m_userResized && !m_applyingWidths && viewport()->width() != m_widthsViewport)
+        applyWidths();
+}
+
+void ListBox::setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy)
+{
+    QTableView::setHorizontalScrollBarPolicy(policy == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded : policy);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e)

@@ -52,6 +52,12 @@ public:
     enum Align { AlignDefault, AlignLeft, AlignCenter, AlignRight };
     enum SortDirection { Ascending = 1, Descending = -1 };
 
+    // The room a cell or a heading leaves on each side of its text. The designed column
+    // widths count on no more than this; the sort indicator takes only room the heading's
+    // text leaves free.
+    static constexpr int kCellMargin = 2;
+    static constexpr int kHeadingMargin = 3;
+
     explicit ListBox(QWidget* parent = nullptr);
 
     // Columns and headings.
@@ -97,6 +103,11 @@ public:
     // drags a column edge; then the pixel widths, keeping the share entries ("*").
     void setColumnWidths(const QString& text);
     QString ColumnWidths() const;
+    // A column is never drawn narrower than its heading, nor than the widest text it must
+    // show whole (a sample such as "999.99" or "2026-12-31"); a wider column keeps its width.
+    // The sample may be given before the column count; it holds once the column exists.
+    void setColumnMinimumText(int column, const QString& sample);
+    int ColumnMinimumWidth(int column) const;
 
     // Sorting. A column is numeric when the predicate says so; its rows then compare by
     // the leading number of the cell (or of the source column the predicate names):
@@ -111,6 +122,10 @@ public:
 
     ListModel* listModel() const { return m_model; }
 
+    // A horizontal scroll bar is never forced off: "off" shows it only while a column lies
+    // outside the view, so that every column can be reached.
+    void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
+
 signals:
     void Change();                                        // the selection changed
     void DoubleClick();
@@ -124,6 +139,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
@@ -140,6 +156,8 @@ private:
     QString m_widthsText;
     bool m_userResized = false;
     bool m_applyingWidths = false;
+    int m_widthsViewport = -1;
+    std::vector<QString> m_minimumText;               // the view width the share columns were sized for
     int m_editRow = -1, m_editColumn = -1;
     bool m_keyShift = false;
 };

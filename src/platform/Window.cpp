@@ -29,6 +29,9 @@ Frame::Frame() : m_area(new QMdiArea(this))
     setWindowTitle(QStringLiteral("Corvella"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // After a window closes, the window that was active before it comes to the front (not
+    // the oldest one).
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
     resize(1280, 800);
 }

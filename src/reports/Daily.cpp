@@ -36,6 +36,7 @@ const QString kDays = QStringLiteral(
 Daily::Daily()
     : PeriodRevenue(design())
 {
+    theList->setColumnMinimumText(0, QStringLiteral("2026-12-31"));
 }
 
 void Daily::LoadRows()

@@ -276,7 +276,8 @@ void TestDrillDown::opensWithDefaultsAndSharesItsRow()
     QCOMPARE(third->theList->ColumnWidths(), QString("30,70,40,100,150,150,150,40,50,75,75,75,99,*"));
     test::settle();
     QCOMPARE(third->theList->horizontalHeader()->sectionSize(12), 99);
-    QCOMPARE(third->theList->horizontalHeader()->sectionSize(1), 70);
+    // The stored 70 pixels, or more where a date needs more to show whole.
+    QCOMPARE(third->theList->horizontalHeader()->sectionSize(1), qMax(70, third->theList->ColumnMinimumWidth(1)));
     QVERIFY(sink->events.isEmpty());
 }
 

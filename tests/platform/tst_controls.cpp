@@ -80,6 +80,73 @@ private slots:
         a.setText("<b>x</b>\nline 2");
         QCOMPARE(a.Text(), QString("<b>x</b>\nline 2"));
     }
+
+    // Without the focus a field shows the start of a text too long for it; typing still
+    // goes on at the end of the text.
+    void fieldShowsTheStartOfItsText()
+    {
+        QWidget host;
+        auto* other = new QLineEdit(&host);
+        auto* f = new MoneyField(&host);
+        f->setGeometry(0, 30, 40, 22);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        f->setText("123456789.5");
+        QCOMPARE(f->cursorPosition(), 0);
+        QTest::keyClicks(f, "1");
+        QCOMPARE(f->text(), QString("123456789.51"));
+        f->setFocus();
+        QCOMPARE(f->cursorPosition(), f->text().size());
+        other->setFocus();
+        QCOMPARE(f->text(), QString("123456789.51"));
+        QCOMPARE(f->cursorPosition(), 0);
+    }
+
+    // A label too narrow for its text takes the room it needs inside its parent, growing
+    // away from the side its text is aligned to and pushed back from the parent's edges.
+    void labelTakesTheRoomItNeeds_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QString>("grows");      // which edge stays: "left", "right", "centre", "edge"
+        QTest::newRow("left aligned") << int(Qt::AlignLeft) << 20 << "left";
+        QTest::newRow("right aligned") << int(Qt::AlignRight) << 150 << "right";
+        QTest::newRow("centred") << int(Qt::AlignHCenter) << 100 << "centre";
+        QTest::newRow("at the right edge") << int(Qt::AlignLeft) << 270 << "edge";
+    }
+    void labelTakesTheRoomItNeeds()
+    {
+        QFETCH(int, align);
+        QFETCH(int, x);
+        QFETCH(QString, grows);
+        QWidget host;
+        host.resize(300, 100);
+        auto* l = new Label("0.00", &host);
+        l->setAlignment(Qt::Alignment(align) | Qt::AlignVCenter);
+        const QRect design(x, 10, 30, 20);
+        l->setGeometry(design);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        l->setText("Total: $99,999.99");
+        const int need = l->fontMetrics().horizontalAdvance("Total: $99,999.99");
+        QCOMPARE(l->width(), need);
+        QVERIFY(l->x() >= 0 && l->geometry().right() < host.width());
+        if (grows == "left")
+            QCOMPARE(l->x(), design.x());
+        else if (grows == "right")
+            QCOMPARE(l->geometry().right(), design.right());
+        else if (grows == "centre")
+            QVERIFY(qAbs(l->geometry().center().x() - design.center().x()) <= 1);
+        else
+            QCOMPARE(l->geometry().right(), host.width() - 1);
+
+        // Put back at its design width (as a window's anchoring does), it grows again.
+        l->setGeometry(design);
+        QCOMPARE(l->width(), need);
+        // A short text leaves it as it is.
+        l->setText("1.00");
+        QCOMPARE(l->width(), need);
+    }
 };
 
 QTEST_MAIN(TstControls)

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace corvella;
@@ -95,6 +96,67 @@ private slots:
         l.setColumnWidths("27,90,*,1*");
         h->resizeSection(0, 30);
         QCOMPARE(l.ColumnWidths(), QString("30,90,*,1*"));
+    }
+
+    // The share column takes what the pixel columns leave once the rows bring a vertical
+    // scroll bar; columns wider than the view can be scrolled to even when the window asked
+    // for no horizontal scroll bar.
+    void everyColumnCanBeReached()
+    {
+        ListBox l;
+        l.resize(300, 150);
+        l.setColumnCount(3);
+        l.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l.setColumnWidths("100,80,*");
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        for (int i = 0; i < 40; ++i)
+            l.AddRow(QStringList{"a", "b", "c"});
+        test::settle();
+        auto* h = l.horizontalHeader();
+        QVERIFY(l.verticalScrollBar()->isVisible());
+        QCOMPARE(h->sectionSize(2), l.viewport()->width() - 180);
+        QCOMPARE(l.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!l.horizontalScrollBar()->isVisible());
+
+        l.setColumnWidths("200,180,*");
+        test::settle();
+        QVERIFY(l.horizontalScrollBar()->isVisible());
+        QCOMPARE(l.horizontalScrollBar()->maximum(), h->length() - l.viewport()->width());
+        l.setColumnWidths("100,80,*");
+        test::settle();
+        QVERIFY(!l.horizontalScrollBar()->isVisible());
+    }
+
+    // A sorted heading keeps its text: the indicator is drawn only where the text leaves
+    // room, and a column no wider than its heading needs shows the heading alone.
+    void sortIndicatorLeavesTheHeadingWhole()
+    {
+        ListBox l;
+        l.resize(400, 120);
+        l.setColumnCount(2);
+        l.setHeadings("Bonus Owed\tX");
+        l.setColumnWidths("1,*");          // as narrow as it may be: the heading's own width
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        auto* h = l.horizontalHeader();
+        QCOMPARE(h->sectionSize(0), h->fontMetrics().horizontalAdvance("Bonus Owed") + 2 * ListBox::kHeadingMargin);
+        const QRect first(0, 0, h->sectionSize(0), h->height());
+        const QImage plain = h->grab(first).toImage();
+        test::clickHeading(&l, 0);
+        QVERIFY(h->isSortIndicatorShown());
+        QCOMPARE(h->grab(first).toImage(), plain);
+
+        // With room to spare the indicator shows, beside the whole text.
+        l.setColumnWidths("140,*");
+        test::settle();
+        const QRect wide(0, 0, 140, h->height());
+        const QImage sorted = h->grab(wide).toImage();
+        h->setSortIndicatorShown(false);
+        const QImage unsorted = h->grab(wide).toImage();
+        QVERIFY(sorted != unsorted);
+        const int textEnd = ListBox::kHeadingMargin + h->fontMetrics().horizontalAdvance("Bonus Owed");
+        QCOMPARE(sorted.copy(0, 0, textEnd, h->height()), unsorted.copy(0, 0, textEnd, h->height()));
     }
 
     void numericSort_data()
