@@ -261,10 +261,6 @@ void TestWholeText::everyWindowShowsItsTextWhole()
         "Postmates Totals", "Quarterly Revenue", "Reconcile", "Restaurants", "Restaurant Analyzer", "Stiffs",
         "Weekly Revenue", "Yearly Revenue", "Settings", "Make Journal Days", "Quick Start", "About"};
     for (const QString& title : titles) {
-        // Without a row the chart window opens at a size too small for a chart; that size
-        // comes with the chart drawing.
-        if (title == "Charts" && !layoutRows)
-            continue;
         QCOMPARE(ShowWindowNamed(title), ShowResult::Shown);
         test::settle();
         Window* w = Window::openWindows().value(0);
