@@ -36,6 +36,7 @@ struct Field {
     Kind kind;
     bool negative;      // a leading minus is read
     QString refusal;    // the message for a number that does not read
+    bool whole = false; // a count: a fraction is refused
 };
 
 const QList<Field> kFields{
@@ -69,12 +70,12 @@ const QList<Field> kFields{
      "Please enter the all tips threshold as a number, such as 5.00."},
     {"Settings", "tfTipCashThreshold", "Select TipCashThreshold from Settings", "Settings", Kind::Number, true,
      "Please enter the cash tips threshold as a number, such as 5.00."},
-    {"Settings", "tfPostmatesFee", "Select PostmatesFee from Settings", "Settings", Kind::Number, true,
-     "Please enter the Postmates fee as a number, such as 1.50."},
+    {"Settings", "tfPostmatesFee", "Select PostmatesFee from Settings", "Settings", Kind::Number, false,
+     "Please enter the Postmates fee as a number of 0 or more, such as 1.50."},
     {"Settings", "tfDeposits", "Select PostmatesHistoricalDeposits from Settings", "Settings", Kind::Number, true,
      "Please enter the historical deposits as a number, such as 1,250.00."},
-    {"Settings", "tfDeliveries", "Select PostmatesHistoricalDeliveries from Settings", "Settings", Kind::Number, true,
-     "Please enter the historical deliveries as a number, such as 1,250."},
+    {"Settings", "tfDeliveries", "Select PostmatesHistoricalDeliveries from Settings", "Settings", Kind::Number, false,
+     "Please enter the historical deliveries as a whole number of 0 or more, such as 1,250.", true},
 };
 
 const QString kApps = "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES "
@@ -190,6 +191,7 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
                 row("negative", "-5.00", "-5", "");
             else
                 row("negative", "-5.00", "", f.refusal);
+            row("fraction", "12.5", f.whole ? "" : "12.5", f.whole ? f.refusal : "");
             row("letters", "abc", "", f.refusal);
             row("groups of one", "1,2,3", "", f.refusal);
             row("two points", "12.3.4", "", f.refusal);
