@@ -192,6 +192,16 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
             else
                 row("negative", "-5.00", "", f.refusal);
             row("fraction", "12.5", f.whole ? "" : "12.5", f.whole ? f.refusal : "");
+            // What a driver may type that still reads.
+            row("blanks around", " 12.50 ", f.whole ? "" : "12.5", f.whole ? f.refusal : "");
+            row("trailing point", "12.", "12", "");
+            row("no whole part", ".50", f.whole ? "" : "0.5", f.whole ? f.refusal : "");
+            row("dollar grouped cents", "$99,999.99", f.whole ? "" : "99999.99", f.whole ? f.refusal : "");
+            row("zero", "0", "0", "");
+            if (f.negative)
+                row("minus dollar", "-$5", "-5", "");
+            else
+                row("minus dollar", "-$5", "", f.refusal);
             row("letters", "abc", "", f.refusal);
             row("groups of one", "1,2,3", "", f.refusal);
             row("two points", "12.3.4", "", f.refusal);
@@ -300,7 +310,8 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused()
         const QString value = fx->value(f.stored);
         if (f.kind == Kind::Number) {
             QVERIFY2(!value.isEmpty(), "nothing stored");
-            QCOMPARE(value.toDouble(), stored.toDouble());
+            // To the cent and beyond: the stored double is the one the text names.
+            QVERIFY2(value.toDouble() == stored.toDouble(), qPrintable(value));
         } else {
             QCOMPARE(value, stored);
         }
