@@ -267,7 +267,8 @@ Settings::Settings()
                     else
                         code::PostmatesHistoricalDeliveries = DeliveriesCount(before);
                 });
-            Refuse(v.field, NumberRefusal(v.rule));
+            // A window closing on the text refuses it once, without taking the focus back.
+            Refuse(isClosed() ? nullptr : v.field, NumberRefusal(v.rule));
         });
     }
 

@@ -159,6 +159,7 @@ private slots:
 
     void typedValueIsStoredExactlyOrRefused_data();
     void typedValueIsStoredExactlyOrRefused();
+    void settingsClosedOnARefusedText();
 
 private:
     // Opens the field's window ready to save (the other fields hold good values), types
@@ -331,6 +332,22 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused()
     QCOMPARE(QApplication::focusWidget(), w);
     if (f.window == "Settings" && f.control == "tfStiff")
         QCOMPARE(code::StiffThreshold, 1.0);   // the copy is back with the row
+}
+
+// Closing Settings while a field holds a text that does not read: the stored number
+// stays, and the refusal comes once (the field is not refocused on a closing window).
+void TestSavingFields::settingsClosedOnARefusedText()
+{
+    fx = Fixture::empty(fixtureSql("Settings"));
+    code::StiffThreshold = 1;
+    auto* w = Window::instance<Settings>();
+    retype(w->tfStiff, "abc");
+    w->Close();
+    settle();
+    QCOMPARE(sink->events,
+             (QStringList{"beep", "msg:Please enter the stiff threshold as a number, such as 1.00."}));
+    QCOMPARE(fx->value("Select StiffThreshold from Settings"), QString("1.0"));
+    QCOMPARE(code::StiffThreshold, 1.0);
 }
 
 QTEST_MAIN(TestSavingFields)
