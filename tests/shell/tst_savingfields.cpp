@@ -48,6 +48,10 @@ const QList<Field> kFields{
      "Please enter the tip in cash as a number, such as 5.00."},
     {"DeliveryEntry", "tfDate", "Select Date from Delivery", "Delivery", Kind::Date, false, ""},
     {"DeliveryEntry", "tfTime", "Select Time from Delivery", "Delivery", Kind::Time, false, ""},
+    // A delivery opened from the Deliveries list and saved again.
+    {"DeliveryEntry Edit", "tfPay", "Select Pay from Delivery where ID=40", "Delivery", Kind::Number, true,
+     "Please enter the pay as a number, such as 7.50."},
+    {"DeliveryEntry Edit", "tfDate", "Select Date from Delivery where ID=40", "Delivery", Kind::Date, false, ""},
     {"Bonuses", "tfAmount", "Select Amount from Bonus where ID=1", "Bonus", Kind::Number, true,
      "Please enter the amount as a number, such as 1,250.00."},
     {"Bonuses", "tfDate", "Select Date from Bonus where ID=1", "Bonus", Kind::Date, false, ""},
@@ -87,6 +91,10 @@ QString fixtureSql(const QString& window)
         return kApps
             + "INSERT INTO Building (ID, Name, Address) VALUES (1, 'House', '');\n"
               "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (11, 'Taco Hut', 1);\n";
+    if (window == "DeliveryEntry Edit")
+        return fixtureSql("DeliveryEntry")
+            + "INSERT INTO Delivery (ID, Date, Time, Name, Building_ID, Restaurant_ID, App_ID, Pay, Tip_App, Tip_Cash, "
+              "Tip_Total, Revenue) VALUES (40, '2024-01-02', '1200', 'Kim', 1, 11, 2, 4.5, 1, 0, 1, 5.5);\n";
     if (window == "Bonuses")
         return kApps
             + "INSERT INTO Bonus (ID, Date, Name, App_ID, Amount, Recon, Notes) "
@@ -237,6 +245,17 @@ QWidget* TestSavingFields::typeAndSave(const Field& f, const QString& typed)
         retype(form->tfDate, "2024-03-05");
         retype(form->tfTime, "1731");
         retype(form->tfPay, "1");
+        auto* field = child<QLineEdit>(form, f.control);
+        retype(field, typed);
+        form->pbSave->click();
+        return field;
+    }
+    if (f.window == "DeliveryEntry Edit") {
+        auto* form = Window::instance<DeliveryEntry>();
+        form->dbID = 40;
+        form->Mode = "Edit";
+        form->Show();
+        form->LoadRecord();
         auto* field = child<QLineEdit>(form, f.control);
         retype(field, typed);
         form->pbSave->click();
