@@ -242,13 +242,17 @@ void Journal::theList_CellTextChange(int, int)
     SaveCell = true;
 }
 
-void Journal::theList_CellAction(int row, int)
+void Journal::theList_CellAction(int row, int column)
 {
     Try(QStringLiteral("Something went wrong in Journal.theList.CellAction()."), [&] {
         if (!SaveCell)
             return;
         const QVariant id = theList->Cell(row, colID).toLongLong();
-        const std::optional<double> hours = typedHours(theList->Cell(row, colHours));
+        // The hours are read from their cell only when that cell was edited: otherwise the
+        // cell shows the stored hours through the mask (two decimals, nothing for a negative
+        // value), and reading it back would replace 7.125 by 7.13 or -1 by 0.
+        const bool hoursEdited = column == colHours;
+        const std::optional<double> hours = hoursEdited ? typedHours(theList->Cell(row, colHours)) : 0.0;
         if (!hours) {
             // Nothing is written, and the cell shows the stored hours again.
             Refuse(theList, NumberRefusal(kHoursField));
@@ -268,7 +272,8 @@ void Journal::theList_CellAction(int row, int)
             if (rs.AtEnd())
                 throw std::runtime_error("this day is no longer in the journal");
             rs.Edit();
-            rs.SetDouble(QStringLiteral("Hours_Worked"), *hours);
+            rs.SetDouble(QStringLiteral("Hours_Worked"),
+                         hoursEdited ? *hours : rs.Field(QStringLiteral("Hours_Worked")).DoubleValue());
             for (int i = 1; i <= 10; ++i)
                 rs.SetText(QStringLiteral("Custom%1").arg(i), theList->Cell(row, colFirstCustom + i - 1));
             rs.SetText(QStringLiteral("Notes"), theList->Cell(row, colNotes));

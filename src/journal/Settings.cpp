@@ -41,10 +41,20 @@ QString FieldText(double value, const QString& format)
     return ReadNumber(formatted) == value ? formatted : NumberText(value);
 }
 
-// The whole number kept in memory for the deliveries count (the fraction dropped).
+// How each value field reads what is typed and names itself in a refusal. The fee goes into
+// every Postmates deposit, whose fee is never negative; the deliveries are a count.
+const NumberField kTipAppRule{QStringLiteral("all tips threshold"), true, QStringLiteral("5.00")};
+const NumberField kTipCashRule{QStringLiteral("cash tips threshold"), true, QStringLiteral("5.00")};
+const NumberField kStiffRule{QStringLiteral("stiff threshold"), true, QStringLiteral("1.00")};
+const NumberField kFeeRule{QStringLiteral("Postmates fee"), false, QStringLiteral("1.50")};
+const NumberField kDepositsRule{QStringLiteral("historical deposits"), true, QStringLiteral("1,250.00")};
+const NumberField kDeliveriesRule{QStringLiteral("historical deliveries"), false, QStringLiteral("1,250"), true};
+
+// The whole number kept in memory for the deliveries count (a stored fraction dropped). Every
+// count that can be typed fits.
 qint64 DeliveriesCount(double value)
 {
-    constexpr double lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+    constexpr double lo = -1e13, hi = 1e13;
     return qint64(std::trunc(std::clamp(value, lo, hi)));
 }
 
@@ -233,27 +243,21 @@ Settings::Settings()
         double* copy;           // none for the deliveries count, whose copy is a whole number
     };
     const QList<ValueField> valueFields{
-        {tfTipAppThreshold, {QStringLiteral("all tips threshold"), true, QStringLiteral("5.00")},
-         QStringLiteral("TipAppThreshold"), &code::TipAppThreshold},
-        {tfTipCashThreshold, {QStringLiteral("cash tips threshold"), true, QStringLiteral("5.00")},
-         QStringLiteral("TipCashThreshold"), &code::TipCashThreshold},
-        {tfStiff, {QStringLiteral("stiff threshold"), true, QStringLiteral("1.00")}, QStringLiteral("StiffThreshold"),
-         &code::StiffThreshold},
-        {tfPostmatesFee, {QStringLiteral("Postmates fee"), true, QStringLiteral("1.50")}, QStringLiteral("PostmatesFee"),
-         &code::PostmatesFee},
-        {tfDeposits, {QStringLiteral("historical deposits"), true, QStringLiteral("1,250.00")},
-         QStringLiteral("PostmatesHistoricalDeposits"), &code::PostmatesHistoricalDeposits},
-        {tfDeliveries, {QStringLiteral("historical deliveries"), true, QStringLiteral("1,250")},
-         QStringLiteral("PostmatesHistoricalDeliveries"), nullptr}};
+        {tfTipAppThreshold, kTipAppRule, QStringLiteral("TipAppThreshold"), &code::TipAppThreshold},
+        {tfTipCashThreshold, kTipCashRule, QStringLiteral("TipCashThreshold"), &code::TipCashThreshold},
+        {tfStiff, kStiffRule, QStringLiteral("StiffThreshold"), &code::StiffThreshold},
+        {tfPostmatesFee, kFeeRule, QStringLiteral("PostmatesFee"), &code::PostmatesFee},
+        {tfDeposits, kDepositsRule, QStringLiteral("PostmatesHistoricalDeposits"), &code::PostmatesHistoricalDeposits},
+        {tfDeliveries, kDeliveriesRule, QStringLiteral("PostmatesHistoricalDeliveries"), nullptr}};
     for (const ValueField& v : valueFields) {
         // The field shows the stored number (a fraction of the deliveries count included);
         // a field still holding a refused text falls back to the copy.
         on(v.field, &TextField::GotFocus, this, [this, v] {
             const double copy = v.copy ? *v.copy : double(code::PostmatesHistoricalDeliveries);
-            m_valueAtFocus[v.field] = ReadNumber(v.field->text()).value_or(copy);
+            m_valueAtFocus[v.field] = ReadNumber(v.field->text(), v.rule).value_or(copy);
         });
         on(v.field, &TextField::LostFocus, this, [this, v] {
-            if (!DoneLoading || ReadNumber(v.field->text()))
+            if (!DoneLoading || ReadNumber(v.field->text(), v.rule))
                 return;
             if (m_valueAtFocus.contains(v.field))
                 Guard([&] {
@@ -264,7 +268,8 @@ Settings::Settings()
                     else
                         code::PostmatesHistoricalDeliveries = DeliveriesCount(before);
                 });
-            Refuse(v.field, NumberRefusal(v.rule));
+            // A window closing on the text refuses it once, without taking the focus back.
+            Refuse(isClosed() ? nullptr : v.field, NumberRefusal(v.rule));
         });
     }
 
@@ -371,7 +376,7 @@ void Settings::tfTipAppThreshold_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfTipAppThreshold->text());
+    const std::optional<double> value = ReadNumber(tfTipAppThreshold->text(), kTipAppRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("TipAppThreshold"), *value);
@@ -383,7 +388,7 @@ void Settings::tfTipCashThreshold_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfTipCashThreshold->text());
+    const std::optional<double> value = ReadNumber(tfTipCashThreshold->text(), kTipCashRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("TipCashThreshold"), *value);
@@ -395,7 +400,7 @@ void Settings::tfStiff_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfStiff->text());
+    const std::optional<double> value = ReadNumber(tfStiff->text(), kStiffRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("StiffThreshold"), *value);
@@ -407,7 +412,7 @@ void Settings::tfPostmatesFee_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfPostmatesFee->text());
+    const std::optional<double> value = ReadNumber(tfPostmatesFee->text(), kFeeRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("PostmatesFee"), *value);
@@ -419,7 +424,7 @@ void Settings::tfDeposits_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfDeposits->text());
+    const std::optional<double> value = ReadNumber(tfDeposits->text(), kDepositsRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("PostmatesHistoricalDeposits"), *value);
@@ -430,9 +435,9 @@ void Settings::tfDeliveries_TextChange()
 {
     if (!DoneLoading)
         return;
-    // The row keeps the number as typed; the copy in memory is a whole number.
-    // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfDeliveries->text());
+    // A count: a text that is not a whole number of 0 or more (yet) is not stored; leaving
+    // the field refuses it.
+    const std::optional<double> value = ReadNumber(tfDeliveries->text(), kDeliveriesRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("PostmatesHistoricalDeliveries"), *value);

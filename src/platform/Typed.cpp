@@ -89,17 +89,25 @@ std::optional<double> ReadNumber(const QString& typed, bool negativeAllowed)
     return negative ? -value : value;
 }
 
+std::optional<double> ReadNumber(const QString& text, const NumberField& field)
+{
+    const std::optional<double> value = ReadNumber(text, field.negativeAllowed);
+    if (value && field.whole && std::trunc(*value) != *value)
+        return std::nullopt;
+    return value;
+}
+
 QString NumberRefusal(const NumberField& field)
 {
     return QStringLiteral("Please enter the ") + field.what
-        + (field.negativeAllowed ? QStringLiteral(" as a number, such as ")
-                                 : QStringLiteral(" as a number of 0 or more, such as "))
+        + (field.whole ? QStringLiteral(" as a whole number") : QStringLiteral(" as a number"))
+        + (field.negativeAllowed ? QStringLiteral(", such as ") : QStringLiteral(" of 0 or more, such as "))
         + field.example + QStringLiteral(".");
 }
 
 std::optional<double> AcceptNumber(QWidget* field, const QString& text, const NumberField& rule)
 {
-    const std::optional<double> value = ReadNumber(text, rule.negativeAllowed);
+    const std::optional<double> value = ReadNumber(text, rule);
     if (!value)
         Refuse(field, NumberRefusal(rule));
     return value;

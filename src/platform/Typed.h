@@ -26,10 +26,15 @@ struct NumberField {
     QString what;                                    // "amount", "tip in cash", ...
     bool negativeAllowed = true;
     QString example = QStringLiteral("1,250.00");
+    bool whole = false;                              // a count: no fraction
 };
 
+// The number as the field reads it: ReadNumber with the field's sign rule, and for a
+// count a whole number only.
+std::optional<double> ReadNumber(const QString& text, const NumberField& field);
+
 // "Please enter the amount as a number, such as 1,250.00." (and "as a number of 0 or
-// more" where negative values are not allowed).
+// more" where negative values are not allowed, "as a whole number ..." for a count).
 QString NumberRefusal(const NumberField& field);
 
 // The field's number, or a refusal of the field (see Refuse) and nothing.

@@ -59,6 +59,8 @@ private slots:
     void laterDaysAddNothing();
     void editedRowIsWrittenWhenTheEditEnds_data();
     void editedRowIsWrittenWhenTheEditEnds();
+    void otherCellsKeepTheStoredHours_data();
+    void otherCellsKeepTheStoredHours();
     void keysMoveTheEdit_data();
     void keysMoveTheEdit();
     void editingTheSameCellAgainWritesTheRow_data();
@@ -324,6 +326,29 @@ void TestJournal::editedRowIsWrittenWhenTheEditEnds()
     QCOMPARE(fx->rows("Select Hours_Worked, Custom1, Custom2, Notes from Journal where ID = 2"), QStringList{stored});
     QCOMPARE(fx->rows("Select * from Journal where ID <> 2"), before);
     QCOMPARE(w->theList->Cell(1, column), typed);   // the cell keeps the typed text
+    QVERIFY(sink->events.isEmpty());
+}
+
+void TestJournal::otherCellsKeepTheStoredHours_data()
+{
+    // Hours the cell cannot show as they are: more than two decimals, a negative value.
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("three decimals") << "7.125" << "7.13";
+    QTest::newRow("negative") << "-1.5" << "";
+}
+
+void TestJournal::otherCellsKeepTheStoredHours()
+{
+    QFETCH(QString, hours);
+    QFETCH(QString, shown);
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1), hours) + day(2, daysFromToday(0)));
+    auto* w = open();
+    QCOMPARE(w->theList->Cell(0, 2), shown);
+    edit(w, 0, 13, "rain");
+    QTest::keyClick(editor(w), Qt::Key_Return);
+    test::settle();
+    QCOMPARE(fx->rows("Select Hours_Worked, Notes from Journal where ID = 1"), QStringList{hours + "|rain"});
     QVERIFY(sink->events.isEmpty());
 }
 

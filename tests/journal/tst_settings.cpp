@@ -196,17 +196,19 @@ void TestSettings::valueFieldsOpenOnTheirNumbers_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("typable");    // the field takes the number when typed
     // Through the display format where its text is the same number; otherwise the plain
     // number, never another one (the formats have no minus sign and two decimals at most).
-    QTest::newRow("stiff") << "tfStiff" << 1.5 << "1.50";
-    QTest::newRow("stiff negative") << "tfStiff" << -1.5 << "-1.5";
-    QTest::newRow("stiff three decimals") << "tfStiff" << 0.125 << "0.125";
-    QTest::newRow("fee") << "tfPostmatesFee" << 2.0 << "2.00";
-    QTest::newRow("fee negative") << "tfPostmatesFee" << -0.5 << "-0.5";
-    QTest::newRow("deposits") << "tfDeposits" << 1234567.5 << "1,234,567.50";
-    QTest::newRow("deposits negative") << "tfDeposits" << -20.0 << "-20";
-    QTest::newRow("deliveries") << "tfDeliveries" << 12345.0 << "12,345";
-    QTest::newRow("deliveries negative") << "tfDeliveries" << -3.0 << "-3";
+    // A negative fee or count, stored before, opens as it is but can no longer be typed.
+    QTest::newRow("stiff") << "tfStiff" << 1.5 << "1.50" << true;
+    QTest::newRow("stiff negative") << "tfStiff" << -1.5 << "-1.5" << true;
+    QTest::newRow("stiff three decimals") << "tfStiff" << 0.125 << "0.125" << true;
+    QTest::newRow("fee") << "tfPostmatesFee" << 2.0 << "2.00" << true;
+    QTest::newRow("fee negative") << "tfPostmatesFee" << -0.5 << "-0.5" << false;
+    QTest::newRow("deposits") << "tfDeposits" << 1234567.5 << "1,234,567.50" << true;
+    QTest::newRow("deposits negative") << "tfDeposits" << -20.0 << "-20" << true;
+    QTest::newRow("deliveries") << "tfDeliveries" << 12345.0 << "12,345" << true;
+    QTest::newRow("deliveries negative") << "tfDeliveries" << -3.0 << "-3" << false;
 }
 
 void TestSettings::valueFieldsOpenOnTheirNumbers()
@@ -214,6 +216,7 @@ void TestSettings::valueFieldsOpenOnTheirNumbers()
     QFETCH(QString, field);
     QFETCH(double, value);
     QFETCH(QString, shown);
+    QFETCH(bool, typable);
     fx = test::Fixture::empty(kSettingsRow);
     loadCopies();
     if (field == "tfStiff")
@@ -227,6 +230,8 @@ void TestSettings::valueFieldsOpenOnTheirNumbers()
     auto* w = open();
     auto* f = w->findChild<TextField*>(field);
     QCOMPARE(f->text(), shown);
+    if (!typable)
+        return;
     // A character typed and taken back stores the number the field opened on.
     f->end(false);
     QTest::keyClick(f, Qt::Key_0);
@@ -255,7 +260,6 @@ void TestSettings::typedValuesAreSaved_data()
     QTest::newRow("fee") << "tfPostmatesFee" << "PostmatesFee" << "2.50" << "2.5" << 2.5;
     QTest::newRow("deposits grouped") << "tfDeposits" << "PostmatesHistoricalDeposits" << "12,345.67" << "12345.67" << 12345.67;
     QTest::newRow("deliveries") << "tfDeliveries" << "PostmatesHistoricalDeliveries" << "700" << "700" << 700.0;
-    QTest::newRow("deliveries fraction") << "tfDeliveries" << "PostmatesHistoricalDeliveries" << "12.5" << "12.5" << 12.0;
 }
 
 void TestSettings::typedValuesAreSaved()

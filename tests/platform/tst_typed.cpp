@@ -87,6 +87,13 @@ void TestTyped::negativeOnlyWhereAllowed()
     QCOMPARE(ReadNumber("5", false), std::optional<double>(5.0));
     QCOMPARE(NumberRefusal({"fee", false, "1.50"}), QString("Please enter the fee as a number of 0 or more, such as 1.50."));
     QCOMPARE(NumberRefusal({"amount"}), QString("Please enter the amount as a number, such as 1,250.00."));
+    // A count reads whole numbers only.
+    const NumberField count{"deliveries", false, "1,250", true};
+    QCOMPARE(ReadNumber("1,250", count), std::optional<double>(1250.0));
+    QCOMPARE(ReadNumber("1,250.00", count), std::optional<double>(1250.0));
+    QCOMPARE(ReadNumber("12.5", count), std::nullopt);
+    QCOMPARE(ReadNumber("-3", count), std::nullopt);
+    QCOMPARE(NumberRefusal(count), QString("Please enter the deliveries as a whole number of 0 or more, such as 1,250."));
 }
 
 void TestTyped::dates_data()

@@ -36,6 +36,7 @@ struct Field {
     Kind kind;
     bool negative;      // a leading minus is read
     QString refusal;    // the message for a number that does not read
+    bool whole = false; // a count: a fraction is refused
 };
 
 const QList<Field> kFields{
@@ -47,6 +48,10 @@ const QList<Field> kFields{
      "Please enter the tip in cash as a number, such as 5.00."},
     {"DeliveryEntry", "tfDate", "Select Date from Delivery", "Delivery", Kind::Date, false, ""},
     {"DeliveryEntry", "tfTime", "Select Time from Delivery", "Delivery", Kind::Time, false, ""},
+    // A delivery opened from the Deliveries list and saved again.
+    {"DeliveryEntry Edit", "tfPay", "Select Pay from Delivery where ID=40", "Delivery", Kind::Number, true,
+     "Please enter the pay as a number, such as 7.50."},
+    {"DeliveryEntry Edit", "tfDate", "Select Date from Delivery where ID=40", "Delivery", Kind::Date, false, ""},
     {"Bonuses", "tfAmount", "Select Amount from Bonus where ID=1", "Bonus", Kind::Number, true,
      "Please enter the amount as a number, such as 1,250.00."},
     {"Bonuses", "tfDate", "Select Date from Bonus where ID=1", "Bonus", Kind::Date, false, ""},
@@ -69,12 +74,12 @@ const QList<Field> kFields{
      "Please enter the all tips threshold as a number, such as 5.00."},
     {"Settings", "tfTipCashThreshold", "Select TipCashThreshold from Settings", "Settings", Kind::Number, true,
      "Please enter the cash tips threshold as a number, such as 5.00."},
-    {"Settings", "tfPostmatesFee", "Select PostmatesFee from Settings", "Settings", Kind::Number, true,
-     "Please enter the Postmates fee as a number, such as 1.50."},
+    {"Settings", "tfPostmatesFee", "Select PostmatesFee from Settings", "Settings", Kind::Number, false,
+     "Please enter the Postmates fee as a number of 0 or more, such as 1.50."},
     {"Settings", "tfDeposits", "Select PostmatesHistoricalDeposits from Settings", "Settings", Kind::Number, true,
      "Please enter the historical deposits as a number, such as 1,250.00."},
-    {"Settings", "tfDeliveries", "Select PostmatesHistoricalDeliveries from Settings", "Settings", Kind::Number, true,
-     "Please enter the historical deliveries as a number, such as 1,250."},
+    {"Settings", "tfDeliveries", "Select PostmatesHistoricalDeliveries from Settings", "Settings", Kind::Number, false,
+     "Please enter the historical deliveries as a whole number of 0 or more, such as 1,250.", true},
 };
 
 const QString kApps = "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES "
@@ -86,6 +91,10 @@ QString fixtureSql(const QString& window)
         return kApps
             + "INSERT INTO Building (ID, Name, Address) VALUES (1, 'House', '');\n"
               "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (11, 'Taco Hut', 1);\n";
+    if (window == "DeliveryEntry Edit")
+        return fixtureSql("DeliveryEntry")
+            + "INSERT INTO Delivery (ID, Date, Time, Name, Building_ID, Restaurant_ID, App_ID, Pay, Tip_App, Tip_Cash, "
+              "Tip_Total, Revenue) VALUES (40, '2024-01-02', '1200', 'Kim', 1, 11, 2, 4.5, 1, 0, 1, 5.5);\n";
     if (window == "Bonuses")
         return kApps
             + "INSERT INTO Bonus (ID, Date, Name, App_ID, Amount, Recon, Notes) "
@@ -158,6 +167,7 @@ private slots:
 
     void typedValueIsStoredExactlyOrRefused_data();
     void typedValueIsStoredExactlyOrRefused();
+    void settingsClosedOnARefusedText();
 
 private:
     // Opens the field's window ready to save (the other fields hold good values), types
@@ -190,6 +200,17 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
                 row("negative", "-5.00", "-5", "");
             else
                 row("negative", "-5.00", "", f.refusal);
+            row("fraction", "12.5", f.whole ? "" : "12.5", f.whole ? f.refusal : "");
+            // What a driver may type that still reads.
+            row("blanks around", " 12.50 ", f.whole ? "" : "12.5", f.whole ? f.refusal : "");
+            row("trailing point", "12.", "12", "");
+            row("no whole part", ".50", f.whole ? "" : "0.5", f.whole ? f.refusal : "");
+            row("dollar grouped cents", "$99,999.99", f.whole ? "" : "99999.99", f.whole ? f.refusal : "");
+            row("zero", "0", "0", "");
+            if (f.negative)
+                row("minus dollar", "-$5", "-5", "");
+            else
+                row("minus dollar", "-$5", "", f.refusal);
             row("letters", "abc", "", f.refusal);
             row("groups of one", "1,2,3", "", f.refusal);
             row("two points", "12.3.4", "", f.refusal);
@@ -224,6 +245,17 @@ QWidget* TestSavingFields::typeAndSave(const Field& f, const QString& typed)
         retype(form->tfDate, "2024-03-05");
         retype(form->tfTime, "1731");
         retype(form->tfPay, "1");
+        auto* field = child<QLineEdit>(form, f.control);
+        retype(field, typed);
+        form->pbSave->click();
+        return field;
+    }
+    if (f.window == "DeliveryEntry Edit") {
+        auto* form = Window::instance<DeliveryEntry>();
+        form->dbID = 40;
+        form->Mode = "Edit";
+        form->Show();
+        form->LoadRecord();
         auto* field = child<QLineEdit>(form, f.control);
         retype(field, typed);
         form->pbSave->click();
@@ -298,7 +330,8 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused()
         const QString value = fx->value(f.stored);
         if (f.kind == Kind::Number) {
             QVERIFY2(!value.isEmpty(), "nothing stored");
-            QCOMPARE(value.toDouble(), stored.toDouble());
+            // To the cent and beyond: the stored double is the one the text names.
+            QVERIFY2(value.toDouble() == stored.toDouble(), qPrintable(value));
         } else {
             QCOMPARE(value, stored);
         }
@@ -318,6 +351,22 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused()
     QCOMPARE(QApplication::focusWidget(), w);
     if (f.window == "Settings" && f.control == "tfStiff")
         QCOMPARE(code::StiffThreshold, 1.0);   // the copy is back with the row
+}
+
+// Closing Settings while a field holds a text that does not read: the stored number
+// stays, and the refusal comes once (the field is not refocused on a closing window).
+void TestSavingFields::settingsClosedOnARefusedText()
+{
+    fx = Fixture::empty(fixtureSql("Settings"));
+    code::StiffThreshold = 1;
+    auto* w = Window::instance<Settings>();
+    retype(w->tfStiff, "abc");
+    w->Close();
+    settle();
+    QCOMPARE(sink->events,
+             (QStringList{"beep", "msg:Please enter the stiff threshold as a number, such as 1.00."}));
+    QCOMPARE(fx->value("Select StiffThreshold from Settings"), QString("1.0"));
+    QCOMPARE(code::StiffThreshold, 1.0);
 }
 
 QTEST_MAIN(TestSavingFields)
