@@ -187,8 +187,8 @@ QString fileMessage(const FileProblem& problem, const QString& file)
             .arg(problem.reason, file);
     case FileProblem::ReadOnly:
         return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at, "
-                              "but no change will be saved. To save changes, quit Corvella, make the file "
-                              "writable, then start it again.")
+                              "but no change will be saved. To save changes, quit Corvella, make the file and "
+                              "its folder writable, then start it again.")
             .arg(problem.reason, file);
     default:
         return QStringLiteral("Corvella cannot open its database: %1.\n\n%2\n\nThe file has not been changed. "

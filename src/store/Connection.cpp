@@ -4,6 +4,7 @@
 #include "store/Shared.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 #include <cerrno>
 #include <unistd.h>
@@ -71,6 +72,10 @@ FileProblem CheckDatabaseFile(const QString& path)
     sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     if (sqlite3_db_readonly(h, "main") == 1)
         return ProblemOf(SQLITE_READONLY);
+    // Every change goes through a journal file beside the database.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK) != 0)
+        return {FileProblem::ReadOnly, QStringLiteral("the folder that holds the database is read-only")};
     return {};
 }
 

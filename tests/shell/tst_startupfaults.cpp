@@ -38,9 +38,10 @@ const QString kBusy = QStringLiteral("Corvella cannot start: the database is bus
                                      "\n\n%1\n\n"
                                      "Close the other program that uses this file, or wait until it has "
                                      "finished, then start Corvella again.");
-const QString kReadOnly = QStringLiteral("Corvella cannot save to its database: the database is read-only.\n\n%1\n\n"
+const QString kReadOnly = QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\n"
                                          "Your records can be looked at, but no change will be saved. To save "
-                                         "changes, quit Corvella, make the file writable, then start it again.");
+                                         "changes, quit Corvella, make the file and its folder writable, then "
+                                         "start it again.");
 
 } // namespace
 
@@ -103,8 +104,10 @@ void TestStartupFaults::faults_data()
                                 << "you do not have permission to read or write the file" << true;
     QTest::newRow("exclusive lock") << "exclusive" << kBusy << QString() << true;
     QTest::newRow("write transaction open") << "reserved" << kBusy << QString() << true;
-    QTest::newRow("newer write format") << "write version" << kReadOnly << QString() << false;
-    QTest::newRow("read-only permissions") << "read-only" << kReadOnly << QString() << false;
+    QTest::newRow("newer write format") << "write version" << kReadOnly << "the database is read-only" << false;
+    QTest::newRow("read-only permissions") << "read-only" << kReadOnly << "the database is read-only" << false;
+    QTest::newRow("read-only folder") << "read-only folder" << kReadOnly
+                                      << "the folder that holds the database is read-only" << false;
 }
 
 void TestStartupFaults::faults()
@@ -115,7 +118,7 @@ void TestStartupFaults::faults()
     QFETCH(bool, quits);
 
     const bool root = geteuid() == 0;
-    if (root && (fault == "unreadable" || fault == "read-only"))
+    if (root && (fault == "unreadable" || fault.startsWith("read-only")))
         QSKIP("file permissions do not bind the superuser");
 
     auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
@@ -166,6 +169,8 @@ void TestStartupFaults::faults()
         QVERIFY(file.setPermissions(QFileDevice::Permissions()));
     else if (fault == "read-only")
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
+    else if (fault == "read-only folder")
+        QVERIFY(QFile::setPermissions(data.base.path() + "/Corvella", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     app->Event_Open();
 
@@ -191,6 +196,8 @@ void TestStartupFaults::faults()
     }
 
     holder.Rollback();
+    QFile::setPermissions(data.base.path() + "/Corvella",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(fileHash(data.file), before);
     QCOMPARE(QDir(data.base.path() + "/Corvella").entryList(QDir::Files), QStringList{"Corvella.sqlite"});
