@@ -26,7 +26,8 @@ public:
 
 int main(int argc, char** argv)
 {
-    // The chart view's web engine shares its drawing context with the windows.
+    // The chart web module, loaded when the Charts window first needs it, shares its drawing
+    // context with the windows; this must be said before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     CorvellaApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvella"));

@@ -1,8 +1,10 @@
 #pragma once
-// The viewer of the chart page. Where Qt WebEngine is present it is a web view, created
-// disabled (the chart takes no input) at the first page it shows; otherwise, and where the
-// embedded browser cannot run, it shows the page's path with a button that opens the page
-// in the default browser.
+// The viewer of the chart page. Where the chart web module (metrics/ChartWebModule.h) can be
+// loaded it is a web view, created disabled (the chart takes no input) at the first page it
+// shows; the module, and with it Qt WebEngine, is loaded at that moment and not before.
+// Without the module, and where the embedded browser cannot run, the viewer shows the page's
+// path with a button that opens the page in the default browser. When a page's charting
+// library cannot be loaded (no network), a short note takes the web view's place.
 #include <QUrl>
 #include <QWidget>
 
@@ -10,6 +12,7 @@ class QPushButton;
 
 namespace corvella {
 
+class ChartWebView;
 class Label;
 
 class ChartView : public QWidget {
@@ -28,6 +31,11 @@ public:
     // tests) switch it off, so that the path and the button take its place.
     static void setWebViewAllowed(bool allowed);
     static bool webViewAllowed();
+    // Whether the chart web module (and so Qt WebEngine) has been loaded into the process.
+    static bool webModuleLoaded();
+
+    // The note shown in place of the chart when its library could not be loaded.
+    static const QString kNoLibrary;
 
 signals:
     // Every page handed to the viewer, before it is shown.
@@ -40,10 +48,13 @@ protected:
 
 private:
     bool createWebView();
+    void libraryChecked(bool found);
 
     QUrl m_url;
     QWidget* m_web = nullptr;
+    ChartWebView* m_webView = nullptr;   // the same object as m_web
     Label* m_path = nullptr;
+    Label* m_note = nullptr;
     QPushButton* m_open = nullptr;
 };
 

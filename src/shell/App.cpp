@@ -29,6 +29,7 @@
 #include "store/Connection.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -175,6 +176,28 @@ const Binding kBindings[] = {
     {"mAppDataFolder", &App::_mAppDataFolder_Action},
 };
 
+// What start-up says about a database file that cannot serve the session: the cause, the
+// file, and what to do.
+QString fileMessage(const FileProblem& problem, const QString& file)
+{
+    switch (problem.kind) {
+    case FileProblem::Busy:
+        return QStringLiteral("Corvella cannot start: %1.\n\n%2\n\nClose the other program that uses this file, "
+                              "or wait until it has finished, then start Corvella again.")
+            .arg(problem.reason, file);
+    case FileProblem::ReadOnly:
+        return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at, "
+                              "but no change will be saved. To save changes, quit Corvella, make the file and "
+                              "its folder writable, then start it again.")
+            .arg(problem.reason, file);
+    default:
+        return QStringLiteral("Corvella cannot open its database: %1.\n\n%2\n\nThe file has not been changed. "
+                              "Put a good copy of Corvella.sqlite in its place (from a backup, for instance), "
+                              "then start Corvella again.")
+            .arg(problem.reason, file);
+    }
+}
+
 } // namespace
 
 // ---- construction -----------------------------------------------------------------
@@ -227,7 +250,19 @@ void App::Event_Open()
             quit->setText(QStringLiteral("Quit"));
             quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
+        CheckDatabaseFile();
+        if (m_quitRequested)
+            return;
         LoadSettings();
+        if (!m_settingsRead) {
+            // The session never runs on settings it could not read.
+            const FileProblem problem = m_settingsError
+                ? ProblemOf(m_settingsError)
+                : FileProblem{FileProblem::Broken, QStringLiteral("its settings could not be read")};
+            Ui::MsgBox(fileMessage(problem, QDir::toNativeSeparators(code::DBFile)));
+            Quit();
+            return;
+        }
         OpenWindows();
         if (code::SampleDataPresent()) {
             code::AppMode = QStringLiteral("Sample");
@@ -276,14 +311,36 @@ void App::SetPaths()
     });
 }
 
+void App::CheckDatabaseFile()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileProblem problem = corvella::CheckDatabaseFile(code::DBFile);
+    QApplication::restoreOverrideCursor();
+    if (problem.kind == FileProblem::None)
+        return;
+    Ui::MsgBox(fileMessage(problem, QDir::toNativeSeparators(code::DBFile)));
+    if (problem.kind != FileProblem::ReadOnly)
+        Quit();
+}
+
 void App::LoadSettings()
 {
+    m_settingsRead = false;
+    m_settingsError = 0;
     Try(QStringLiteral("Something went wrong in App.LoadSettings()."), [&] {
         Database db;
-        OpenDatabase(db);
-        RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Settings"));
-        if (!rs || rs.AtEnd())
+        if (!OpenDatabase(db)) {
+            m_settingsError = db.ErrorCode();
             return;
+        }
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Settings"));
+        m_settingsError = db.ErrorCode();
+        if (!rs)
+            return;
+        if (rs.AtEnd()) {
+            m_settingsRead = true;
+            return;
+        }
         rs.MoveFirst();
         if (rs.Field(QStringLiteral("ShowQuickStart")).BooleanValue())
             Window::instance<QuickStart>()->Show();
@@ -297,6 +354,7 @@ void App::LoadSettings()
         code::TipCashThreshold = rs.Field(QStringLiteral("TipCashThreshold")).DoubleValue();
         code::TipAppTotalOrAve = rs.Field(QStringLiteral("TipAppTotalOrAve")).StringValue();
         code::TipCashTotalOrAve = rs.Field(QStringLiteral("TipCashTotalOrAve")).StringValue();
+        m_settingsRead = true;
 
         if (rs.Field(QStringLiteral("FirstRun")).BooleanValue()) {
             FreshenDates();

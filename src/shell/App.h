@@ -88,8 +88,14 @@ public:
 
 private:
     bool show(const QString& title);
+    // Checks the database file before anything is read from it; says what keeps it from
+    // serving the session, and quits unless the session can go on (read-only).
+    void CheckDatabaseFile();
     MainMenuBar* m_menuBar = nullptr;
     bool m_quitRequested = false;
+    // Set by LoadSettings once the Settings table has been read (with or without a row).
+    bool m_settingsRead = false;
+    int m_settingsError = 0;
 };
 
 } // namespace corvella

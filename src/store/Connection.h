@@ -1,5 +1,6 @@
 #pragma once
-// Opening a window's or routine's own connection to the database file.
+// Opening a window's or routine's own connection to the database file, and the check of
+// the file that start-up makes before anything is read from it.
 #include "store/Database.h"
 
 namespace corvella {
@@ -10,5 +11,25 @@ inline const QString kCantOpenCorvella = QStringLiteral("Can't open Corvella.sql
 
 // Connects db to code::DBFile; on failure shows the given message and returns false.
 bool OpenDatabase(Database& db, const QString& failureMessage = kCantOpenCorvella);
+
+// What keeps a database file from serving a session.
+struct FileProblem {
+    enum Kind {
+        None,       // the file can be read and written
+        Busy,       // another connection kept its lock longer than the busy timeout
+        ReadOnly,   // the file can be read but not written
+        Broken,     // the file cannot be opened or read, or is not a Corvella database
+    };
+    Kind kind = None;
+    QString reason;   // in the driver's words, for a message ("the file is not a database")
+};
+
+// The problem an SQLite result code stands for: busy, read-only, or broken.
+FileProblem ProblemOf(int sqliteCode);
+
+// Opens the file as every connection does, reads the head of every table of the system and
+// asks for the write lock, waiting for other connections' locks as the busy timeout allows.
+// Writes nothing: the write lock is given back at once.
+FileProblem CheckDatabaseFile(const QString& path);
 
 } // namespace corvella

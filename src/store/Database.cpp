@@ -235,11 +235,12 @@ bool Database::Connect()
     const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK || DatabaseFile.isEmpty()) {
         setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"));
+        m_errorCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
         if (db)
             sqlite3_close_v2(db);
         return false;
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
     sqlite3_create_collation_v2(db, "TEXTNOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase, nullptr);
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
@@ -261,12 +262,35 @@ void Database::setError(const QString& message)
 {
     m_error = true;
     m_errorMessage = message;
+    m_errorCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
 }
 
 void Database::clearError()
 {
     m_error = false;
+    m_errorCode = 0;
     m_errorMessage.clear();
+}
+
+QString PlainReason(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("the database is busy (another program is using it)");
+    case SQLITE_READONLY: return QStringLiteral("the database is read-only");
+    case SQLITE_NOTADB: return QStringLiteral("the file is not a database");
+    case SQLITE_CORRUPT: return QStringLiteral("the database file is damaged");
+    case SQLITE_CANTOPEN: return QStringLiteral("the file cannot be opened");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("you do not have permission to read or write the file");
+    case SQLITE_FULL: return QStringLiteral("the disk is full");
+    case SQLITE_IOERR: return QStringLiteral("the disk could not be read or written");
+    case SQLITE_NOMEM: return QStringLiteral("there is not enough memory");
+    case SQLITE_CONSTRAINT: return QStringLiteral("the change breaks a rule of the database");
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT: return QStringLiteral("the work was stopped before it ended");
+    default: return QString::fromUtf8(sqlite3_errstr(sqliteCode));
+    }
 }
 
 bool Database::bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into)

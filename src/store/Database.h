@@ -74,6 +74,10 @@ public:
 
     QString DatabaseFile;
 
+    // How long, in milliseconds, a connection waits for another connection's lock before
+    // its statement fails as busy. Applies to connections made after it is set.
+    inline static int BusyTimeoutMs = 5000;
+
     // Opens an existing file for reading and writing; never creates one. Every connection
     // knows the collation TEXTNOCASE, which compares texts as the windows' own code does
     // (letter case ignored for every alphabet, not only A-Z as SQLite's NOCASE).
@@ -101,19 +105,28 @@ public:
 
     bool Error() const { return m_error; }
     QString ErrorMessage() const { return m_errorMessage; }
+    // SQLite's primary result code of the last failure (SQLITE_BUSY, SQLITE_READONLY, ...);
+    // 0 when the last operation succeeded or failed outside SQLite.
+    int ErrorCode() const { return m_errorCode; }
 
     sqlite3* handle() const { return m_db; }
 
 private:
     friend class RecordSet;
+    // Notes a failure; its code is the connection's last result code (0 without one).
     void setError(const QString& message);
     void clearError();
     bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
 
     sqlite3* m_db = nullptr;
     bool m_error = false;
+    int m_errorCode = 0;
     QString m_errorMessage;
 };
+
+// An SQLite result code (primary or extended) in the driver's words, to follow a message's
+// colon: "the database is read-only", "the file is not a database".
+QString PlainReason(int sqliteCode);
 
 // The result of a query: rows read one after the other, columns by name.
 class RecordSet {
