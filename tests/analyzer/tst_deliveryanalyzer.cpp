@@ -765,7 +765,7 @@ void TestDeliveryAnalyzer::suppliedSampleScreenshot()
     QVERIFY(w->theList->ListCount() > 0);
     w->rbWeek->click();
     test::settle();
-    QVERIFY(w->grab().save(QDir::temp().filePath("delivery-analyzer.png")));
+    test::saveShot(w, "delivery-analyzer.png");
     QVERIFY(sink->events.isEmpty());
 }
 

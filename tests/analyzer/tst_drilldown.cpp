@@ -355,7 +355,7 @@ void TestDrillDown::suppliedSampleScreenshot()
     d->LoadDeliveries(0, "Monthly", "2026-06", "0");
     QVERIFY(d->theList->ListCount() > 0);
     test::settle();
-    QVERIFY(d->grab().save(QDir::temp().filePath("drill-down.png")));
+    test::saveShot(d, "drill-down.png");
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -500,7 +500,7 @@ void TestJournal::suppliedSampleScreenshot()
     w->setHeight(600);
     w->setWidth(1200);
     test::settle();
-    QVERIFY(w->grab().save(QDir::temp().filePath("corvella-journal.png")));
+    test::saveShot(w, "corvella-journal.png");
 }
 
 QTEST_MAIN(TestJournal)

@@ -308,7 +308,7 @@ void TestMakeDays::screenshot()
     auto* w = open();
     w->tfDate->setText("2026-06-01");
     test::settle();
-    QVERIFY(w->grab().save(QDir::temp().filePath("corvella-makedays.png")));
+    test::saveShot(w, "corvella-makedays.png");
 }
 
 QTEST_MAIN(TestMakeDays)

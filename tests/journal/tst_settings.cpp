@@ -450,7 +450,7 @@ void TestSettings::screenshots()
     for (int tab = 0; tab < 3; ++tab) {
         w->TabPanel1->setCurrentIndex(tab);
         test::settle();
-        QVERIFY(w->grab().save(QDir::temp().filePath(QString("corvella-settings-%1.png").arg(tab))));
+        test::saveShot(w, QString("corvella-settings-%1.png").arg(tab));
     }
 }
 

@@ -613,7 +613,7 @@ void TestCharts::screenshot()
     QCOMPARE(w->pbHelp->geometry().bottomLeft().y(), w->height() - 36 + 21);
     QCOMPARE(w->pmApp->geometry().right(), w->width() - 20 - 1);
     QVERIFY(dataOf(w->ChartHTML).startsWith("['Month', 'Revenue'], ['2026-06',"));
-    w->grab().save(QDir::temp().filePath("corvella-charts.png"));
+    test::saveShot(w, "corvella-charts.png");
 }
 
 QTEST_MAIN(TestCharts)

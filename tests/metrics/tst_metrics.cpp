@@ -691,7 +691,7 @@ void TestMetrics::layoutAndScreenshot()
     w->pbHelp->click();
     QCOMPARE(sink->take(), QStringList{"url:https://help.corvella.app/corvella/docs/metrics"});
     QVERIFY(!text(w, "lbDeliveries").endsWith("= 0"));
-    w->grab().save(QDir::temp().filePath("corvella-metrics.png"));
+    test::saveShot(w, "corvella-metrics.png");
 }
 
 QTEST_MAIN(TestMetrics)

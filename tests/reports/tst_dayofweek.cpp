@@ -164,7 +164,7 @@ void TestDayOfWeek::suppliedSampleScreenshot()
     auto* w = Window::instance<DayOfWeek>();
     test::settle();
     QCOMPARE(w->theList->ListCount(), 7);
-    w->grab().save("/tmp/report_DayOfWeek.png");
+    test::saveShot(w, "report_DayOfWeek.png");
 }
 
 QTEST_MAIN(TestDayOfWeek)

@@ -674,7 +674,7 @@ void TestPeriodRevenue::suppliedSampleScreenshots()
         w->setHeight(400);
         test::settle();
         QVERIFY(w->theList->ListCount() > 0);
-        w->grab().save(QStringLiteral("/tmp/report_%1.png").arg(n));
+        test::saveShot(w, QStringLiteral("report_%1.png").arg(n));
     }
 }
 
