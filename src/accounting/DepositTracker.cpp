@@ -17,8 +17,9 @@ constexpr int kDesignWidth = 368;
 constexpr int kDesignHeight = 262;
 constexpr int colAmount = 2;
 constexpr int colID = 99;
-const QString kAmountMask = QStringLiteral("######.00;;");
-// The total keeps a negative sum's sign, though the cells leave negative amounts empty.
+// A zero amount leaves the cell empty; a negative one keeps its sign.
+const QString kAmountMask = QStringLiteral("######.00;-######.00;");
+// The total keeps a negative sum's sign, as the cells do; a zero total reads 0.00.
 const QString kTotalMask = QStringLiteral("######.00;-######.00;0.00");
 } // namespace
 

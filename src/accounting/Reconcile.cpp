@@ -14,7 +14,8 @@ namespace {
 constexpr int kDesignWidth = 368;
 constexpr int kDesignHeight = 262;
 constexpr int colID = 99;
-const QString kAmountMask = QStringLiteral("######.00;;");
+// A zero amount leaves the cell empty; a negative one keeps its sign.
+const QString kAmountMask = QStringLiteral("######.00;-######.00;");
 // The total keeps a negative sum's sign, though the cells leave negative amounts empty.
 const QString kTotalMask = QStringLiteral("######.00;-######.00;0.00");
 

@@ -117,7 +117,7 @@ void TestReconcile::flagsAndApps()
         + bonus(3, "-0.25", "0"));
     Reconcile* w = Window::instance<Reconcile>();
     QCOMPARE(rowsOf(w->theList),
-             (QStringList{"Same|7.00|||7.00|1", "Same|3.00|1.00||4.00|2", "Small|.75|||.50|3"}));
+             (QStringList{"Same|7.00|||7.00|1", "Same|3.00|1.00||4.00|2", "Small|.75||-.25|.50|3"}));
     QCOMPARE(w->lbTotal->text(), QString("$11.50"));
 }
 

@@ -122,7 +122,7 @@ void TestTracker::listsOpenDepositsOldestFirst()
     QCOMPARE(list->Heading(2), QString("Amount"));
     QCOMPARE(rowsOf(list), (QStringList{"2026-05-30|Grubby|1234.50|5", "2026-06-03|Postmates|.50|4",
                                         "2026-06-03|DashGo|120.50|10", "2026-06-04||20.00|8", "2026-06-05|||9",
-                                        "2026-06-06|DashGo||11"}));
+                                        "2026-06-06|DashGo|-5.25|11"}));
     // Every listed amount counts, the negative one included.
     QCOMPARE(w->findChild<Label*>("lbTotal")->text(), QString("$1370.25"));
     QCOMPARE(list->ListIndex(), 0);
@@ -135,7 +135,7 @@ void TestTracker::listsOpenDepositsOldestFirst()
     QStringList amounts;
     for (int r = 0; r < list->ListCount(); ++r)
         amounts << list->Cell(r, 2);
-    QCOMPARE(amounts, (QStringList{"", "", ".50", "120.50", "1234.50", "20.00"}));
+    QCOMPARE(amounts, (QStringList{"", "-5.25", ".50", "120.50", "1234.50", "20.00"}));
     QCOMPARE(w->lbTotal->text(), QString("$1370.25"));
     QCOMPARE(sink->events, QStringList());
 }
@@ -349,8 +349,8 @@ void TestTracker::saveStoresTheDeposit_data()
     QTest::addColumn<QString>("listed");
     QTest::newRow("Postmates takes the fee") << 0 << "Postmates" << "$1,234.50" << "1234.5|0.15" << "1234.50";
     QTest::newRow("POSTMATES in capitals") << 0 << "POSTMATES" << "45.00" << "45.0|0.15" << "45.00";
-    // A negative deposit keeps its sign; the tracker's mask shows no negative amount.
-    QTest::newRow("postmates in small letters") << 0 << "postmates" << "-20" << "-20.0|0.15" << "";
+    // A negative deposit keeps its sign, stored and listed.
+    QTest::newRow("postmates in small letters") << 0 << "postmates" << "-20" << "-20.0|0.15" << "-20.00";
     QTest::newRow("another app: no fee") << 1 << "DashGo" << "1,250" << "1250.0|0.0" << "1250.00";
     QTest::newRow("empty amount") << 2 << "Grubby" << "" << "0.0|0.0" << "";
     QTest::newRow("Postmates Eats is another app") << 2 << "Postmates Eats" << "7" << "7.0|0.0" << "7.00";
