@@ -57,7 +57,7 @@ struct Customer {
 DataSummary generateDatabase(const QString& path, const QString& schemaPath, const DataShape& shape)
 {
     sqlite3* db = createDatabase(path, schemaPath);
-    std::mt19937 rng(shape.seed);
+    std::mt19937 rng(shape.draws);
     DataSummary out;
     exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
 

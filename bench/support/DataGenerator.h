@@ -3,7 +3,7 @@
 // Five apps of unequal use, customers who order again and again (a few very often), a few
 // buildings that take a large share of the deliveries, restaurants with skewed popularity,
 // a journal row for every day, weekly bonuses per app and a peak bonus on most working days,
-// weekly deposits per app and regular expenses. The same count and seed give the same file.
+// weekly deposits per app and regular expenses. The same count and draw number give the same file.
 #pragma once
 
 #include <QString>
@@ -13,7 +13,7 @@ namespace corvella::bench {
 struct DataShape {
     int deliveries = 100000;
     int perDay = 27;           // deliveries on an average working day
-    unsigned seed = 20261212;
+    unsigned draws = 20261212;   // starts the random stream
 };
 
 // What a generated database holds, as counts.
