@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,8 +59,30 @@ Converter& converter()
     return c;
 }
 
+// Two texts compare as their case-folded forms do, code unit by code unit. While both are
+// ASCII, each byte is one code unit and only A-Z fold, so the bytes decide without building
+// either text; the first byte outside ASCII hands the whole comparison to the folded texts.
 int compareIgnoringCase(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    const int common = std::min(lengthA, lengthB);
+    int i = 0;
+    for (; i < common; ++i) {
+        unsigned ca = pa[i], cb = pb[i];
+        if ((ca | cb) >= 0x80)
+            break;
+        if (ca - 'A' < 26u)
+            ca += 'a' - 'A';
+        if (cb - 'A' < 26u)
+            cb += 'a' - 'A';
+        if (ca != cb)
+            return int(ca) - int(cb);
+    }
+    // One text is the other's beginning: whatever bytes the longer has left give it at
+    // least one more code unit.
+    if (i == common)
+        return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
     const QString ta = QString::fromUtf8(static_cast<const char*>(a), lengthA);
     const QString tb = QString::fromUtf8(static_cast<const char*>(b), lengthB);
     return QString::compare(ta.toCaseFolded(), tb.toCaseFolded());

@@ -366,6 +366,44 @@ private slots:
         QVERIFY(!db.Error());
     }
 
+    // TEXTNOCASE orders texts by their case-folded forms, for ASCII and every other alphabet,
+    // also where a text turns from ASCII to another script part-way.
+    void textNoCaseCollation_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order"); // -1: a first, 0: equal, 1: b first
+        QTest::newRow("case only") << "Jane DOE" << "jane doe" << 0;
+        QTest::newRow("both empty") << "" << "" << 0;
+        QTest::newRow("empty first") << "" << "a" << -1;
+        QTest::newRow("letter decides") << "abc" << "ABD" << -1;
+        QTest::newRow("folded letter after bracket") << "A" << "[" << 1;
+        QTest::newRow("underscore before folded letter") << "_" << "a" << -1;
+        QTest::newRow("beginning first") << "Smith" << "smithson" << -1;
+        QTest::newRow("digits") << "Customer 0042" << "customer 0041" << 1;
+        QTest::newRow("accented case") << QString::fromUtf8("\u00c9COLE") << QString::fromUtf8("\u00e9cole") << 0;
+        QTest::newRow("Greek case") << QString::fromUtf8("\u03a9mega") << QString::fromUtf8("\u03c9MEGA") << 0;
+        QTest::newRow("Kelvin sign folds to k") << QString::fromUtf8("\u212a") << "K" << 0;
+        QTest::newRow("ASCII then accent, equal") << QString::fromUtf8("caf\u00e9") << QString::fromUtf8("CAF\u00c9") << 0;
+        QTest::newRow("ASCII then accent, beginning") << "cafe" << QString::fromUtf8("caf\u00e9s") << -1;
+        QTest::newRow("accent after ASCII letter") << "abcz" << QString::fromUtf8("ABC\u00e9") << -1;
+        QTest::newRow("sharp s is no ss") << QString::fromUtf8("stra\u00dfe") << "STRASSE" << 1;
+        QTest::newRow("Cyrillic") << QString::fromUtf8("\u0430\u0431") << QString::fromUtf8("\u0410\u0412") << -1;
+        QTest::newRow("beyond the BMP") << QString::fromUtf8("\U00010400x") << QString::fromUtf8("\U00010428X") << 0;
+    }
+    void textNoCaseCollation()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        RecordSet rs = db.SQLSelect("Select ? = ? COLLATE TEXTNOCASE as eq, ? < ? COLLATE TEXTNOCASE as lt,"
+                                    " ? > ? COLLATE TEXTNOCASE as gt", {a, b, a, b, a, b});
+        QVERIFY2(rs, qPrintable(db.ErrorMessage()));
+        QCOMPARE(rs.Field("eq").IntegerValue(), qint64(order == 0));
+        QCOMPARE(rs.Field("lt").IntegerValue(), qint64(order < 0));
+        QCOMPARE(rs.Field("gt").IntegerValue(), qint64(order > 0));
+    }
+
     void recordSetNavigation()
     {
         fx->exec("Insert into App (ID, Name) values (2, 'B'); Insert into App (ID, Name) values (3, 'C')");
