@@ -421,6 +421,42 @@ private slots:
         QCOMPARE(rs.ColumnName(0), QString("Name"));
     }
 
+    // A long result of every storage class reads back exactly, row by row in both
+    // directions, including a text far longer than the others and the integer extremes.
+    void longResultReadsBackExactly()
+    {
+        RecordSet rs = db.SQLSelect(
+            "With Recursive n(i) As (Select 1 Union All Select i + 1 From n Where i < 3000) "
+            "Select i, -i * 1000003 As neg, i * 0.25 As half, 'r' || i || ' caf\u00e9' As t, Null As missing, "
+            "x'00ff' || char(i % 256) As b, "
+            "Case i When 1500 Then replace(hex(zeroblob(200000)), '00', 'ab') End As long, "
+            "Case i When 1 Then 9223372036854775807 When 2 Then -9223372036854775808 Else 0 End As extreme "
+            "From n");
+        QVERIFY2(rs, qPrintable(db.ErrorMessage()));
+        QCOMPARE(rs.RecordCount(), 3000);
+        auto check = [&](int i) {
+            QCOMPARE(rs.IdxField(0).IntegerValue(), qint64(i));
+            QCOMPARE(rs.Field("neg").IntegerValue(), -qint64(i) * 1000003);
+            QCOMPARE(rs.Field("half").kind(), Cell::Real);
+            QCOMPARE(rs.Field("half").DoubleValue(), i * 0.25);
+            QCOMPARE(rs.Field("t").StringValue(), QStringLiteral("r%1 caf\u00e9").arg(i));
+            QVERIFY(rs.Field("missing").isNull());
+            QCOMPARE(rs.Field("b").kind(), Cell::Text);
+            QCOMPARE(rs.Field("long").StringValue().size(), i == 1500 ? 400000 : 0);
+            const qint64 extreme = i == 1 ? std::numeric_limits<qint64>::max()
+                                          : i == 2 ? std::numeric_limits<qint64>::min() : 0;
+            QCOMPARE(rs.Field("extreme").IntegerValue(), extreme);
+        };
+        for (int i = 1; !rs.AtEnd(); rs.MoveNext(), ++i)
+            check(i);
+        rs.MoveLast();
+        for (int i = 3000; !rs.BOF(); rs.MovePrevious(), --i)
+            check(i);
+        RecordSet blob = db.SQLSelect("Select x'41ff00' As b");
+        QCOMPARE(blob.Field("b").kind(), Cell::Blob);
+        QCOMPARE(blob.Field("b").StringValue(), QString::fromLatin1("A\xff\0", 3));
+    }
+
     void aggregateAndNamedColumns()
     {
         fx->exec("Insert into Delivery (Date, Revenue) values ('2024-01-01', 10.5); Insert into Delivery (Date, Revenue) values ('2024-01-02', 2.25)");
