@@ -101,6 +101,13 @@ const char* charsOf(const void* block)
     const qsizetype entries = qsizetype(h->listCount) + h->hiddenCount;
     return static_cast<const char*>(endsOf(block)) + entries * (h->flags & kShortEnds ? 2 : 4);
 }
+bool fitsLatin1(const char16_t* p, qsizetype length)
+{
+    char16_t all = 0;
+    for (qsizetype i = 0; i < length; ++i)
+        all |= p[i];
+    return all <= 0xff;
+}
 } // namespace
 
 struct ListModel::Texts::Piece {
@@ -113,7 +120,7 @@ ListModel::Texts::Texts(const QStringList& cells)
 {
     QVarLengthArray<Piece, 24> pieces;
     for (const QString& c : cells)
-        pieces.append(Piece{c.utf16(), c.size(), true});
+        pieces.append(Piece{reinterpret_cast<const char16_t*>(c.constData()), c.size(), true});
     *this = build(pieces.constData(), int(pieces.size()), nullptr, 0);
 }
 
@@ -139,10 +146,8 @@ ListModel::Texts ListModel::Texts::build(const Piece* pieces, int listCount, con
     bool wide = false;
     for (int e = 0; e < entries; ++e) {
         total += pieces[e].size;
-        if (pieces[e].wide && !wide) {
-            const auto* p = static_cast<const char16_t*>(pieces[e].data);
-            wide = std::any_of(p, p + pieces[e].size, [](char16_t c) { return c > 0xff; });
-        }
+        if (pieces[e].wide && !wide)
+            wide = !fitsLatin1(static_cast<const char16_t*>(pieces[e].data), pieces[e].size);
     }
     const bool shortEnds = total <= 0xffff;
     const std::size_t size = sizeof(TextsHead) + sizeof(qint32) * std::size_t(hiddenCount)
@@ -236,8 +241,55 @@ QString ListModel::Texts::text(int entry) const
     return wide ? QString(static_cast<const QChar*>(p), length) : QString::fromLatin1(static_cast<const char*>(p), length);
 }
 
+ListModel::Texts ListModel::Texts::withHiddenAdded(int column, QStringView text) const
+{
+    // The usual case (a key set on a row just added) copies the block as it is, with one
+    // entry more, where the row keeps its kind of characters and of ends.
+    const TextsHead* h = headOf(m_block);
+    const bool wide = h->flags & kWide;
+    if (!wide && !fitsLatin1(text.utf16(), text.size()))
+        return Texts();
+    const int entries = int(h->listCount + h->hiddenCount);
+    const qsizetype before = entries > 0 ? endOf(m_block, entries - 1) : 0;
+    const qsizetype total = before + text.size();
+    const bool shortEnds = h->flags & kShortEnds;
+    if (shortEnds != (total <= 0xffff))
+        return Texts();
+    const std::size_t endSize = shortEnds ? 2 : 4, charSize = wide ? 2 : 1;
+    const std::size_t size = sizeof(TextsHead) + sizeof(qint32) * (h->hiddenCount + 1)
+        + endSize * std::size_t(entries + 1) + charSize * std::size_t(total);
+    void* block = std::malloc(size);
+    if (!block)
+        throw std::bad_alloc();
+    Texts t;
+    t.m_block = block;
+    auto* head = static_cast<TextsHead*>(block);
+    *head = *h;
+    ++head->hiddenCount;
+    auto* columns = reinterpret_cast<qint32*>(head + 1);
+    std::memcpy(columns, hiddenColumnsOf(m_block), sizeof(qint32) * h->hiddenCount);
+    columns[h->hiddenCount] = column;
+    auto* ends = reinterpret_cast<char*>(columns + head->hiddenCount);
+    std::memcpy(ends, endsOf(m_block), endSize * std::size_t(entries));
+    if (shortEnds)
+        reinterpret_cast<quint16*>(ends)[entries] = quint16(total);
+    else
+        reinterpret_cast<quint32*>(ends)[entries] = quint32(total);
+    char* chars = ends + endSize * std::size_t(entries + 1);
+    std::memcpy(chars, charsOf(m_block), charSize * std::size_t(before));
+    if (wide)
+        std::memcpy(chars + 2 * before, text.utf16(), 2 * std::size_t(text.size()));
+    else
+        std::transform(text.utf16(), text.utf16() + text.size(), reinterpret_cast<uchar*>(chars) + before,
+                       [](char16_t c) { return uchar(c); });
+    return t;
+}
+
 ListModel::Texts ListModel::Texts::with(int column, QStringView text, bool hidden) const
 {
+    if (hidden && m_block && entryOf(column) < 0)
+        if (Texts t = withHiddenAdded(column, text); t.m_block)
+            return t;
     const int list = listCount();
     const int hiddenCount = m_block ? int(headOf(m_block)->hiddenCount) : 0;
     const qint32* columns = m_block ? hiddenColumnsOf(m_block) : nullptr;

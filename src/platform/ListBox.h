@@ -46,6 +46,7 @@ public:
     private:
         struct Piece;
         static Texts build(const Piece* pieces, int listCount, const int* hiddenColumns, int hiddenCount);
+        Texts withHiddenAdded(int column, QStringView text) const; // none when it cannot copy
         void* m_block = nullptr;
     };
     struct Row {
