@@ -370,6 +370,7 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int row = index.row(), column = index.column();
     auto& r = m_rows[row];
     r.keyColumn = -1;
+    m_textKeys.reset();
     const QString text = value.toString();
     const bool changed = (column < r.texts.listCount() ? r.texts.text(column) : QString()) != text;
     r.texts = r.texts.with(column, text, false);
@@ -510,6 +511,7 @@ void ListBox::AddRow(const QStringList& cells)
     ListModel::Row r;
     r.texts = ListModel::Texts(cells);
     m_model->m_rows.push_back(std::move(r));
+    m_model->m_textKeys.reset();
     // The view learns of new rows in one batch when control returns to it.
     if (m_model->m_published == ListCount() - 1)
         QMetaObject::invokeMethod(m_model, [m = m_model] { m->publish(); }, Qt::QueuedConnection);
@@ -521,6 +523,7 @@ void ListBox::InsertRow(int row, const QStringList& cells)
     row = std::clamp(row, 0, ListCount());
     ListModel::Row r;
     r.texts = ListModel::Texts(cells);
+    m_model->m_textKeys.reset();
     m_model->beginInsertRows({}, row, row);
     m_model->m_rows.insert(m_model->m_rows.begin() + row, std::move(r));
     m_model->m_published = ListCount();
@@ -537,6 +540,7 @@ void ListBox::RemoveRow(int row)
 {
     checkRow(row);
     m_model->publish();
+    m_model->m_textKeys.reset();
     m_model->beginRemoveRows({}, row, row);
     m_model->m_rows.erase(m_model->m_rows.begin() + row);
     m_model->m_published = ListCount();
@@ -546,6 +550,7 @@ void ListBox::RemoveRow(int row)
 void ListBox::DeleteAllRows()
 {
     m_model->beginResetModel();
+    m_model->m_textKeys.reset();
     m_model->m_rows.clear();
     m_model->m_published = 0;
     m_model->endResetModel();
@@ -566,6 +571,7 @@ void ListBox::setCell(int row, int column, const QString& text)
         throw OutOfBoundsException("list column");
     auto& r = m_model->m_rows[row];
     r.keyColumn = -1;
+    m_model->m_textKeys.reset();
     const bool hidden = column >= m_model->m_columns && column >= r.texts.listCount();
     r.texts = r.texts.with(column, text, hidden);
     if (hidden)
@@ -841,11 +847,24 @@ bool putFolded(const C* p, qsizetype length, int width, uchar* out, char32_t* to
     return true;
 }
 
-std::vector<int> textOrder(const std::vector<ListModel::Row>& rows, int column, bool ascending)
+} // namespace
+
+struct ListModel::TextSortKeys {
+    int column = -1;
+    std::vector<TextKey> keys;
+    std::vector<uchar> bytes;
+    quint32 skip = 0;             // the bytes every key begins with, and the head's eight
+};
+
+namespace {
+// Folds the column of every row into keys.
+void foldKeys(ListModel::TextSortKeys& cache, const std::vector<ListModel::Row>& rows, int column)
 {
     const int n = int(rows.size());
-    std::vector<TextKey> keys(static_cast<std::size_t>(n));
-    std::vector<uchar> bytes;
+    cache.column = column;
+    std::vector<TextKey>& keys = cache.keys;
+    std::vector<uchar>& bytes = cache.bytes;
+    keys.assign(static_cast<std::size_t>(n), TextKey{});
     // The rows' blocks lie apart in memory: they are fetched a few rows ahead.
     constexpr int kAhead = 8;
     // One byte a value, the usual case; a text folding to a larger value starts it over wider.
@@ -878,7 +897,7 @@ std::vector<int> textOrder(const std::vector<ListModel::Row>& rows, int column, 
         if (!done)
             width = top < 0x10000 ? 2 : 3;
     }
-    // The bytes that every key begins with decide nothing: the head starts after them.
+    bytes.shrink_to_fit();
     const uchar* base = bytes.data();
     quint32 shared = n > 0 ? keys[0].size : 0;
     for (int i = 1; i < n && shared > 0; ++i) {
@@ -894,7 +913,22 @@ std::vector<int> textOrder(const std::vector<ListModel::Row>& rows, int column, 
         for (quint32 j = shared; j < shared + 8; ++j)
             k.head = (k.head << 8) | (j < k.size ? base[k.at + j] : 0);
     }
-    const quint32 skip = shared + 8;
+    cache.skip = shared + 8;
+}
+
+// The new order of the rows by their text in the column; the keys, kept for the next sort,
+// follow the rows to their new places.
+std::vector<int> textOrder(std::shared_ptr<ListModel::TextSortKeys>& cache, const std::vector<ListModel::Row>& rows,
+                           int column, bool ascending)
+{
+    const int n = int(rows.size());
+    if (!cache || cache->column != column || int(cache->keys.size()) != n) {
+        cache = std::make_shared<ListModel::TextSortKeys>();
+        foldKeys(*cache, rows, column);
+    }
+    std::vector<TextKey>& keys = cache->keys;
+    const uchar* base = cache->bytes.data();
+    const quint32 skip = cache->skip;
     auto compare = [base, skip](const TextKey& a, const TextKey& b) {
         if (a.head != b.head)
             return a.head < b.head ? -1 : 1;
@@ -916,8 +950,10 @@ std::vector<int> textOrder(const std::vector<ListModel::Row>& rows, int column, 
             return c ? c > 0 : a.row < b.row;
         });
     std::vector<int> order(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         order[std::size_t(i)] = keys[std::size_t(i)].row;
+        keys[std::size_t(i)].row = i;
+    }
     return order;
 }
 } // namespace
@@ -964,8 +1000,9 @@ void ListBox::Sort()
             std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (int i = 0; i < n; ++i)
             order[i] = keyed[i].second;
+        m_model->m_textKeys.reset();
     } else {
-        order = textOrder(m_model->m_rows, column, asc);
+        order = textOrder(m_model->m_textKeys, m_model->m_rows, column, asc);
     }
 
     // Keep the selected rows selected at their new places. (A model reset is much faster

@@ -56,6 +56,7 @@ public:
         int keyColumn = -1;                  // between sorts until a cell of the row changes
         QString cell(int column) const;
     };
+    struct TextSortKeys;                      // what the text sort keeps between sorts
     explicit ListModel(ListBox* owner);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -69,6 +70,9 @@ private:
     void publish();                           // tells the view about rows added since last time
     ListBox* m_owner;
     std::vector<Row> m_rows;
+    // The folded keys of the text column sorted last, in the rows' order, kept (as each
+    // row keeps its numeric key) until a row is added, removed or changed.
+    std::shared_ptr<TextSortKeys> m_textKeys;
     int m_published = 0;
     int m_columns = 1;
     std::vector<QString> m_headings;

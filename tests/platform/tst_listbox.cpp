@@ -221,6 +221,41 @@ private slots:
         }
     }
 
+    // Sorting the same text column again sees every change made since: a cell set, an edit
+    // in place, rows added, inserted and removed, and a numeric sort in between.
+    void textSortSeesChangesBetweenSorts()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.setNumericColumns([](int c, int*) { return c == 1; });
+        for (const char* s : {"b", "a", "c"})
+            l.AddRow(QStringList{s, "0"});
+        auto sortText = [&](ListBox::SortDirection d) {
+            l.setSortedColumn(0);
+            l.setColumnSortDirection(d);
+            l.Sort();
+            return column(l, 0);
+        };
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"a", "b", "c"}));
+        l.setCell(0, 0, "z");
+        QCOMPARE(sortText(ListBox::Descending), QStringList({"z", "c", "b"}));
+        test::settle();
+        l.listModel()->setData(l.listModel()->index(1, 0), "A", Qt::EditRole);
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"A", "b", "z"}));
+        l.AddRow(QStringList{"B", "0"});
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"A", "b", "B", "z"}));
+        l.InsertRow(0, {"0", "0"});
+        l.RemoveRow(3);
+        QCOMPARE(sortText(ListBox::Descending), QStringList({"z", "b", "A", "0"}));
+        l.setCell(2, 1, "5");
+        l.setSortedColumn(1);
+        l.setColumnSortDirection(ListBox::Ascending);
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"A", "z", "b", "0"}));
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"0", "A", "b", "z"}));
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"0", "A", "b", "z"}));
+    }
+
     void hiddenSortSourceColumn()
     {
         ListBox l;
