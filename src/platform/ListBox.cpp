@@ -72,7 +72,7 @@ private:
     ListBox* m_list;
 };
 
-// ---- a row's texts -----------------------------------------------------------------
+// ---- the model -------------------------------------------------------------------
 
 namespace {
 // The block of a row's texts: this head, the column numbers of the hidden cells, the end of
@@ -326,8 +326,6 @@ ListModel::Texts ListModel::Texts::with(int column, QStringView text, bool hidde
     }
     return build(pieces.constData(), newList, hiddenColumns.constData(), int(hiddenColumns.size()));
 }
-
-// ---- the model -------------------------------------------------------------------
 
 QString ListModel::Row::cell(int column) const
 {

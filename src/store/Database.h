@@ -132,7 +132,9 @@ public:
     int FieldCount() const;
     QString ColumnName(int index) const;         // 0-based
 
-    // The current row's column, by name (case-insensitive) or by 0-based index.
+    // The current row's column, by name (case-insensitive) or by 0-based index. The cell
+    // is read from the row when first asked for; the reference stays good until the record
+    // set moves to another row.
     const Cell& Field(const QString& name) const;
     const Cell& IdxField(int index) const;
 
