@@ -12,7 +12,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace corvella {
@@ -158,15 +161,263 @@ protected:
 
 // ---- the model -------------------------------------------------------------------
 
-const QString& ListModel::Row::cell(int column) const
+namespace {
+// The block of a row's texts: this head, the column numbers of the hidden cells, the end of
+// each entry's characters (16-bit when the row has fewer than 65,536 characters), then the
+// characters of every entry one after the other.
+struct TextsHead {
+    quint32 listCount;
+    quint32 hiddenCount;
+    quint32 flags;
+};
+constexpr quint32 kWide = 1;      // UTF-16 characters, else Latin-1 bytes
+constexpr quint32 kShortEnds = 2; // 16-bit ends
+
+const TextsHead* headOf(const void* block) { return static_cast<const TextsHead*>(block); }
+const qint32* hiddenColumnsOf(const void* block) { return reinterpret_cast<const qint32*>(headOf(block) + 1); }
+const void* endsOf(const void* block) { return hiddenColumnsOf(block) + headOf(block)->hiddenCount; }
+qsizetype endOf(const void* block, int entry)
 {
-    static const QString none;
-    if (column >= 0 && column < cells.size())
-        return cells[column];
-    for (const auto& [c, text] : hidden)
-        if (c == column)
-            return text;
-    return none;
+    const void* ends = endsOf(block);
+    return headOf(block)->flags & kShortEnds ? static_cast<const quint16*>(ends)[entry]
+                                             : qsizetype(static_cast<const quint32*>(ends)[entry]);
+}
+const char* charsOf(const void* block)
+{
+    const TextsHead* h = headOf(block);
+    const qsizetype entries = qsizetype(h->listCount) + h->hiddenCount;
+    return static_cast<const char*>(endsOf(block)) + entries * (h->flags & kShortEnds ? 2 : 4);
+}
+bool fitsLatin1(const char16_t* p, qsizetype length)
+{
+    char16_t all = 0;
+    for (qsizetype i = 0; i < length; ++i)
+        all |= p[i];
+    return all <= 0xff;
+}
+} // namespace
+
+struct ListModel::Texts::Piece {
+    const void* data;  // UTF-16 when wide, else Latin-1
+    qsizetype size;
+    bool wide;
+};
+
+ListModel::Texts::Texts(const QStringList& cells)
+{
+    QVarLengthArray<Piece, 24> pieces;
+    for (const QString& c : cells)
+        pieces.append(Piece{reinterpret_cast<const char16_t*>(c.constData()), c.size(), true});
+    *this = build(pieces.constData(), int(pieces.size()), nullptr, 0);
+}
+
+ListModel::Texts& ListModel::Texts::operator=(Texts&& other) noexcept
+{
+    std::swap(m_block, other.m_block);
+    return *this;
+}
+
+ListModel::Texts::~Texts()
+{
+    std::free(m_block);
+}
+
+ListModel::Texts ListModel::Texts::build(const Piece* pieces, int listCount, const int* hiddenColumns,
+                                         int hiddenCount)
+{
+    Texts t;
+    const int entries = listCount + hiddenCount;
+    if (entries == 0)
+        return t;
+    qsizetype total = 0;
+    bool wide = false;
+    for (int e = 0; e < entries; ++e) {
+        total += pieces[e].size;
+        if (pieces[e].wide && !wide)
+            wide = !fitsLatin1(static_cast<const char16_t*>(pieces[e].data), pieces[e].size);
+    }
+    const bool shortEnds = total <= 0xffff;
+    const std::size_t size = sizeof(TextsHead) + sizeof(qint32) * std::size_t(hiddenCount)
+        + std::size_t(entries) * (shortEnds ? 2 : 4) + std::size_t(total) * (wide ? 2 : 1);
+    void* block = std::malloc(size);
+    if (!block)
+        throw std::bad_alloc();
+    t.m_block = block;
+    auto* head = static_cast<TextsHead*>(block);
+    head->listCount = quint32(listCount);
+    head->hiddenCount = quint32(hiddenCount);
+    head->flags = (wide ? kWide : 0) | (shortEnds ? kShortEnds : 0);
+    auto* columns = reinterpret_cast<qint32*>(head + 1);
+    for (int h = 0; h < hiddenCount; ++h)
+        columns[h] = hiddenColumns[h];
+    void* ends = columns + hiddenCount;
+    char* chars = const_cast<char*>(charsOf(block));
+    qsizetype end = 0;
+    for (int e = 0; e < entries; ++e) {
+        const Piece& piece = pieces[e];
+        if (wide) {
+            auto* out = reinterpret_cast<char16_t*>(chars) + end;
+            if (piece.wide) {
+                if (piece.size)
+                    std::memcpy(out, piece.data, std::size_t(piece.size) * 2);
+            } else {
+                const auto* in = static_cast<const uchar*>(piece.data);
+                std::copy(in, in + piece.size, out);
+            }
+        } else {
+            auto* out = reinterpret_cast<uchar*>(chars) + end;
+            if (piece.wide) {
+                const auto* in = static_cast<const char16_t*>(piece.data);
+                std::transform(in, in + piece.size, out, [](char16_t c) { return uchar(c); });
+            } else if (piece.size) {
+                std::memcpy(out, piece.data, std::size_t(piece.size));
+            }
+        }
+        end += piece.size;
+        if (shortEnds)
+            static_cast<quint16*>(ends)[e] = quint16(end);
+        else
+            static_cast<quint32*>(ends)[e] = quint32(end);
+    }
+    return t;
+}
+
+void ListModel::Texts::prefetch() const
+{
+#if defined(__GNUC__) || defined(__clang__)
+    if (m_block) {
+        __builtin_prefetch(m_block);
+        __builtin_prefetch(static_cast<const char*>(m_block) + 64);
+        __builtin_prefetch(static_cast<const char*>(m_block) + 128);
+    }
+#endif
+}
+
+int ListModel::Texts::listCount() const
+{
+    return m_block ? int(headOf(m_block)->listCount) : 0;
+}
+
+int ListModel::Texts::entryOf(int column) const
+{
+    if (!m_block || column < 0)
+        return -1;
+    const TextsHead* h = headOf(m_block);
+    if (column < int(h->listCount))
+        return column;
+    const qint32* columns = hiddenColumnsOf(m_block);
+    for (quint32 i = 0; i < h->hiddenCount; ++i)
+        if (columns[i] == column)
+            return int(h->listCount + i);
+    return -1;
+}
+
+const void* ListModel::Texts::chars(int entry, qsizetype* length, bool* wide) const
+{
+    const qsizetype start = entry > 0 ? endOf(m_block, entry - 1) : 0;
+    *length = endOf(m_block, entry) - start;
+    *wide = headOf(m_block)->flags & kWide;
+    return charsOf(m_block) + start * (*wide ? 2 : 1);
+}
+
+QString ListModel::Texts::text(int entry) const
+{
+    qsizetype length;
+    bool wide;
+    const void* p = chars(entry, &length, &wide);
+    return wide ? QString(static_cast<const QChar*>(p), length) : QString::fromLatin1(static_cast<const char*>(p), length);
+}
+
+ListModel::Texts ListModel::Texts::withHiddenAdded(int column, QStringView text) const
+{
+    // The usual case (a key set on a row just added) copies the block as it is, with one
+    // entry more, where the row keeps its kind of characters and of ends.
+    const TextsHead* h = headOf(m_block);
+    const bool wide = h->flags & kWide;
+    if (!wide && !fitsLatin1(text.utf16(), text.size()))
+        return Texts();
+    const int entries = int(h->listCount + h->hiddenCount);
+    const qsizetype before = entries > 0 ? endOf(m_block, entries - 1) : 0;
+    const qsizetype total = before + text.size();
+    const bool shortEnds = h->flags & kShortEnds;
+    if (shortEnds != (total <= 0xffff))
+        return Texts();
+    const std::size_t endSize = shortEnds ? 2 : 4, charSize = wide ? 2 : 1;
+    const std::size_t size = sizeof(TextsHead) + sizeof(qint32) * (h->hiddenCount + 1)
+        + endSize * std::size_t(entries + 1) + charSize * std::size_t(total);
+    void* block = std::malloc(size);
+    if (!block)
+        throw std::bad_alloc();
+    Texts t;
+    t.m_block = block;
+    auto* head = static_cast<TextsHead*>(block);
+    *head = *h;
+    ++head->hiddenCount;
+    auto* columns = reinterpret_cast<qint32*>(head + 1);
+    std::memcpy(columns, hiddenColumnsOf(m_block), sizeof(qint32) * h->hiddenCount);
+    columns[h->hiddenCount] = column;
+    auto* ends = reinterpret_cast<char*>(columns + head->hiddenCount);
+    std::memcpy(ends, endsOf(m_block), endSize * std::size_t(entries));
+    if (shortEnds)
+        reinterpret_cast<quint16*>(ends)[entries] = quint16(total);
+    else
+        reinterpret_cast<quint32*>(ends)[entries] = quint32(total);
+    char* chars = ends + endSize * std::size_t(entries + 1);
+    std::memcpy(chars, charsOf(m_block), charSize * std::size_t(before));
+    if (wide)
+        std::memcpy(chars + 2 * before, text.utf16(), 2 * std::size_t(text.size()));
+    else
+        std::transform(text.utf16(), text.utf16() + text.size(), reinterpret_cast<uchar*>(chars) + before,
+                       [](char16_t c) { return uchar(c); });
+    return t;
+}
+
+ListModel::Texts ListModel::Texts::with(int column, QStringView text, bool hidden) const
+{
+    if (hidden && m_block && entryOf(column) < 0)
+        if (Texts t = withHiddenAdded(column, text); t.m_block)
+            return t;
+    const int list = listCount();
+    const int hiddenCount = m_block ? int(headOf(m_block)->hiddenCount) : 0;
+    const qint32* columns = m_block ? hiddenColumnsOf(m_block) : nullptr;
+    auto kept = [&](int entry) {
+        Piece p;
+        p.data = chars(entry, &p.size, &p.wide);
+        return p;
+    };
+    const Piece fresh{text.utf16(), text.size(), true};
+    QVarLengthArray<Piece, 24> pieces;
+    QVarLengthArray<int, 4> hiddenColumns;
+    if (hidden) {
+        for (int e = 0; e < list; ++e)
+            pieces.append(kept(e));
+        bool placed = false;
+        for (int h = 0; h < hiddenCount; ++h) {
+            hiddenColumns.append(columns[h]);
+            const bool here = columns[h] == column;
+            pieces.append(here ? fresh : kept(list + h));
+            placed = placed || here;
+        }
+        if (!placed) {
+            hiddenColumns.append(column);
+            pieces.append(fresh);
+        }
+        return build(pieces.constData(), list, hiddenColumns.constData(), int(hiddenColumns.size()));
+    }
+    const int newList = std::max(list, column + 1);
+    for (int e = 0; e < newList; ++e)
+        pieces.append(e == column ? fresh : e < list ? kept(e) : Piece{nullptr, 0, false});
+    for (int h = 0; h < hiddenCount; ++h) {
+        hiddenColumns.append(columns[h]);
+        pieces.append(kept(list + h));
+    }
+    return build(pieces.constData(), newList, hiddenColumns.constData(), int(hiddenColumns.size()));
+}
+
+QString ListModel::Row::cell(int column) const
+{
+    const int entry = texts.entryOf(column);
+    return entry < 0 ? QString() : texts.text(entry);
 }
 
 ListModel::ListModel(ListBox* owner) : QAbstractTableModel(owner), m_owner(owner)
@@ -202,13 +453,12 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (role != Qt::EditRole || !index.isValid())
         return false;
     const int row = index.row(), column = index.column();
-    m_rows[row].keyColumn = -1;
-    auto& cells = m_rows[row].cells;
-    while (cells.size() <= column)
-        cells.append(QString());
+    auto& r = m_rows[row];
+    r.keyColumn = -1;
+    m_textKeys.reset();
     const QString text = value.toString();
-    const bool changed = cells[column] != text;
-    cells[column] = text;
+    const bool changed = (column < r.texts.listCount() ? r.texts.text(column) : QString()) != text;
+    r.texts = r.texts.with(column, text, false);
     emit dataChanged(index, index);
     if (changed)
         Guard([&] { emit m_owner->CellAction(row, column); });
@@ -351,8 +601,9 @@ void ListBox::setHasHeading(bool on)
 void ListBox::AddRow(const QStringList& cells)
 {
     ListModel::Row r;
-    r.cells = cells;
+    r.texts = ListModel::Texts(cells);
     m_model->m_rows.push_back(std::move(r));
+    m_model->m_textKeys.reset();
     // The view learns of new rows in one batch when control returns to it.
     if (m_model->m_published == ListCount() - 1)
         QMetaObject::invokeMethod(m_model, [m = m_model] { m->publish(); }, Qt::QueuedConnection);
@@ -363,7 +614,8 @@ void ListBox::InsertRow(int row, const QStringList& cells)
     m_model->publish();
     row = std::clamp(row, 0, ListCount());
     ListModel::Row r;
-    r.cells = cells;
+    r.texts = ListModel::Texts(cells);
+    m_model->m_textKeys.reset();
     m_model->beginInsertRows({}, row, row);
     m_model->m_rows.insert(m_model->m_rows.begin() + row, std::move(r));
     m_model->m_published = ListCount();
@@ -380,6 +632,7 @@ void ListBox::RemoveRow(int row)
 {
     checkRow(row);
     m_model->publish();
+    m_model->m_textKeys.reset();
     m_model->beginRemoveRows({}, row, row);
     m_model->m_rows.erase(m_model->m_rows.begin() + row);
     m_model->m_published = ListCount();
@@ -389,6 +642,7 @@ void ListBox::RemoveRow(int row)
 void ListBox::DeleteAllRows()
 {
     m_model->beginResetModel();
+    m_model->m_textKeys.reset();
     m_model->m_rows.clear();
     m_model->m_published = 0;
     m_model->endResetModel();
@@ -409,18 +663,11 @@ void ListBox::setCell(int row, int column, const QString& text)
         throw OutOfBoundsException("list column");
     auto& r = m_model->m_rows[row];
     r.keyColumn = -1;
-    if (column >= m_model->m_columns && column >= r.cells.size()) {
-        for (auto& [c, t] : r.hidden)
-            if (c == column) {
-                t = text;
-                return;
-            }
-        r.hidden.emplace_back(column, text);
+    m_model->m_textKeys.reset();
+    const bool hidden = column >= m_model->m_columns && column >= r.texts.listCount();
+    r.texts = r.texts.with(column, text, hidden);
+    if (hidden)
         return;
-    }
-    while (r.cells.size() <= column)
-        r.cells.append(QString());
-    r.cells[column] = text;
     if (row < m_model->m_published && column < m_model->m_columns) {
         const QModelIndex i = m_model->index(row, column);
         emit m_model->dataChanged(i, i);
@@ -430,13 +677,20 @@ void ListBox::setCell(int row, int column, const QString& text)
 QVariant ListBox::RowTag(int row) const
 {
     checkRow(row);
-    return m_model->m_rows[row].tag;
+    const auto& tag = m_model->m_rows[row].tag;
+    return tag ? *tag : QVariant();
 }
 
 void ListBox::setRowTag(int row, const QVariant& tag)
 {
     checkRow(row);
-    m_model->m_rows[row].tag = tag;
+    auto& kept = m_model->m_rows[row].tag;
+    if (!tag.isValid())
+        kept.reset();
+    else if (kept)
+        *kept = tag;
+    else
+        kept = std::make_unique<QVariant>(tag);
 }
 
 void ListBox::setMultipleSelection(bool on)
@@ -635,40 +889,209 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* e)
 // ---- sorting -------------------------------------------------------------------------
 
 namespace {
-// Val of a cell, with a quick path for the usual cell ("1234.56", "-3", "12 deliveries"):
-// a mantissa of at most 15 digits divided by a power of ten is exactly the correctly
-// rounded value that Val gives; anything else (exponents, long numbers) goes to Val.
-double sortKey(const QString& text)
+// The leading number of a text, with a quick path for the usual cell ("1234.56", "-3",
+// "12 deliveries"): a mantissa of at most 15 digits divided by a power of ten is exactly the
+// correctly rounded value that Val gives. Anything else (exponents, long numbers) gives false
+// and is left to Val. C is a Latin-1 byte or a UTF-16 code unit.
+template <class C>
+bool quickNumber(const C* p, const C* end, double* value)
 {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
                                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const QChar* p = text.constData();
-    const QChar* end = p + text.size();
-    while (p < end && (*p == u' ' || *p == u'\t'))
+    while (p < end && (*p == C(' ') || *p == C('\t')))
         ++p;
     bool negative = false;
-    if (p < end && (*p == u'-' || *p == u'+'))
-        negative = *p++ == u'-';
+    if (p < end && (*p == C('-') || *p == C('+')))
+        negative = *p++ == C('-');
     qint64 mantissa = 0;
     int digits = 0, fraction = 0;
-    while (p < end && p->unicode() >= '0' && p->unicode() <= '9') {
-        mantissa = mantissa * 10 + (p++->unicode() - '0');
+    while (p < end && *p >= C('0') && *p <= C('9')) {
+        mantissa = mantissa * 10 + (*p++ - C('0'));
         ++digits;
     }
-    if (p < end && *p == u'.') {
+    if (p < end && *p == C('.')) {
         ++p;
-        while (p < end && p->unicode() >= '0' && p->unicode() <= '9') {
-            mantissa = mantissa * 10 + (p++->unicode() - '0');
+        while (p < end && *p >= C('0') && *p <= C('9')) {
+            mantissa = mantissa * 10 + (*p++ - C('0'));
             ++digits;
             ++fraction;
         }
     }
-    if (digits > 15 || fraction > 22 || (p < end && (*p == u'e' || *p == u'E')))
-        return Val(text);
-    if (digits == 0)
+    if (digits > 15 || fraction > 22 || (p < end && (*p == C('e') || *p == C('E'))))
+        return false;
+    const double v = digits == 0 ? 0.0 : fraction ? double(mantissa) / kPow10[fraction] : double(mantissa);
+    *value = negative ? -v : v;
+    return true;
+}
+
+// Val of a row's cell, read where it is kept.
+double sortKey(const ListModel::Texts& texts, int column)
+{
+    const int entry = texts.entryOf(column);
+    if (entry < 0)
         return 0.0;
-    const double v = fraction ? double(mantissa) / kPow10[fraction] : double(mantissa);
-    return negative ? -v : v;
+    qsizetype length;
+    bool wide;
+    const void* chars = texts.chars(entry, &length, &wide);
+    double value;
+    const bool quick = wide ? quickNumber(static_cast<const char16_t*>(chars), static_cast<const char16_t*>(chars) + length, &value)
+                            : quickNumber(static_cast<const uchar*>(chars), static_cast<const uchar*>(chars) + length, &value);
+    return quick ? value : Val(texts.text(entry));
+}
+
+// The text sort compares as QString::compare ignoring case does: code unit by code unit,
+// each unit replaced by its case-folded code point (a low surrogate after a high one by the
+// pair's folded code point), the shorter text first where one is the other's beginning.
+// Each row's cell is folded once into a key of bytes that compare the same way: every
+// folded value big-endian in as few bytes as the largest one needs, the first eight bytes
+// also held as a number.
+struct TextKey {
+    quint64 head;
+    quint32 at;
+    quint32 size;
+    int row;
+};
+
+inline char32_t foldedUnit(char32_t unit, char32_t& last)
+{
+    char32_t c = unit;
+    if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
+        c = QChar::surrogateToUcs4(char16_t(last), char16_t(c));
+    last = unit;
+    if (c < 0x80)
+        return c - 'A' < 26u ? c + ('a' - 'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
+// Writes the folded key of a text as values of `width` bytes; false when a value needs more
+// (the largest one is left in *top).
+template <class C>
+bool putFolded(const C* p, qsizetype length, int width, uchar* out, char32_t* top)
+{
+    char32_t last = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char32_t c = foldedUnit(p[i], last);
+        if (c >> (8 * width)) {
+            *top = std::max(*top, c);
+            return false;
+        }
+        if (width == 3)
+            *out++ = uchar(c >> 16);
+        if (width >= 2)
+            *out++ = uchar(c >> 8);
+        *out++ = uchar(c);
+    }
+    return true;
+}
+
+} // namespace
+
+struct ListModel::TextSortKeys {
+    int column = -1;
+    std::vector<TextKey> keys;
+    std::vector<uchar> bytes;
+    quint32 skip = 0;             // the bytes every key begins with, and the head's eight
+};
+
+namespace {
+// Folds the column of every row into keys.
+void foldKeys(ListModel::TextSortKeys& cache, const std::vector<ListModel::Row>& rows, int column)
+{
+    const int n = int(rows.size());
+    cache.column = column;
+    std::vector<TextKey>& keys = cache.keys;
+    std::vector<uchar>& bytes = cache.bytes;
+    keys.assign(static_cast<std::size_t>(n), TextKey{});
+    // The rows' blocks lie apart in memory: they are fetched a few rows ahead.
+    constexpr int kAhead = 8;
+    // One byte a value, the usual case; a text folding to a larger value starts it over wider.
+    int width = 1;
+    for (bool done = false; !done;) {
+        done = true;
+        bytes.clear();
+        bytes.reserve(std::size_t(n) * 16 * std::size_t(width));
+        char32_t top = 0;
+        for (int i = 0; i < n && done; ++i) {
+            TextKey& k = keys[std::size_t(i)];
+            k.row = i;
+            k.at = quint32(bytes.size());
+            k.size = 0;
+            if (i + kAhead < n)
+                rows[std::size_t(i + kAhead)].texts.prefetch();
+            const ListModel::Texts& texts = rows[std::size_t(i)].texts;
+            const int entry = texts.entryOf(column);
+            if (entry < 0)
+                continue;
+            qsizetype length;
+            bool wide;
+            const void* chars = texts.chars(entry, &length, &wide);
+            bytes.resize(bytes.size() + std::size_t(length) * std::size_t(width));
+            uchar* out = bytes.data() + k.at;
+            done = wide ? putFolded(static_cast<const char16_t*>(chars), length, width, out, &top)
+                        : putFolded(static_cast<const uchar*>(chars), length, width, out, &top);
+            k.size = quint32(length * width);
+        }
+        if (!done)
+            width = top < 0x10000 ? 2 : 3;
+    }
+    bytes.shrink_to_fit();
+    const uchar* base = bytes.data();
+    quint32 shared = n > 0 ? keys[0].size : 0;
+    for (int i = 1; i < n && shared > 0; ++i) {
+        const TextKey& k = keys[std::size_t(i)];
+        shared = std::min(shared, k.size);
+        quint32 j = 0;
+        while (j < shared && base[k.at + j] == base[keys[0].at + j])
+            ++j;
+        shared = j;
+    }
+    for (auto& k : keys) {
+        k.head = 0;
+        for (quint32 j = shared; j < shared + 8; ++j)
+            k.head = (k.head << 8) | (j < k.size ? base[k.at + j] : 0);
+    }
+    cache.skip = shared + 8;
+}
+
+// The new order of the rows by their text in the column; the keys, kept for the next sort,
+// follow the rows to their new places.
+std::vector<int> textOrder(std::shared_ptr<ListModel::TextSortKeys>& cache, const std::vector<ListModel::Row>& rows,
+                           int column, bool ascending)
+{
+    const int n = int(rows.size());
+    if (!cache || cache->column != column || int(cache->keys.size()) != n) {
+        cache = std::make_shared<ListModel::TextSortKeys>();
+        foldKeys(*cache, rows, column);
+    }
+    std::vector<TextKey>& keys = cache->keys;
+    const uchar* base = cache->bytes.data();
+    const quint32 skip = cache->skip;
+    auto compare = [base, skip](const TextKey& a, const TextKey& b) {
+        if (a.head != b.head)
+            return a.head < b.head ? -1 : 1;
+        const quint32 common = std::min(a.size, b.size);
+        if (common > skip)
+            if (const int c = std::memcmp(base + a.at + skip, base + b.at + skip, common - skip))
+                return c;
+        return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+    };
+    // Equal texts keep their order.
+    if (ascending)
+        std::sort(keys.begin(), keys.end(), [&](const TextKey& a, const TextKey& b) {
+            const int c = compare(a, b);
+            return c ? c < 0 : a.row < b.row;
+        });
+    else
+        std::sort(keys.begin(), keys.end(), [&](const TextKey& a, const TextKey& b) {
+            const int c = compare(a, b);
+            return c ? c > 0 : a.row < b.row;
+        });
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        order[std::size_t(i)] = keys[std::size_t(i)].row;
+        keys[std::size_t(i)].row = i;
+    }
+    return order;
 }
 } // namespace
 
@@ -695,7 +1118,6 @@ void ListBox::Sort()
 
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    const auto& rows = m_model->m_rows;
     const bool asc = m_sortDirection == Ascending;
     if (numeric) {
         // The larger value first when ascending; equal values keep their order.
@@ -704,7 +1126,7 @@ void ListBox::Sort()
         for (int i = 0; i < n; ++i) {
             auto& row = mutableRows[i];
             if (row.keyColumn != source) {
-                row.key = sortKey(row.cell(source));
+                row.key = sortKey(row.texts, source);
                 row.keyColumn = source;
             }
             keyed[i] = {row.key, i};
@@ -715,12 +1137,9 @@ void ListBox::Sort()
             std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (int i = 0; i < n; ++i)
             order[i] = keyed[i].second;
+        m_model->m_textKeys.reset();
     } else {
-        auto text = [&](int i) -> const QString& { return rows[i].cell(column); };
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = QString::compare(text(a), text(b), Qt::CaseInsensitive);
-            return asc ? c < 0 : c > 0;
-        });
+        order = textOrder(m_model->m_textKeys, m_model->m_rows, column, asc);
     }
 
     // Keep the selected rows selected at their new places. (A model reset is much faster

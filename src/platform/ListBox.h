@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace corvella {
@@ -18,14 +19,44 @@ class ListBox;
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The texts of one row in a single block: the cells in list order, then the hidden
+    // cells past the visible columns (the key column 99) with their column numbers; one
+    // byte a character where every character is Latin-1, else UTF-16.
+    class Texts {
+    public:
+        Texts() = default;
+        explicit Texts(const QStringList& cells);
+        Texts(Texts&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+        Texts& operator=(Texts&& other) noexcept;
+        Texts(const Texts&) = delete;
+        Texts& operator=(const Texts&) = delete;
+        ~Texts();
+
+        int listCount() const;
+        // The entry of a column (a list cell, else a hidden cell), -1 when the row has none.
+        int entryOf(int column) const;
+        QString text(int entry) const;
+        // The characters of an entry: Latin-1 bytes, or UTF-16 when wide is set.
+        const void* chars(int entry, qsizetype* length, bool* wide) const;
+        // Asks the processor to fetch the block ahead of a walk over many rows.
+        void prefetch() const;
+        // A copy with one cell set: a hidden cell, or a list cell (the list grown to reach it).
+        Texts with(int column, QStringView text, bool hidden) const;
+
+    private:
+        struct Piece;
+        static Texts build(const Piece* pieces, int listCount, const int* hiddenColumns, int hiddenCount);
+        Texts withHiddenAdded(int column, QStringView text) const; // none when it cannot copy
+        void* m_block = nullptr;
+    };
     struct Row {
-        QStringList cells;                   // shares the caller's list until a cell changes
-        std::vector<std::pair<int, QString>> hidden; // cells past the visible columns (the key column 99)
-        QVariant tag;
+        Texts texts;
+        std::unique_ptr<QVariant> tag;       // none until a tag is set
         double key = 0;                      // the sort value of column keyColumn, kept
         int keyColumn = -1;                  // between sorts until a cell of the row changes
-        const QString& cell(int column) const;
+        QString cell(int column) const;
     };
+    struct TextSortKeys;                      // what the text sort keeps between sorts
     explicit ListModel(ListBox* owner);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,6 +70,9 @@ private:
     void publish();                           // tells the view about rows added since last time
     ListBox* m_owner;
     std::vector<Row> m_rows;
+    // The folded keys of the text column sorted last, in the rows' order, kept (as each
+    // row keeps its numeric key) until a row is added, removed or changed.
+    std::shared_ptr<TextSortKeys> m_textKeys;
     int m_published = 0;
     int m_columns = 1;
     std::vector<QString> m_headings;

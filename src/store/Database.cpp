@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace corvella {
@@ -58,8 +60,30 @@ Converter& converter()
     return c;
 }
 
+// Two texts compare as their case-folded forms do, code unit by code unit. While both are
+// ASCII, each byte is one code unit and only A-Z fold, so the bytes decide without building
+// either text; the first byte outside ASCII hands the whole comparison to the folded texts.
 int compareIgnoringCase(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    const int common = std::min(lengthA, lengthB);
+    int i = 0;
+    for (; i < common; ++i) {
+        unsigned ca = pa[i], cb = pb[i];
+        if ((ca | cb) >= 0x80)
+            break;
+        if (ca - 'A' < 26u)
+            ca += 'a' - 'A';
+        if (cb - 'A' < 26u)
+            cb += 'a' - 'A';
+        if (ca != cb)
+            return int(ca) - int(cb);
+    }
+    // One text is the other's beginning: whatever bytes the longer has left give it at
+    // least one more code unit.
+    if (i == common)
+        return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
     const QString ta = QString::fromUtf8(static_cast<const char*>(a), lengthA);
     const QString tb = QString::fromUtf8(static_cast<const char*>(b), lengthB);
     return QString::compare(ta.toCaseFolded(), tb.toCaseFolded());
@@ -130,6 +154,129 @@ QString withRowid(const QString& sql)
     if (!m.hasMatch() || hasPositionalTerm(sql))
         return QString();
     return sql.left(m.capturedEnd()) + QStringLiteral("rowid AS \"__rowid__\", ") + sql.mid(m.capturedEnd());
+}
+
+// ---- the compact form of a row ------------------------------------------------------
+
+enum CellTag : unsigned char { TagNull, TagInteger, TagReal, TagText, TagBlob };
+
+void putVarint(std::vector<unsigned char>& out, quint64 v)
+{
+    while (v >= 0x80) {
+        out.push_back(static_cast<unsigned char>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<unsigned char>(v));
+}
+
+quint64 getVarint(const unsigned char*& p)
+{
+    quint64 v = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = *p++;
+        v |= quint64(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+}
+
+void putInteger(std::vector<unsigned char>& out, qint64 v)
+{
+    out.push_back(TagInteger);
+    // Zigzag: small negative numbers stay short too.
+    putVarint(out, (quint64(v) << 1) ^ quint64(v >> 63));
+}
+
+void putReal(std::vector<unsigned char>& out, double v)
+{
+    out.push_back(TagReal);
+    unsigned char b[sizeof v];
+    std::memcpy(b, &v, sizeof v);
+    out.insert(out.end(), b, b + sizeof v);
+}
+
+void putBytes(std::vector<unsigned char>& out, CellTag tag, const void* bytes, std::size_t length)
+{
+    out.push_back(tag);
+    putVarint(out, length);
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    out.insert(out.end(), b, b + length);
+}
+
+void putCell(std::vector<unsigned char>& out, const Cell& cell)
+{
+    switch (cell.kind()) {
+    case Cell::Null: out.push_back(TagNull); break;
+    case Cell::Integer: putInteger(out, cell.IntegerValue()); break;
+    case Cell::Real: putReal(out, cell.DoubleValue()); break;
+    case Cell::Text: {
+        const QByteArray u = cell.StringValue().toUtf8();
+        putBytes(out, TagText, u.constData(), std::size_t(u.size()));
+        break;
+    }
+    case Cell::Blob: {
+        const QByteArray b = cell.StringValue().toLatin1();
+        putBytes(out, TagBlob, b.constData(), std::size_t(b.size()));
+        break;
+    }
+    }
+}
+
+// A result column of the statement's current row, as a cell would hold it.
+void putColumn(std::vector<unsigned char>& out, sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER: putInteger(out, sqlite3_column_int64(stmt, c)); break;
+    case SQLITE_FLOAT: putReal(out, sqlite3_column_double(stmt, c)); break;
+    case SQLITE_TEXT: {
+        const unsigned char* text = sqlite3_column_text(stmt, c);
+        putBytes(out, TagText, text, std::size_t(sqlite3_column_bytes(stmt, c)));
+        break;
+    }
+    case SQLITE_BLOB: {
+        const void* blob = sqlite3_column_blob(stmt, c);
+        putBytes(out, TagBlob, blob, std::size_t(sqlite3_column_bytes(stmt, c)));
+        break;
+    }
+    default: out.push_back(TagNull); break;
+    }
+}
+
+const unsigned char* skipCell(const unsigned char* p)
+{
+    switch (*p++) {
+    case TagNull: return p;
+    case TagInteger: getVarint(p); return p;
+    case TagReal: return p + sizeof(double);
+    default: {
+        const quint64 length = getVarint(p);
+        return p + length;
+    }
+    }
+}
+
+Cell readCell(const unsigned char* p)
+{
+    switch (*p++) {
+    case TagInteger: {
+        const quint64 z = getVarint(p);
+        return Cell::fromInteger(qint64(z >> 1) ^ -qint64(z & 1));
+    }
+    case TagReal: {
+        double v;
+        std::memcpy(&v, p, sizeof v);
+        return Cell::fromReal(v);
+    }
+    case TagText: {
+        const quint64 length = getVarint(p);
+        return Cell::fromText(QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(length)));
+    }
+    case TagBlob: {
+        const quint64 length = getVarint(p);
+        return Cell::fromBlob(QByteArray(reinterpret_cast<const char*>(p), qsizetype(length)));
+    }
+    default: return Cell();
+    }
 }
 
 QString countMismatch(int given, int placeholders)
@@ -432,29 +579,16 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             data->table = QString::fromUtf8(sqlite3_column_table_name(stmt, 0));
     }
     int rc;
+    std::vector<unsigned char> encoded;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!data)
             continue;
-        std::vector<Cell> row;
-        row.reserve(ncols - first);
-        for (int c = first; c < ncols; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: row.push_back(Cell::fromInteger(sqlite3_column_int64(stmt, c))); break;
-            case SQLITE_FLOAT: row.push_back(Cell::fromReal(sqlite3_column_double(stmt, c))); break;
-            case SQLITE_TEXT:
-                row.push_back(Cell::fromText(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c))));
-                break;
-            case SQLITE_BLOB:
-                row.push_back(Cell::fromBlob(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
-                                                        sqlite3_column_bytes(stmt, c))));
-                break;
-            default: row.push_back(Cell()); break;
-            }
-        }
+        encoded.clear();
+        for (int c = first; c < ncols; ++c)
+            putColumn(encoded, stmt, c);
         if (editable)
             data->rowids.push_back(sqlite3_column_int64(stmt, 0));
-        data->rows.push_back(std::move(row));
+        data->rows.append(encoded.data(), encoded.size());
     }
     if (rc != SQLITE_DONE) {
         setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
@@ -542,6 +676,33 @@ void Database::Rollback()
 
 // ---- RecordSet --------------------------------------------------------------
 
+unsigned char* RecordSet::Rows::place(const unsigned char* bytes, std::size_t length)
+{
+    if (m_blocks.empty() || m_used + length > m_blockSize) {
+        // Blocks grow from 256 bytes to 256 KiB, so that a short result stays small and a
+        // long one is never copied as it grows; a longer row gets a block of its own.
+        m_blockSize = m_blocks.empty() ? 256 : std::min<std::size_t>(m_blockSize * 2, 256 * 1024);
+        m_blockSize = std::max(m_blockSize, length);
+        m_blocks.emplace_back(new unsigned char[m_blockSize]);
+        m_used = 0;
+    }
+    unsigned char* at = m_blocks.back().get() + m_used;
+    if (length)
+        std::memcpy(at, bytes, length);
+    m_used += length;
+    return at;
+}
+
+void RecordSet::Rows::append(const unsigned char* bytes, std::size_t length)
+{
+    m_rows.push_back(place(bytes, length));
+}
+
+void RecordSet::Rows::replace(int i, const unsigned char* bytes, std::size_t length)
+{
+    m_rows[std::size_t(i)] = place(bytes, length);
+}
+
 static void requireData(const void* d)
 {
     if (!d)
@@ -551,7 +712,7 @@ static void requireData(const void* d)
 bool RecordSet::AtEnd() const
 {
     requireData(m_data.get());
-    return m_data->pos >= int(m_data->rows.size());
+    return m_data->pos >= m_data->rows.size();
 }
 
 bool RecordSet::BOF() const
@@ -563,7 +724,7 @@ bool RecordSet::BOF() const
 void RecordSet::MoveNext()
 {
     requireData(m_data.get());
-    if (m_data->pos < int(m_data->rows.size()))
+    if (m_data->pos < m_data->rows.size())
         ++m_data->pos;
     m_data->editing = false;
     m_data->pending.clear();
@@ -587,13 +748,13 @@ void RecordSet::MoveFirst()
 void RecordSet::MoveLast()
 {
     requireData(m_data.get());
-    m_data->pos = std::max(0, int(m_data->rows.size()) - 1);
+    m_data->pos = std::max(0, m_data->rows.size() - 1);
 }
 
 int RecordSet::RecordCount() const
 {
     requireData(m_data.get());
-    return int(m_data->rows.size());
+    return m_data->rows.size();
 }
 
 int RecordSet::FieldCount() const
@@ -630,12 +791,33 @@ const Cell& RecordSet::Field(const QString& name) const
 const Cell& RecordSet::IdxField(int index) const
 {
     requireData(m_data.get());
-    if (m_data->pos < 0 || m_data->pos >= int(m_data->rows.size()))
+    if (m_data->pos < 0 || m_data->pos >= m_data->rows.size())
         throw NilObjectException("no current row");
-    const auto& row = m_data->rows[m_data->pos];
-    if (index < 0 || index >= int(row.size()))
+    if (index < 0 || index >= m_data->columns.size())
         throw NilObjectException("no such column");
-    return row[index];
+    return cellOfCurrentRow(index);
+}
+
+const Cell& RecordSet::cellOfCurrentRow(int index) const
+{
+    Data& d = *m_data;
+    if (d.decodedRow != d.pos) {
+        const int n = int(d.columns.size());
+        d.cellAt.resize(std::size_t(n));
+        d.cells.resize(std::size_t(n));
+        d.decoded.assign(std::size_t(n), false);
+        const unsigned char* p = d.rows.row(d.pos);
+        for (int c = 0; c < n; ++c) {
+            d.cellAt[std::size_t(c)] = p;
+            p = skipCell(p);
+        }
+        d.decodedRow = d.pos;
+    }
+    if (!d.decoded[std::size_t(index)]) {
+        d.cells[std::size_t(index)] = readCell(d.cellAt[std::size_t(index)]);
+        d.decoded[std::size_t(index)] = true;
+    }
+    return d.cells[std::size_t(index)];
 }
 
 void RecordSet::Edit()
@@ -699,13 +881,20 @@ void RecordSet::Update()
     RecordSet reread = db->SQLSelect(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(quoteIdent(m_data->table)),
                                      {m_data->rowids[m_data->pos]});
     if (reread && !reread.AtEnd()) {
-        auto& row = m_data->rows[m_data->pos];
+        std::vector<Cell> row;
+        for (int c = 0; c < m_data->columns.size(); ++c)
+            row.push_back(cellOfCurrentRow(c));
         for (const auto& [name, value] : m_data->pending) {
             const int mine = columnIndex(name);
             const int theirs = reread.columnIndex(name);
             if (mine >= 0 && theirs >= 0)
-                row[mine] = reread.IdxField(theirs);
+                row[std::size_t(mine)] = reread.IdxField(theirs);
         }
+        std::vector<unsigned char> encoded;
+        for (const Cell& cell : row)
+            putCell(encoded, cell);
+        m_data->rows.replace(m_data->pos, encoded.data(), encoded.size());
+        m_data->decodedRow = -1;
     }
     db->clearError();
     m_data->pending.clear();

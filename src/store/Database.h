@@ -145,7 +145,9 @@ public:
     int FieldCount() const;
     QString ColumnName(int index) const;         // 0-based
 
-    // The current row's column, by name (case-insensitive) or by 0-based index.
+    // The current row's column, by name (case-insensitive) or by 0-based index. The cell
+    // is read from the row when first asked for; the reference stays good until the record
+    // set moves to another row.
     const Cell& Field(const QString& name) const;
     const Cell& IdxField(int index) const;
 
@@ -163,17 +165,41 @@ public:
 
 private:
     friend class Database;
+    // The rows of a result, kept compactly: each row's cells one after the other in large
+    // blocks, a tag byte for each cell's storage class, integers as variable-length numbers,
+    // reals as their eight bytes and texts as the UTF-8 bytes that SQLite gave.
+    class Rows {
+    public:
+        int size() const { return int(m_rows.size()); }
+        const unsigned char* row(int i) const { return m_rows[std::size_t(i)]; }
+        void append(const unsigned char* bytes, std::size_t length);
+        // Puts a new encoding in place of row i (the old bytes stay unused in their block).
+        void replace(int i, const unsigned char* bytes, std::size_t length);
+
+    private:
+        unsigned char* place(const unsigned char* bytes, std::size_t length);
+        std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+        std::size_t m_blockSize = 0, m_used = 0;
+        std::vector<const unsigned char*> m_rows;
+    };
     struct Data {
         Database* db = nullptr;
         QStringList columns;
         QString table;                           // source table when the rows can be edited
         std::vector<qint64> rowids;              // empty when the rows cannot be edited
-        std::vector<std::vector<Cell>> rows;
+        Rows rows;
         int pos = 0;
         std::vector<std::pair<QString, QVariant>> pending;
         bool editing = false;
+        // The cells of the current row that have been read, each decoded once; a reference
+        // to one stays good until the record set moves to another row.
+        int decodedRow = -1;
+        std::vector<const unsigned char*> cellAt;
+        std::vector<Cell> cells;
+        std::vector<bool> decoded;
     };
     int columnIndex(const QString& name) const;
+    const Cell& cellOfCurrentRow(int index) const;
     void setValue(const QString& name, const QVariant& value);
     std::shared_ptr<Data> m_data;
 };

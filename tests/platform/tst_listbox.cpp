@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <numeric>
+#include <random>
 
 using namespace corvella;
 
@@ -219,6 +222,102 @@ private slots:
         QCOMPARE(column(l, 1), QStringList({"10", "9", "Alpha", "alpha2", "beta"}));
     }
 
+    // A text column sorts as QString::compare ignoring case orders, equal texts keeping
+    // their order, in both directions: random texts over letters whose folding is tricky
+    // (Latin-1 letters that fold outside Latin-1, final sigma, the Kelvin sign, letters
+    // beyond the BMP, lone surrogates), some rows without the cell at all.
+    void textSortMatchesCaseInsensitiveCompare_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("ASCII") << "aAbBzZ[_ 09" << "";
+        QTest::newRow("ASCII, shared beginning") << "aAbB0 " << "Customer ";
+        QTest::newRow("Latin-1") << QString::fromUtf8("aAs\u00e9\u00c9\u00df\u00b5\u00ff\u00de\u00fe") << "";
+        QTest::newRow("scripts") << QString::fromUtf8("kK\u212a\u03a3\u03c3\u03c2\u0130i\u0131\u0416\u0436\u1e9e") << "";
+        QTest::newRow("beyond the BMP")
+            << QString::fromUtf8("a\U00010400\U00010428\U0001F600") + QChar(0xD800) + QChar(0xDC00) << "x";
+    }
+    void textSortMatchesCaseInsensitiveCompare()
+    {
+        QFETCH(QString, letters);
+        QFETCH(QString, prefix);
+        std::mt19937 random(12);
+        QStringList texts;
+        for (int i = 0; i < 600; ++i) {
+            QString t = prefix;
+            for (int n = int(random() % 9); n > 0; --n)
+                t += letters[int(random() % unsigned(letters.size()))];
+            texts << t;
+        }
+        ListBox l;
+        l.setColumnCount(2);
+        for (int i = 0; i < texts.size(); ++i) {
+            // Every tenth row ends before the sorted column: it sorts as an empty text.
+            l.AddRow(i % 10 == 3 ? QStringList{"k"} : QStringList{"k", texts[i]});
+            l.setCell(l.LastIndex(), 99, QString::number(i));
+            if (i % 10 == 3)
+                texts[i].clear();
+        }
+        for (const auto direction : {ListBox::Ascending, ListBox::Descending}) {
+            std::vector<int> expected(std::size_t(texts.size()));
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int c = QString::compare(texts[a], texts[b], Qt::CaseInsensitive);
+                return direction == ListBox::Ascending ? c < 0 : c > 0;
+            });
+            // Start from the order of the rows as added each time.
+            l.setNumericColumns([](int, int* source) { *source = 99; return true; });
+            l.setSortedColumn(0);
+            l.setColumnSortDirection(ListBox::Descending);
+            l.Sort();
+            l.setNumericColumns({});
+            l.setSortedColumn(1);
+            l.setColumnSortDirection(direction);
+            l.Sort();
+            QStringList got, want;
+            for (int r = 0; r < l.ListCount(); ++r) {
+                got << l.Cell(r, 99);
+                want << QString::number(expected[std::size_t(r)]);
+            }
+            QCOMPARE(got, want);
+        }
+    }
+
+    // Sorting the same text column again sees every change made since: a cell set, an edit
+    // in place, rows added, inserted and removed, and a numeric sort in between.
+    void textSortSeesChangesBetweenSorts()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        l.setNumericColumns([](int c, int*) { return c == 1; });
+        for (const char* s : {"b", "a", "c"})
+            l.AddRow(QStringList{s, "0"});
+        auto sortText = [&](ListBox::SortDirection d) {
+            l.setSortedColumn(0);
+            l.setColumnSortDirection(d);
+            l.Sort();
+            return column(l, 0);
+        };
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"a", "b", "c"}));
+        l.setCell(0, 0, "z");
+        QCOMPARE(sortText(ListBox::Descending), QStringList({"z", "c", "b"}));
+        test::settle();
+        l.listModel()->setData(l.listModel()->index(1, 0), "A", Qt::EditRole);
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"A", "b", "z"}));
+        l.AddRow(QStringList{"B", "0"});
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"A", "b", "B", "z"}));
+        l.InsertRow(0, {"0", "0"});
+        l.RemoveRow(3);
+        QCOMPARE(sortText(ListBox::Descending), QStringList({"z", "b", "A", "0"}));
+        l.setCell(2, 1, "5");
+        l.setSortedColumn(1);
+        l.setColumnSortDirection(ListBox::Ascending);
+        l.Sort();
+        QCOMPARE(column(l, 0), QStringList({"A", "z", "b", "0"}));
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"0", "A", "b", "z"}));
+        QCOMPARE(sortText(ListBox::Ascending), QStringList({"0", "A", "b", "z"}));
+    }
+
     void hiddenSortSourceColumn()
     {
         ListBox l;
@@ -316,6 +415,44 @@ private slots:
         l.AddRow(QString("again"));
         QCOMPARE(l.Cell(0, 0), QString("again"));
         QCOMPARE(l.RowTag(0), QVariant());
+    }
+
+    // Cells read back exactly as given and as changed, whatever their characters and
+    // lengths: Latin-1 rows, rows with wider characters, a cell longer than 65,535
+    // characters, hidden cells, and a change that makes a row wide or narrow again.
+    void cellsKeepTheirTexts()
+    {
+        const QString greek = QString::fromUtf8("\u03a9mega \U0001F600");
+        const QString latin = QString::fromUtf8("Caf\u00e9 \u00b5");
+        const QString longText = QString(70000, QChar('x')) + QString::fromUtf8("\u00ff");
+        ListBox l;
+        l.setColumnCount(3);
+        l.AddRow({latin, "", "3.50"});
+        l.AddRow({"a", greek, "b"});
+        l.AddRow({longText, "z"});
+        l.setCell(2, 99, "key2");
+        l.setCell(2, 98, greek);
+        l.setCell(0, 99, "key0");
+        QCOMPARE(test::rowTexts(&l, 3, true),
+                 QStringList({latin + "||3.50|key0", "a|" + greek + "|b|", longText + "|z||key2"}));
+        QCOMPARE(l.Cell(2, 98), greek);
+        test::settle();
+        QCOMPARE(l.listModel()->data(l.listModel()->index(1, 1), Qt::DisplayRole).toString(), greek);
+        // A wide text into a Latin-1 row, then back again; the other cells stay.
+        l.setCell(0, 1, greek);
+        QCOMPARE(test::rowTexts(&l, 3, true).first(), latin + "|" + greek + "|3.50|key0");
+        l.setCell(0, 1, "plain");
+        l.setCell(0, 99, "key0b");
+        QCOMPARE(test::rowTexts(&l, 3, true).first(), latin + "|plain|3.50|key0b");
+        // A cell past the short row's end, then a change to the long cell.
+        l.setCell(2, 2, "c");
+        l.setCell(2, 0, "short");
+        QCOMPARE(test::rowTexts(&l, 3, true).last(), "short|z|c|key2");
+        QCOMPARE(l.Cell(2, 98), greek);
+        l.InsertRow(1, {greek, longText});
+        QCOMPARE(l.Cell(1, 1), longText);
+        QCOMPARE(l.Cell(1, 99), QString());
+        QCOMPARE(l.Cell(2, 1), greek);
     }
 
     void alignmentReachesTheView()

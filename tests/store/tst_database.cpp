@@ -366,6 +366,44 @@ private slots:
         QVERIFY(!db.Error());
     }
 
+    // TEXTNOCASE orders texts by their case-folded forms, for ASCII and every other alphabet,
+    // also where a text turns from ASCII to another script part-way.
+    void textNoCaseCollation_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order"); // -1: a first, 0: equal, 1: b first
+        QTest::newRow("case only") << "Jane DOE" << "jane doe" << 0;
+        QTest::newRow("both empty") << "" << "" << 0;
+        QTest::newRow("empty first") << "" << "a" << -1;
+        QTest::newRow("letter decides") << "abc" << "ABD" << -1;
+        QTest::newRow("folded letter after bracket") << "A" << "[" << 1;
+        QTest::newRow("underscore before folded letter") << "_" << "a" << -1;
+        QTest::newRow("beginning first") << "Smith" << "smithson" << -1;
+        QTest::newRow("digits") << "Customer 0042" << "customer 0041" << 1;
+        QTest::newRow("accented case") << QString::fromUtf8("\u00c9COLE") << QString::fromUtf8("\u00e9cole") << 0;
+        QTest::newRow("Greek case") << QString::fromUtf8("\u03a9mega") << QString::fromUtf8("\u03c9MEGA") << 0;
+        QTest::newRow("Kelvin sign folds to k") << QString::fromUtf8("\u212a") << "K" << 0;
+        QTest::newRow("ASCII then accent, equal") << QString::fromUtf8("caf\u00e9") << QString::fromUtf8("CAF\u00c9") << 0;
+        QTest::newRow("ASCII then accent, beginning") << "cafe" << QString::fromUtf8("caf\u00e9s") << -1;
+        QTest::newRow("accent after ASCII letter") << "abcz" << QString::fromUtf8("ABC\u00e9") << -1;
+        QTest::newRow("sharp s is no ss") << QString::fromUtf8("stra\u00dfe") << "STRASSE" << 1;
+        QTest::newRow("Cyrillic") << QString::fromUtf8("\u0430\u0431") << QString::fromUtf8("\u0410\u0412") << -1;
+        QTest::newRow("beyond the BMP") << QString::fromUtf8("\U00010400x") << QString::fromUtf8("\U00010428X") << 0;
+    }
+    void textNoCaseCollation()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        RecordSet rs = db.SQLSelect("Select ? = ? COLLATE TEXTNOCASE as eq, ? < ? COLLATE TEXTNOCASE as lt,"
+                                    " ? > ? COLLATE TEXTNOCASE as gt", {a, b, a, b, a, b});
+        QVERIFY2(rs, qPrintable(db.ErrorMessage()));
+        QCOMPARE(rs.Field("eq").IntegerValue(), qint64(order == 0));
+        QCOMPARE(rs.Field("lt").IntegerValue(), qint64(order < 0));
+        QCOMPARE(rs.Field("gt").IntegerValue(), qint64(order > 0));
+    }
+
     void recordSetNavigation()
     {
         fx->exec("Insert into App (ID, Name) values (2, 'B'); Insert into App (ID, Name) values (3, 'C')");
@@ -381,6 +419,42 @@ private slots:
         QCOMPARE(rs.Field("Name").StringValue(), QString("C"));
         QCOMPARE(rs.FieldCount(), 1);
         QCOMPARE(rs.ColumnName(0), QString("Name"));
+    }
+
+    // A long result of every storage class reads back exactly, row by row in both
+    // directions, including a text far longer than the others and the integer extremes.
+    void longResultReadsBackExactly()
+    {
+        RecordSet rs = db.SQLSelect(
+            "With Recursive n(i) As (Select 1 Union All Select i + 1 From n Where i < 3000) "
+            "Select i, -i * 1000003 As neg, i * 0.25 As half, 'r' || i || ' caf\u00e9' As t, Null As missing, "
+            "x'00ff' || char(i % 256) As b, "
+            "Case i When 1500 Then replace(hex(zeroblob(200000)), '00', 'ab') End As long, "
+            "Case i When 1 Then 9223372036854775807 When 2 Then -9223372036854775808 Else 0 End As extreme "
+            "From n");
+        QVERIFY2(rs, qPrintable(db.ErrorMessage()));
+        QCOMPARE(rs.RecordCount(), 3000);
+        auto check = [&](int i) {
+            QCOMPARE(rs.IdxField(0).IntegerValue(), qint64(i));
+            QCOMPARE(rs.Field("neg").IntegerValue(), -qint64(i) * 1000003);
+            QCOMPARE(rs.Field("half").kind(), Cell::Real);
+            QCOMPARE(rs.Field("half").DoubleValue(), i * 0.25);
+            QCOMPARE(rs.Field("t").StringValue(), QStringLiteral("r%1 caf\u00e9").arg(i));
+            QVERIFY(rs.Field("missing").isNull());
+            QCOMPARE(rs.Field("b").kind(), Cell::Text);
+            QCOMPARE(rs.Field("long").StringValue().size(), i == 1500 ? 400000 : 0);
+            const qint64 extreme = i == 1 ? std::numeric_limits<qint64>::max()
+                                          : i == 2 ? std::numeric_limits<qint64>::min() : 0;
+            QCOMPARE(rs.Field("extreme").IntegerValue(), extreme);
+        };
+        for (int i = 1; !rs.AtEnd(); rs.MoveNext(), ++i)
+            check(i);
+        rs.MoveLast();
+        for (int i = 3000; !rs.BOF(); rs.MovePrevious(), --i)
+            check(i);
+        RecordSet blob = db.SQLSelect("Select x'41ff00' As b");
+        QCOMPARE(blob.Field("b").kind(), Cell::Blob);
+        QCOMPARE(blob.Field("b").StringValue(), QString::fromLatin1("A\xff\0", 3));
     }
 
     void aggregateAndNamedColumns()
