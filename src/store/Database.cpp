@@ -234,7 +234,8 @@ bool Database::Connect()
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK || DatabaseFile.isEmpty()) {
-        setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"));
+        setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"),
+                 rc == SQLITE_OK ? SQLITE_CANTOPEN : db ? sqlite3_extended_errcode(db) : rc);
         if (db)
             sqlite3_close_v2(db);
         return false;
@@ -257,23 +258,25 @@ bool Database::Connect()
     return true;
 }
 
-void Database::setError(const QString& message)
+void Database::setError(const QString& message, int code)
 {
     m_error = true;
     m_errorMessage = message;
+    m_errorCode = code >= 0 ? code : m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
 }
 
 void Database::clearError()
 {
     m_error = false;
     m_errorMessage.clear();
+    m_errorCode = 0;
 }
 
 bool Database::bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into)
 {
     clearError();
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."));
+        setError(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return false;
     }
     sqlite3_stmt* stmt = nullptr;
@@ -343,7 +346,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             for (sqlite3_stmt* s : prepared)
                 placeholders += sqlite3_bind_parameter_count(s);
             if (placeholders != params.size()) {
-                setError(countMismatch(int(params.size()), placeholders));
+                setError(countMismatch(int(params.size()), placeholders), SQLITE_RANGE);
                 finalizeAll();
                 return false;
             }
@@ -365,7 +368,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             const int expected = sqlite3_bind_parameter_count(s);
             const bool ok = expected == 0 && runOne(s, used);
             if (expected != 0)
-                setError(countMismatch(0, expected));
+                setError(countMismatch(0, expected), SQLITE_RANGE);
             finalizeAll();
             if (!ok)
                 return false;
@@ -389,7 +392,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
     // statement, reported rather than run with a NULL or without a condition's value.
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size()) {
-        setError(countMismatch(int(params.size()), expected));
+        setError(countMismatch(int(params.size()), expected), SQLITE_RANGE);
         sqlite3_finalize(stmt);
         return false;
     }
@@ -487,28 +490,30 @@ int Database::RowsChanged() const
 void Database::Commit()
 {
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."));
+        setError(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return;
     }
     if (sqlite3_get_autocommit(m_db))
         return;
     const bool failedBefore = m_error;
     const QString messageBefore = m_errorMessage;
+    const int codeBefore = m_errorCode;
     if (bindAndRun(QStringLiteral("COMMIT"), {}, nullptr) && failedBefore)
-        setError(messageBefore);
+        setError(messageBefore, codeBefore);
     if (m_error && !sqlite3_get_autocommit(m_db)) {
         // A commit that cannot finish (a busy file) must not leave the transaction open and
         // hold back the writes of the other windows: end it and keep the error.
         const QString message = m_errorMessage;
+        const int code = m_errorCode;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        setError(message);
+        setError(message, code);
     }
 }
 
 void Database::Rollback()
 {
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."));
+        setError(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return;
     }
     clearError();
@@ -653,7 +658,8 @@ void RecordSet::Update()
     if (!db)
         throw NilObjectException("record set has no connection");
     if (m_data->table.isEmpty() || m_data->pos < 0 || m_data->pos >= int(m_data->rowids.size())) {
-        db->setError(QStringLiteral("This record set cannot be edited."));
+        db->setError(QStringLiteral("This record set cannot be edited."),
+                     m_data->table.isEmpty() ? SQLITE_MISUSE : SQLITE_NOTFOUND);
         return;
     }
     if (m_data->pending.empty()) {
@@ -694,10 +700,51 @@ void RecordSet::DeleteRecord()
     Database* db = m_data->db;
     if (!db || m_data->table.isEmpty() || m_data->pos < 0 || m_data->pos >= int(m_data->rowids.size())) {
         if (db)
-            db->setError(QStringLiteral("This record set cannot be edited."));
+            db->setError(QStringLiteral("This record set cannot be edited."),
+                         m_data->table.isEmpty() ? SQLITE_MISUSE : SQLITE_NOTFOUND);
         return;
     }
     db->SQLExecute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(m_data->table)), {m_data->rowids[m_data->pos]});
+}
+
+// ---- reasons ------------------------------------------------------------------
+
+QString PlainReason(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY: return QStringLiteral("the database is read-only");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL: return QStringLiteral("another program is using the database; try again when it has finished");
+    case SQLITE_FULL: return QStringLiteral("the disk is full");
+    case SQLITE_IOERR: return QStringLiteral("the database file could not be read or written");
+    case SQLITE_CORRUPT: return QStringLiteral("the database file is damaged");
+    case SQLITE_NOTADB: return QStringLiteral("the file is not a database");
+    case SQLITE_CANTOPEN: return QStringLiteral("the database file could not be opened");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("permission to use the database file was refused");
+    case SQLITE_CONSTRAINT: return QStringLiteral("a rule of the database refused the change");
+    case SQLITE_NOMEM: return QStringLiteral("the computer ran out of memory");
+    case SQLITE_TOOBIG: return QStringLiteral("a value is too large to store");
+    case SQLITE_MISMATCH: return QStringLiteral("a value is not of the kind the database expects");
+    case SQLITE_SCHEMA: return QStringLiteral("the database changed while it was being read");
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT: return QStringLiteral("the work was interrupted");
+    case SQLITE_NOLFS: return QStringLiteral("the database file is too large for this computer");
+    case SQLITE_NOTFOUND: return QStringLiteral("the record to change is missing");
+    case SQLITE_ERROR: return QStringLiteral("the database does not hold the tables and columns this program needs");
+    default: return QStringLiteral("the database reported an unexpected error");
+    }
+}
+
+QString PlainReason(const Database& db)
+{
+    return PlainReason(db.ErrorCode());
+}
+
+QString WithReason(const QString& what, const Database& db)
+{
+    return what + QStringLiteral(": ") + PlainReason(db) + QLatin1Char('.');
 }
 
 } // namespace corvella

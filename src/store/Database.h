@@ -101,19 +101,31 @@ public:
 
     bool Error() const { return m_error; }
     QString ErrorMessage() const { return m_errorMessage; }
+    // SQLite's extended result code of the failure the error flag tells of (0 without one).
+    int ErrorCode() const { return m_errorCode; }
 
     sqlite3* handle() const { return m_db; }
 
 private:
     friend class RecordSet;
-    void setError(const QString& message);
+    // Without a code, the connection's own code of its last failure is kept.
+    void setError(const QString& message, int code = -1);
     void clearError();
     bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
 
     sqlite3* m_db = nullptr;
     bool m_error = false;
     QString m_errorMessage;
+    int m_errorCode = 0;
 };
+
+// Why the database refused, in the driver's words and without SQLite's own text
+// ("the database is read-only"), from an extended result code or a connection's last failure.
+QString PlainReason(int code);
+QString PlainReason(const Database& db);
+// A refusal told with its cause: WithReason("The deposit could not be saved", db) gives
+// "The deposit could not be saved: the database is read-only."
+QString WithReason(const QString& what, const Database& db);
 
 // The result of a query: rows read one after the other, columns by name.
 class RecordSet {
