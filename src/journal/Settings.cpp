@@ -282,7 +282,7 @@ void Settings::Event_Open()
         }
         AdjustForMac();
 
-        DoneLoading = false;
+        LoadingScope loading(DoneLoading, db.isConnected());
         cbSendChartsToBrowser->setChecked(code::SendChartsToBrowser);
         tfTipAppThreshold->setText(NumberText(code::TipAppThreshold));
         if (code::TipAppTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0) {

@@ -147,7 +147,7 @@ void RecordEditor::Event_Open()
     setTabChain();
     OpenDatabase(db, kCantOpenDatabase);
     Try(texts().open, [&] {
-        DoneLoading = false;
+        LoadingScope loading(DoneLoading, db.isConnected());
         theList->setColumnCount(columnCount());
         if (!restoreAfterPrepare())
             RestoreSize();

@@ -97,13 +97,14 @@ void DayOfWeek::Event_Open()
     DoneLoading = false;
     OpenDatabase(db, kCantOpenCorvella);
     Try(QStringLiteral("Something went wrong in DayOfWeek.Open()."), [&] {
+        LoadingScope loading(DoneLoading, db.isConnected());
         theList->setColumnCount(7);
         theList->setHeadings(QStringLiteral("Day\tDeliveries\tRevenue\tRevenue Per Delivery\tNo. of Days\tAve Rev. Per Day\tSort"));
         const ListBox::Align align[7] = {ListBox::AlignCenter, ListBox::AlignRight, ListBox::AlignRight, ListBox::AlignCenter,
                                          ListBox::AlignRight,  ListBox::AlignRight, ListBox::AlignRight};
         for (int c = 0; c < 7; ++c)
             theList->setColumnAlignment(c, align[c]);
-        FillAppFilter(pmApp, db);
+        FillAppFilter(pmApp, db, QStringLiteral("Something went wrong in DayOfWeek.Open()."));
         RestoreSize();
         LoadDays();
         DoneLoading = true;
@@ -152,12 +153,13 @@ void DayOfWeek::LoadDays()
         }
 
         // Monday to Sunday: the list's own text order of the Sort cells.
-        DoneLoading = false;
-        theList->setColumnSortDirection(ListBox::Ascending);
-        theList->setSortedColumn(6);
-        theList->Sort();
-        m_dayDescendingPending = true;
-        DoneLoading = true;
+        {
+            LoadingScope loading(DoneLoading);
+            theList->setColumnSortDirection(ListBox::Ascending);
+            theList->setSortedColumn(6);
+            theList->Sort();
+            m_dayDescendingPending = true;
+        }
     });
 }
 

@@ -108,11 +108,12 @@ void PeriodRevenue::Event_Open()
             Ui::MsgBox(QStringLiteral("Please enter some deliveries first."));
             return;
         }
+        LoadingScope loading(DoneLoading, db.isConnected());
         theList->setColumnCount(int(m_design.headings.size()));
         theList->setHeadings(m_design.headings.join('\t'));
         for (int c = 0; c < int(m_design.align.size()); ++c)
             theList->setColumnAlignment(c, m_design.align[c]);
-        FillAppFilter(pmApp, db);
+        FillAppFilter(pmApp, db, m_design.openMessage);
         RestoreSize();
         DoneLoading = true;
         Load();
