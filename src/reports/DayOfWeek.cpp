@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "store/AppFilter.h"
 #include "store/Connection.h"
+#include "store/Shared.h"
 
 namespace corvella {
 
@@ -121,7 +122,7 @@ void DayOfWeek::LoadDays()
     Try(QStringLiteral("Something went wrong in DayOfWeek.LoadDays()."), [&] {
         theList->DeleteAllRows();
         const bool all = pmApp->Text().compare(QLatin1String("All"), Qt::CaseInsensitive) == 0;
-        const QString appWhere = all ? QString() : QStringLiteral("where App_ID=? ");
+        const QString appWhere = QStringLiteral("where ") + code::RealDay() + (all ? QStringLiteral(" ") : QStringLiteral(" and App_ID=? "));
         const QVariantList params = all ? QVariantList() : QVariantList{pmApp->RowTag(pmApp->ListIndex()).toString()};
 
         RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 as Day, count(*) as x, sum(Revenue) as rev from Delivery ").arg(kWeekday) +

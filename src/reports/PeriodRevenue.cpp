@@ -6,6 +6,7 @@
 #include "platform/Ui.h"
 #include "store/AppFilter.h"
 #include "store/Connection.h"
+#include "store/Shared.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -180,7 +181,9 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
     const QString key = QStringLiteral("Substr(Date,1,%1) as %2").arg(length).arg(keyName);
     const QString select = QStringLiteral("Select %1, count(*) as deliveries, sum(Revenue) as total from Delivery ").arg(key);
     const QString group = QStringLiteral("Group By %1").arg(keyName);
-    RecordSet rs = all ? db.SQLSelect(select + group) : db.SQLSelect(select + QStringLiteral("Where App_ID=? ") + group, {tag});
+    const QString realDay = QStringLiteral("Where ") + code::RealDay() + QLatin1Char(' ');
+    RecordSet rs = all ? db.SQLSelect(select + realDay + group)
+                       : db.SQLSelect(select + realDay + QStringLiteral("And App_ID=? ") + group, {tag});
     if (!rs || rs.AtEnd()) {
         Ui::Beep();
         return;
@@ -195,21 +198,21 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
             return QStringList{period, QStringLiteral("0"), amount};
         };
         if (all)
-            IncludeBonuses(bonus + order, {}, keyName, bonusOnly);
+            IncludeBonuses(bonus + realDay + order, {}, keyName, bonusOnly);
         else
-            IncludeBonuses(bonus + QStringLiteral("where App_ID=? ") + order, {tag}, keyName, bonusOnly);
+            IncludeBonuses(bonus + realDay + QStringLiteral("and App_ID=? ") + order, {tag}, keyName, bonusOnly);
     }
     SelectLast();
 }
 
 void PeriodRevenue::IncludeDateBonuses(const std::function<QStringList(const QString&, const QString&)>& bonusOnly)
 {
+    const QString select = QStringLiteral("Select date, sum(Amount) as amount from Bonus where ") + code::RealDay();
     if (AllApps())
-        IncludeBonuses(QStringLiteral("Select date, sum(Amount) as amount from Bonus group by Date order by date"), {},
-                       QStringLiteral("date"), bonusOnly);
+        IncludeBonuses(select + QStringLiteral(" group by Date order by date"), {}, QStringLiteral("date"), bonusOnly);
     else
-        IncludeBonuses(QStringLiteral("Select date, sum(Amount) as amount from Bonus where App_ID=? group by Date order by date"),
-                       {AppTag()}, QStringLiteral("date"), bonusOnly);
+        IncludeBonuses(select + QStringLiteral(" and App_ID=? group by Date order by date"), {AppTag()},
+                       QStringLiteral("date"), bonusOnly);
 }
 
 void PeriodRevenue::SelectLast()
