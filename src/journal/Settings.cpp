@@ -333,6 +333,20 @@ void Settings::SaveSetting(const QString& column, const QVariant& value)
     db.Commit();
 }
 
+bool Settings::SaveField(TextField* field, const QString& what, const QString& column, double value,
+                         const QString& keptText)
+{
+    try {
+        SaveSetting(column, value);
+        return true;
+    } catch (...) {
+    }
+    Ui::MsgBox(WithReason(what + QStringLiteral(" could not be saved"), db));
+    LoadingScope quiet(DoneLoading); // showing the kept text again writes nothing
+    field->setText(keptText);
+    return false;
+}
+
 void Settings::cbSendChartsToBrowser_Action()
 {
     if (!DoneLoading)
@@ -348,40 +362,50 @@ void Settings::tfTipAppThreshold_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("TipAppThreshold"), NumberOfText(tfTipAppThreshold->text()));
-    code::TipAppThreshold = NumberOfText(tfTipAppThreshold->text());
+    const double value = NumberOfText(tfTipAppThreshold->text());
+    if (SaveField(tfTipAppThreshold, QStringLiteral("The all tips threshold"), QStringLiteral("TipAppThreshold"), value,
+                  NumberText(code::TipAppThreshold)))
+        code::TipAppThreshold = value;
 }
 
 void Settings::tfTipCashThreshold_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("TipCashThreshold"), NumberOfText(tfTipCashThreshold->text()));
-    code::TipCashThreshold = NumberOfText(tfTipCashThreshold->text());
+    const double value = NumberOfText(tfTipCashThreshold->text());
+    if (SaveField(tfTipCashThreshold, QStringLiteral("The cash tips threshold"), QStringLiteral("TipCashThreshold"), value,
+                  NumberText(code::TipCashThreshold)))
+        code::TipCashThreshold = value;
 }
 
 void Settings::tfStiff_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("StiffThreshold"), NumberOfText(tfStiff->text()));
-    code::StiffThreshold = NumberOfText(tfStiff->text());
+    const double value = NumberOfText(tfStiff->text());
+    if (SaveField(tfStiff, QStringLiteral("The stiff threshold"), QStringLiteral("StiffThreshold"), value,
+                  FieldText(code::StiffThreshold, kAmountFormat)))
+        code::StiffThreshold = value;
 }
 
 void Settings::tfPostmatesFee_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("PostmatesFee"), NumberOfText(tfPostmatesFee->text()));
-    code::PostmatesFee = NumberOfText(tfPostmatesFee->text());
+    const double value = NumberOfText(tfPostmatesFee->text());
+    if (SaveField(tfPostmatesFee, QStringLiteral("The Postmates fee"), QStringLiteral("PostmatesFee"), value,
+                  FieldText(code::PostmatesFee, kAmountFormat)))
+        code::PostmatesFee = value;
 }
 
 void Settings::tfDeposits_TextChange()
 {
     if (!DoneLoading)
         return;
-    SaveSetting(QStringLiteral("PostmatesHistoricalDeposits"), NumberOfText(tfDeposits->text()));
-    code::PostmatesHistoricalDeposits = NumberOfText(tfDeposits->text());
+    const double value = NumberOfText(tfDeposits->text());
+    if (SaveField(tfDeposits, QStringLiteral("The Postmates historical deposits"), QStringLiteral("PostmatesHistoricalDeposits"),
+                  value, FieldText(code::PostmatesHistoricalDeposits, kDepositsFormat)))
+        code::PostmatesHistoricalDeposits = value;
 }
 
 void Settings::tfDeliveries_TextChange()
@@ -389,8 +413,11 @@ void Settings::tfDeliveries_TextChange()
     if (!DoneLoading)
         return;
     // The row keeps the number as typed; the copy in memory is a whole number.
-    SaveSetting(QStringLiteral("PostmatesHistoricalDeliveries"), NumberOfText(tfDeliveries->text()));
-    code::PostmatesHistoricalDeliveries = DeliveriesCount(NumberOfText(tfDeliveries->text()));
+    const double value = NumberOfText(tfDeliveries->text());
+    if (SaveField(tfDeliveries, QStringLiteral("The Postmates historical deliveries"),
+                  QStringLiteral("PostmatesHistoricalDeliveries"), value,
+                  FieldText(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat)))
+        code::PostmatesHistoricalDeliveries = DeliveriesCount(value);
 }
 
 void Settings::rbTipAppAverage_Action()

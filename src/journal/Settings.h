@@ -88,6 +88,10 @@ private:
     // Writes one column of the Settings row and commits; a write that does not reach the
     // row (no row, a refused update) raises, so the caller leaves the copy as it was.
     void SaveSetting(const QString& column, const QVariant& value);
+    // Saves a value field's number as it is typed. A refused write is said once, with its
+    // reason, and the field shows again the kept text (the value in memory and in the row),
+    // so that the field, the row and the copy in memory agree. True when it was saved.
+    bool SaveField(TextField* field, const QString& what, const QString& column, double value, const QString& keptText);
 
     // Where each container's origin lies in window coordinates: controls are placed by
     // their window coordinates, whatever holds them.
