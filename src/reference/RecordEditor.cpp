@@ -89,6 +89,23 @@ void RecordEditor::refuse(const QString& message, bool beep)
     Ui::MsgBox(message);
 }
 
+QString RecordEditor::recordName() const
+{
+    const QString& question = texts().confirmDelete;
+    const qsizetype at = question.lastIndexOf(QLatin1String("this "));
+    if (at < 0)
+        return QStringLiteral("record");
+    QString name = question.mid(at + 5);
+    if (name.endsWith(QLatin1Char('?')))
+        name.chop(1);
+    return name;
+}
+
+void RecordEditor::refuseWrite(const QString& what)
+{
+    refuse(WithReason(what.arg(recordName()), db));
+}
+
 bool RecordEditor::filled(const QLineEdit* field, const QString& message)
 {
     if (!field->text().isEmpty())
@@ -294,7 +311,7 @@ void RecordEditor::SaveRecord()
         }
         if (failed) {
             // The list row keeps the cells of what is stored.
-            refuse(texts().notSaved);
+            refuseWrite(QStringLiteral("The %1 could not be saved"));
         } else {
             rewriteListRow(row);
             afterSave();
@@ -310,14 +327,14 @@ void RecordEditor::pbNew_Action()
         db.InsertRecord(tableName(), record);
         if (db.Error()) {
             // No list row: the last inserted row ID belongs to an earlier insert.
-            refuse(db.ErrorMessage());
+            refuseWrite(QStringLiteral("The new %1 could not be added"));
             return;
         }
         const QString id = QString::number(db.LastRowID());
         db.Commit();
         if (db.Error()) {
             // The row was not stored: no list row for it.
-            refuse(texts().newCommitFailed.isEmpty() ? texts().newAction : texts().newCommitFailed);
+            refuseWrite(QStringLiteral("The new %1 could not be added"));
             if (editAfterFailedNewCommit())
                 pbEdit_Action();
             return;
@@ -361,7 +378,7 @@ void RecordEditor::pbDelete_Action()
         }
         if (failed) {
             // The row is still stored, so it stays listed and selected.
-            refuse(texts().deleteAction);
+            refuseWrite(QStringLiteral("The %1 could not be deleted"));
             return;
         }
         theList->RemoveRow(index);

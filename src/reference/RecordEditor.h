@@ -146,6 +146,11 @@ protected:
 
     // A refused check: beep (when asked) and the message.
     static void refuse(const QString& message, bool beep = true);
+    // A write the database refused: beep and say what failed with the reason, as in
+    // "The building could not be saved: the database is read-only."
+    void refuseWrite(const QString& what);
+    // The record's name as the delete question gives it ("this expense category?").
+    QString recordName() const;
     // Save's checks: an empty field, or a popup without a chosen entry, is refused with the
     // message (after a beep, when asked) and gives false.
     static bool filled(const QLineEdit* field, const QString& message);
