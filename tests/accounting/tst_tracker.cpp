@@ -429,7 +429,7 @@ void TestTracker::refusedSaveKeepsTheDialog()
     QTest::keyClicks(d->tfAmount, "55.5");
     d->listApps->setListIndex(2);
     d->pbSave->click();
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Something went wrong in EnterDeposit.pbSave.Action()"}));
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The deposit could not be saved: a rule of the database refused the change."}));
     QCOMPARE(Window::existing<EnterDeposit>(), d);
     QCOMPARE(d->tfAmount->text(), QString("55.5"));
     QCOMPARE(d->listApps->ListIndex(), 2);
@@ -455,7 +455,8 @@ void TestTracker::noAppNothingIsWritten()
     d->pbSave->click();
     QCOMPARE(Window::existing<EnterDeposit>(), d);
     QCOMPARE(db->value("Select count(*) From Deposit"), QString("0"));
-    QCOMPARE(sink->events, QStringList());
+    // Save says why nothing happened.
+    QCOMPARE(sink->events, QStringList{"msg:Please enter some apps first."});
 }
 
 void TestTracker::returnInAFieldSaves()
