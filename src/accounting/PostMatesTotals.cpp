@@ -79,7 +79,12 @@ void PostMatesTotals::UpdateTotals()
 {
     Try(QStringLiteral("Something went wrong in PostmatesTotals.UpdateTotals()"), [&] {
         // The name is compared as the database compares it: exactly.
+        // Both figures are read before either is shown: a query that fails is said by the
+        // catch-all and leaves the figures of the last load, never one new and one old.
         RecordSet app = db.SQLSelect(QStringLiteral("Select * From App where Name='Postmates'"));
+        // (A connection that failed has said so already.)
+        if (!app && db.isConnected())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
         if (!app || app.AtEnd())
             return;
         const QString id = app.Field("ID").StringValue();
@@ -88,7 +93,6 @@ void PostMatesTotals::UpdateTotals()
         if (!count)
             throw std::runtime_error(db.ErrorMessage().toStdString());
         const qint64 deliveries = code::PostmatesHistoricalDeliveries + count.Field("x").IntegerValue();
-        lbDeliveries->setText(Format(double(deliveries), QStringLiteral("###,##0")));
 
         RecordSet sums = db.SQLSelect(
             QStringLiteral("Select sum(Amount) as amount, sum(PostmatesFee) as fees from Deposit where App_ID=?"), {id});
@@ -99,6 +103,7 @@ void PostMatesTotals::UpdateTotals()
         payouts.add(code::PostmatesHistoricalDeposits);
         payouts.add(sums.Field("amount").DoubleValue());
         payouts.add(sums.Field("fees").DoubleValue());
+        lbDeliveries->setText(Format(double(deliveries), QStringLiteral("###,##0")));
         lbPayouts->setText(QStringLiteral("$") + Format(payouts.value(), QStringLiteral("###,###.00;;0.00")));
     });
 }
