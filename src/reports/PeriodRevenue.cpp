@@ -163,8 +163,11 @@ void PeriodRevenue::IncludeBonuses(const QString& sql, const QVariantList& param
                                    const std::function<QStringList(const QString&, const QString&)>& bonusOnly)
 {
     RecordSet rs = db.SQLSelect(sql, params);
-    if (!rs)
+    // Bonuses that cannot be read are never shown as none: the report lists nothing then.
+    if (!rs) {
+        theList->DeleteAllRows();
         throw std::runtime_error("bonus query failed");
+    }
     for (; !rs.AtEnd(); rs.MoveNext()) {
         const QString key = rs.Field(keyField).StringValue();
         const double amount = rs.Field("amount").DoubleValue();
@@ -184,7 +187,10 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
     const QString realDay = QStringLiteral("Where ") + code::RealDay() + QLatin1Char(' ');
     RecordSet rs = all ? db.SQLSelect(select + realDay + group)
                        : db.SQLSelect(select + realDay + QStringLiteral("And App_ID=? ") + group, {tag});
-    if (!rs || rs.AtEnd()) {
+    // A query that fails is said by the load's message; one that finds nothing beeps.
+    if (!rs)
+        throw std::runtime_error("period query failed");
+    if (rs.AtEnd()) {
         Ui::Beep();
         return;
     }

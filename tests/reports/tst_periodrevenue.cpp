@@ -120,7 +120,7 @@ private slots:
     void numericColumnsSortLargestFirst();
     void layoutRowRestoresAndSaves_data();
     void layoutRowRestoresAndSaves();
-    void failedBonusQueryReportsAndKeepsRows();
+    void failedBonusQueryListsNothing();
     void rowsWithoutARealDayAreSkipped_data();
     void rowsWithoutARealDayAreSkipped();
     void unreadableAppsSaidOnce();
@@ -617,7 +617,7 @@ void TestPeriodRevenue::layoutRowRestoresAndSaves()
     QVERIFY(sink->events.isEmpty());
 }
 
-void TestPeriodRevenue::failedBonusQueryReportsAndKeepsRows()
+void TestPeriodRevenue::failedBonusQueryListsNothing()
 {
     fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10));
     sink = test::installSink();
@@ -625,9 +625,13 @@ void TestPeriodRevenue::failedBonusQueryReportsAndKeepsRows()
     fx->exec("Drop table Bonus");
     w->boxBonus->click();
     test::settle();
-    QCOMPARE(sink->events, QStringList{"msg:An error occurred in Yearly.LoadYears()"});
+    QCOMPARE(sink->take(), QStringList{"msg:An error occurred in Yearly.LoadYears()"});
+    // Revenue without the bonuses the box asks for would be a wrong figure: nothing is listed.
+    QCOMPARE(w->theList->ListCount(), 0);
+    w->boxBonus->click();
+    test::settle();
     QCOMPARE(rows(w->theList, 3), QStringList{"2017|1|10.00"});
-    QCOMPARE(w->theList->ListIndex(), -1);
+    QCOMPARE(sink->events, QStringList());
 }
 
 // Deliveries and bonuses whose date is empty, malformed or not a day of the calendar are
@@ -684,12 +688,12 @@ void TestPeriodRevenue::failedDeliveryQuery_data()
     QTest::addColumn<QStringList>("events");
     QTest::newRow("Daily") << "Daily" << QStringList{"msg:Something went wrong in Daily.LoadDays()."};
     QTest::newRow("Weekly") << "Weekly" << QStringList{"msg:An error occurred in Weekly.LoadWeeks()"};
-    QTest::newRow("Monthly") << "Monthly" << QStringList{"beep"};
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"msg:An error occurred in Monthly.LoadMonths()"};
     QTest::newRow("Quarterly") << "Quarterly" << QStringList{"msg:An error occurred in Quarterly.LoadQuarters()"};
-    QTest::newRow("Yearly") << "Yearly" << QStringList{"beep"};
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"msg:An error occurred in Yearly.LoadYears()"};
 }
 
-// A delivery query that cannot run: a message, or for Monthly and Yearly an empty result.
+// A delivery query that cannot run: the load's message and an empty list.
 void TestPeriodRevenue::failedDeliveryQuery()
 {
     QFETCH(QString, window);
