@@ -283,23 +283,9 @@ void Settings::Event_Open()
         AdjustForMac();
 
         LoadingScope loading(DoneLoading, db.isConnected());
-        cbSendChartsToBrowser->setChecked(code::SendChartsToBrowser);
+        ShowChoices();
         tfTipAppThreshold->setText(NumberText(code::TipAppThreshold));
-        if (code::TipAppTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0) {
-            rbTipAppTotal->setChecked(false);
-            rbTipAppAverage->setChecked(true);
-        } else {
-            rbTipAppTotal->setChecked(true);
-            rbTipAppAverage->setChecked(false);
-        }
         tfTipCashThreshold->setText(NumberText(code::TipCashThreshold));
-        if (code::TipCashTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0) {
-            rbTipCashTotal->setChecked(false);
-            rbTipCashAverage->setChecked(true);
-        } else {
-            rbTipCashTotal->setChecked(true);
-            rbTipCashAverage->setChecked(false);
-        }
         // The value fields show their numbers through their display formats, where the
         // formatted text keeps the number.
         tfStiff->setText(FieldText(code::StiffThreshold, kAmountFormat));
@@ -347,15 +333,38 @@ bool Settings::SaveField(TextField* field, const QString& what, const QString& c
     return false;
 }
 
+void Settings::ShowChoices()
+{
+    cbSendChartsToBrowser->setChecked(code::SendChartsToBrowser);
+    const bool appAverage = code::TipAppTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0;
+    rbTipAppTotal->setChecked(!appAverage);
+    rbTipAppAverage->setChecked(appAverage);
+    const bool cashAverage = code::TipCashTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0;
+    rbTipCashTotal->setChecked(!cashAverage);
+    rbTipCashAverage->setChecked(cashAverage);
+}
+
+bool Settings::SaveChoice(const QString& what, const QString& column, const QString& value)
+{
+    try {
+        SaveSetting(column, value);
+        return true;
+    } catch (...) {
+    }
+    Ui::MsgBox(WithReason(what + QStringLiteral(" could not be saved"), db));
+    LoadingScope quiet(DoneLoading); // showing the kept choices again writes nothing
+    ShowChoices();
+    return false;
+}
+
 void Settings::cbSendChartsToBrowser_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.cbSendChartsToBrowser.Action()"), [&] {
-        const bool on = cbSendChartsToBrowser->isChecked();
-        SaveSetting(QStringLiteral("SendChartsToBrowser"), on ? QStringLiteral("True") : QStringLiteral("False"));
+    const bool on = cbSendChartsToBrowser->isChecked();
+    if (SaveChoice(QStringLiteral("The chart setting"), QStringLiteral("SendChartsToBrowser"),
+                   on ? QStringLiteral("True") : QStringLiteral("False")))
         code::SendChartsToBrowser = on;
-    });
 }
 
 void Settings::tfTipAppThreshold_TextChange()
@@ -424,44 +433,36 @@ void Settings::rbTipAppAverage_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.rbTipAppAverage.Action()"), [&] {
-        const QString word = rbTipAppAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
-        SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
+    const QString word = rbTipAppAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
+    if (SaveChoice(QStringLiteral("The choice for the all tips threshold"), QStringLiteral("TipAppTotalOrAve"), word))
         code::TipAppTotalOrAve = word;
-    });
 }
 
 void Settings::rbTipAppTotal_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.rbTipAppTotal.Action()"), [&] {
-        const QString word = rbTipAppTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
-        SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
+    const QString word = rbTipAppTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
+    if (SaveChoice(QStringLiteral("The choice for the all tips threshold"), QStringLiteral("TipAppTotalOrAve"), word))
         code::TipAppTotalOrAve = word;
-    });
 }
 
 void Settings::rbTipCashAverage_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.rbTipCashAverage.Action()"), [&] {
-        const QString word = rbTipCashAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
-        SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
+    const QString word = rbTipCashAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
+    if (SaveChoice(QStringLiteral("The choice for the cash tips threshold"), QStringLiteral("TipCashTotalOrAve"), word))
         code::TipCashTotalOrAve = word;
-    });
 }
 
 void Settings::rbTipCashTotal_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.rbTipCashTotal.Action()"), [&] {
-        const QString word = rbTipCashTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
-        SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
+    const QString word = rbTipCashTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
+    if (SaveChoice(QStringLiteral("The choice for the cash tips threshold"), QStringLiteral("TipCashTotalOrAve"), word))
         code::TipCashTotalOrAve = word;
-    });
 }
 
 // ---- the journal titles and help -------------------------------------------------------------

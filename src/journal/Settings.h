@@ -92,6 +92,11 @@ private:
     // reason, and the field shows again the kept text (the value in memory and in the row),
     // so that the field, the row and the copy in memory agree. True when it was saved.
     bool SaveField(TextField* field, const QString& what, const QString& column, double value, const QString& keptText);
+    // Saves a choice (the check box, a radio pair) the same way: a refused write is said
+    // once, with its reason, and the choices in memory are shown again.
+    bool SaveChoice(const QString& what, const QString& column, const QString& value);
+    // The check box and the radio pairs as the copies in memory have them.
+    void ShowChoices();
 
     // Where each container's origin lies in window coordinates: controls are placed by
     // their window coordinates, whatever holds them.

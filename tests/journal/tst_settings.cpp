@@ -440,8 +440,10 @@ void TestSettings::noRowsToWrite()
     QCOMPARE(sink->take(), QStringList{"msg:The stiff threshold could not be saved: the record to change is missing."});
     QCOMPARE(w->tfStiff->text(), QString("1.00"));
     w->rbTipAppTotal->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Settings.rbTipAppTotal.Action()"});
+    QCOMPARE(sink->take(),
+             QStringList{"msg:The choice for the all tips threshold could not be saved: the record to change is missing."});
     QCOMPARE(code::TipAppTotalOrAve, QString("ave"));
+    QVERIFY(w->rbTipAppAverage->isChecked());
     QCOMPARE(fx->value("Select count(*) from Settings"), QString("0"));
     QCOMPARE(fx->value("Select count(*) from Journal_Prefs"), QString("0"));
 }
@@ -457,12 +459,15 @@ void TestSettings::failedConnection()
     QVERIFY(w->cbSendChartsToBrowser->isChecked());
     QCOMPARE(w->tfStiff->text(), QString("1.00"));
     QCOMPARE(w->findChild<TextField*>("tfColumn1")->text(), QString());
+    const QString cantOpen = " could not be saved: the database file could not be opened.";
     w->cbSendChartsToBrowser->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Settings.cbSendChartsToBrowser.Action()"});
+    QCOMPARE(sink->take(), QStringList{"msg:The chart setting" + cantOpen});
     QVERIFY(code::SendChartsToBrowser);
+    QVERIFY(w->cbSendChartsToBrowser->isChecked());
     w->rbTipCashAverage->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Settings.rbTipCashAverage.Action()"});
+    QCOMPARE(sink->take(), QStringList{"msg:The choice for the cash tips threshold" + cantOpen});
     QCOMPARE(code::TipCashTotalOrAve, QString("total"));
+    QVERIFY(w->rbTipCashTotal->isChecked());
     QTest::keyClicks(w->tfPostmatesFee, "9");
     QCOMPARE(sink->take(), QStringList{"msg:The Postmates fee could not be saved: the database file could not be opened."});
     QCOMPARE(code::PostmatesFee, 2.0);
