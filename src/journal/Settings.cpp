@@ -319,8 +319,8 @@ void Settings::SaveSetting(const QString& column, const QVariant& value)
     db.Commit();
 }
 
-bool Settings::SaveField(TextField* field, const QString& what, const QString& column, double value,
-                         const QString& keptText)
+bool Settings::SaveOrShowKept(const QString& what, const QString& column, const QVariant& value,
+                              const std::function<void()>& showKept)
 {
     try {
         SaveSetting(column, value);
@@ -328,9 +328,20 @@ bool Settings::SaveField(TextField* field, const QString& what, const QString& c
     } catch (...) {
     }
     Ui::MsgBox(WithReason(what + QStringLiteral(" could not be saved"), db));
-    LoadingScope quiet(DoneLoading); // showing the kept text again writes nothing
-    field->setText(keptText);
+    LoadingScope quiet(DoneLoading); // showing the kept value again writes nothing
+    showKept();
     return false;
+}
+
+bool Settings::SaveField(TextField* field, const QString& what, const QString& column, double value,
+                         const QString& keptText)
+{
+    return SaveOrShowKept(what, column, value, [&] { field->setText(keptText); });
+}
+
+bool Settings::SaveChoice(const QString& what, const QString& column, const QString& value)
+{
+    return SaveOrShowKept(what, column, value, [this] { ShowChoices(); });
 }
 
 void Settings::ShowChoices()
@@ -342,19 +353,6 @@ void Settings::ShowChoices()
     const bool cashAverage = code::TipCashTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0;
     rbTipCashTotal->setChecked(!cashAverage);
     rbTipCashAverage->setChecked(cashAverage);
-}
-
-bool Settings::SaveChoice(const QString& what, const QString& column, const QString& value)
-{
-    try {
-        SaveSetting(column, value);
-        return true;
-    } catch (...) {
-    }
-    Ui::MsgBox(WithReason(what + QStringLiteral(" could not be saved"), db));
-    LoadingScope quiet(DoneLoading); // showing the kept choices again writes nothing
-    ShowChoices();
-    return false;
 }
 
 void Settings::cbSendChartsToBrowser_Action()

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVariant>
+#include <functional>
 
 namespace corvella {
 
@@ -88,12 +89,14 @@ private:
     // Writes one column of the Settings row and commits; a write that does not reach the
     // row (no row, a refused update) raises, so the caller leaves the copy as it was.
     void SaveSetting(const QString& column, const QVariant& value);
-    // Saves a value field's number as it is typed. A refused write is said once, with its
-    // reason, and the field shows again the kept text (the value in memory and in the row),
-    // so that the field, the row and the copy in memory agree. True when it was saved.
+    // Saves a setting as it changes. A refused write is said once, with its reason, and
+    // showKept puts the value in memory (which is the value in the row) back into the
+    // controls without writing, so that the controls, the row and the copy in memory agree.
+    // True when it was saved.
+    bool SaveOrShowKept(const QString& what, const QString& column, const QVariant& value,
+                        const std::function<void()>& showKept);
+    // A value field's number, or a choice (the check box, a radio pair), saved that way.
     bool SaveField(TextField* field, const QString& what, const QString& column, double value, const QString& keptText);
-    // Saves a choice (the check box, a radio pair) the same way: a refused write is said
-    // once, with its reason, and the choices in memory are shown again.
     bool SaveChoice(const QString& what, const QString& column, const QString& value);
     // The check box and the radio pairs as the copies in memory have them.
     void ShowChoices();
