@@ -305,43 +305,25 @@ void Settings::Event_Open()
 
 void Settings::SaveSetting(const QString& column, const QVariant& value)
 {
-    RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 from Settings").arg(column));
-    if (!rs)
-        throw NilObjectException("no record set");
-    rs.Edit();
-    switch (value.typeId()) {
-    case QMetaType::Double: rs.SetDouble(column, value.toDouble()); break;
-    default: rs.SetText(column, value.toString()); break;
-    }
-    rs.Update();
-    if (db.Error())
-        throw std::runtime_error(db.ErrorMessage().toStdString());
-    db.Commit();
-}
-
-bool Settings::SaveOrShowKept(const QString& what, const QString& column, const QVariant& value,
-                              const std::function<void()>& showKept)
-{
     try {
-        SaveSetting(column, value);
-        return true;
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 from Settings").arg(column));
+        if (!rs)
+            throw NilObjectException("no record set");
+        rs.Edit();
+        switch (value.typeId()) {
+        case QMetaType::Double: rs.SetDouble(column, value.toDouble()); break;
+        default: rs.SetText(column, value.toString()); break;
+        }
+        rs.Update();
+        if (db.Error())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
+        db.Commit();
     } catch (...) {
+        // Said here, once; the controls show the value in memory again, which is the value
+        // in the row, without writing it.
+        Ui::MsgBox(WithReason(ShowKept(column) + QStringLiteral(" could not be saved"), db));
+        throw;
     }
-    Ui::MsgBox(WithReason(what + QStringLiteral(" could not be saved"), db));
-    LoadingScope quiet(DoneLoading); // showing the kept value again writes nothing
-    showKept();
-    return false;
-}
-
-bool Settings::SaveField(TextField* field, const QString& what, const QString& column, double value,
-                         const QString& keptText)
-{
-    return SaveOrShowKept(what, column, value, [&] { field->setText(keptText); });
-}
-
-bool Settings::SaveChoice(const QString& what, const QString& column, const QString& value)
-{
-    return SaveOrShowKept(what, column, value, [this] { ShowChoices(); });
 }
 
 void Settings::ShowChoices()
@@ -355,64 +337,88 @@ void Settings::ShowChoices()
     rbTipCashAverage->setChecked(cashAverage);
 }
 
+QString Settings::ShowKept(const QString& column)
+{
+    LoadingScope quiet(DoneLoading);
+    auto is = [&column](const char* name) { return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("TipAppThreshold")) {
+        tfTipAppThreshold->setText(NumberText(code::TipAppThreshold));
+        return QStringLiteral("The all tips threshold");
+    }
+    if (is("TipCashThreshold")) {
+        tfTipCashThreshold->setText(NumberText(code::TipCashThreshold));
+        return QStringLiteral("The cash tips threshold");
+    }
+    if (is("StiffThreshold")) {
+        tfStiff->setText(FieldText(code::StiffThreshold, kAmountFormat));
+        return QStringLiteral("The stiff threshold");
+    }
+    if (is("PostmatesFee")) {
+        tfPostmatesFee->setText(FieldText(code::PostmatesFee, kAmountFormat));
+        return QStringLiteral("The Postmates fee");
+    }
+    if (is("PostmatesHistoricalDeposits")) {
+        tfDeposits->setText(FieldText(code::PostmatesHistoricalDeposits, kDepositsFormat));
+        return QStringLiteral("The Postmates historical deposits");
+    }
+    if (is("PostmatesHistoricalDeliveries")) {
+        tfDeliveries->setText(FieldText(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat));
+        return QStringLiteral("The Postmates historical deliveries");
+    }
+    ShowChoices();
+    if (is("SendChartsToBrowser"))
+        return QStringLiteral("The chart setting");
+    return is("TipAppTotalOrAve") ? QStringLiteral("The choice for the all tips threshold")
+                                  : QStringLiteral("The choice for the cash tips threshold");
+}
+
 void Settings::cbSendChartsToBrowser_Action()
 {
     if (!DoneLoading)
         return;
     const bool on = cbSendChartsToBrowser->isChecked();
-    if (SaveChoice(QStringLiteral("The chart setting"), QStringLiteral("SendChartsToBrowser"),
-                   on ? QStringLiteral("True") : QStringLiteral("False")))
-        code::SendChartsToBrowser = on;
+    SaveSetting(QStringLiteral("SendChartsToBrowser"), on ? QStringLiteral("True") : QStringLiteral("False"));
+    code::SendChartsToBrowser = on;
 }
 
 void Settings::tfTipAppThreshold_TextChange()
 {
     if (!DoneLoading)
         return;
-    const double value = NumberOfText(tfTipAppThreshold->text());
-    if (SaveField(tfTipAppThreshold, QStringLiteral("The all tips threshold"), QStringLiteral("TipAppThreshold"), value,
-                  NumberText(code::TipAppThreshold)))
-        code::TipAppThreshold = value;
+    SaveSetting(QStringLiteral("TipAppThreshold"), NumberOfText(tfTipAppThreshold->text()));
+    code::TipAppThreshold = NumberOfText(tfTipAppThreshold->text());
 }
 
 void Settings::tfTipCashThreshold_TextChange()
 {
     if (!DoneLoading)
         return;
-    const double value = NumberOfText(tfTipCashThreshold->text());
-    if (SaveField(tfTipCashThreshold, QStringLiteral("The cash tips threshold"), QStringLiteral("TipCashThreshold"), value,
-                  NumberText(code::TipCashThreshold)))
-        code::TipCashThreshold = value;
+    SaveSetting(QStringLiteral("TipCashThreshold"), NumberOfText(tfTipCashThreshold->text()));
+    code::TipCashThreshold = NumberOfText(tfTipCashThreshold->text());
 }
 
 void Settings::tfStiff_TextChange()
 {
     if (!DoneLoading)
         return;
-    const double value = NumberOfText(tfStiff->text());
-    if (SaveField(tfStiff, QStringLiteral("The stiff threshold"), QStringLiteral("StiffThreshold"), value,
-                  FieldText(code::StiffThreshold, kAmountFormat)))
-        code::StiffThreshold = value;
+    SaveSetting(QStringLiteral("StiffThreshold"), NumberOfText(tfStiff->text()));
+    code::StiffThreshold = NumberOfText(tfStiff->text());
 }
 
 void Settings::tfPostmatesFee_TextChange()
 {
     if (!DoneLoading)
         return;
-    const double value = NumberOfText(tfPostmatesFee->text());
-    if (SaveField(tfPostmatesFee, QStringLiteral("The Postmates fee"), QStringLiteral("PostmatesFee"), value,
-                  FieldText(code::PostmatesFee, kAmountFormat)))
-        code::PostmatesFee = value;
+    SaveSetting(QStringLiteral("PostmatesFee"), NumberOfText(tfPostmatesFee->text()));
+    code::PostmatesFee = NumberOfText(tfPostmatesFee->text());
 }
 
 void Settings::tfDeposits_TextChange()
 {
     if (!DoneLoading)
         return;
-    const double value = NumberOfText(tfDeposits->text());
-    if (SaveField(tfDeposits, QStringLiteral("The Postmates historical deposits"), QStringLiteral("PostmatesHistoricalDeposits"),
-                  value, FieldText(code::PostmatesHistoricalDeposits, kDepositsFormat)))
-        code::PostmatesHistoricalDeposits = value;
+    SaveSetting(QStringLiteral("PostmatesHistoricalDeposits"), NumberOfText(tfDeposits->text()));
+    code::PostmatesHistoricalDeposits = NumberOfText(tfDeposits->text());
 }
 
 void Settings::tfDeliveries_TextChange()
@@ -420,11 +426,8 @@ void Settings::tfDeliveries_TextChange()
     if (!DoneLoading)
         return;
     // The row keeps the number as typed; the copy in memory is a whole number.
-    const double value = NumberOfText(tfDeliveries->text());
-    if (SaveField(tfDeliveries, QStringLiteral("The Postmates historical deliveries"),
-                  QStringLiteral("PostmatesHistoricalDeliveries"), value,
-                  FieldText(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat)))
-        code::PostmatesHistoricalDeliveries = DeliveriesCount(value);
+    SaveSetting(QStringLiteral("PostmatesHistoricalDeliveries"), NumberOfText(tfDeliveries->text()));
+    code::PostmatesHistoricalDeliveries = DeliveriesCount(NumberOfText(tfDeliveries->text()));
 }
 
 void Settings::rbTipAppAverage_Action()
@@ -432,8 +435,8 @@ void Settings::rbTipAppAverage_Action()
     if (!DoneLoading)
         return;
     const QString word = rbTipAppAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
-    if (SaveChoice(QStringLiteral("The choice for the all tips threshold"), QStringLiteral("TipAppTotalOrAve"), word))
-        code::TipAppTotalOrAve = word;
+    SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
+    code::TipAppTotalOrAve = word;
 }
 
 void Settings::rbTipAppTotal_Action()
@@ -441,8 +444,8 @@ void Settings::rbTipAppTotal_Action()
     if (!DoneLoading)
         return;
     const QString word = rbTipAppTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
-    if (SaveChoice(QStringLiteral("The choice for the all tips threshold"), QStringLiteral("TipAppTotalOrAve"), word))
-        code::TipAppTotalOrAve = word;
+    SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
+    code::TipAppTotalOrAve = word;
 }
 
 void Settings::rbTipCashAverage_Action()
@@ -450,8 +453,8 @@ void Settings::rbTipCashAverage_Action()
     if (!DoneLoading)
         return;
     const QString word = rbTipCashAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
-    if (SaveChoice(QStringLiteral("The choice for the cash tips threshold"), QStringLiteral("TipCashTotalOrAve"), word))
-        code::TipCashTotalOrAve = word;
+    SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
+    code::TipCashTotalOrAve = word;
 }
 
 void Settings::rbTipCashTotal_Action()
@@ -459,8 +462,8 @@ void Settings::rbTipCashTotal_Action()
     if (!DoneLoading)
         return;
     const QString word = rbTipCashTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
-    if (SaveChoice(QStringLiteral("The choice for the cash tips threshold"), QStringLiteral("TipCashTotalOrAve"), word))
-        code::TipCashTotalOrAve = word;
+    SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
+    code::TipCashTotalOrAve = word;
 }
 
 // ---- the journal titles and help -------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVariant>
-#include <functional>
 
 namespace corvella {
 
@@ -86,18 +85,14 @@ private:
     void rbTipCashTotal_Action();
     void tfPostmatesFee_TextChange();
 
-    // Writes one column of the Settings row and commits; a write that does not reach the
-    // row (no row, a refused update) raises, so the caller leaves the copy as it was.
+    // Writes one column of the Settings row and commits. A write that does not reach the
+    // row (no row, a refused update) is said once, with its reason, the controls show the
+    // kept value again, and it raises, so the caller leaves the copy as it was: the
+    // controls, the row and the copy in memory agree.
     void SaveSetting(const QString& column, const QVariant& value);
-    // Saves a setting as it changes. A refused write is said once, with its reason, and
-    // showKept puts the value in memory (which is the value in the row) back into the
-    // controls without writing, so that the controls, the row and the copy in memory agree.
-    // True when it was saved.
-    bool SaveOrShowKept(const QString& what, const QString& column, const QVariant& value,
-                        const std::function<void()>& showKept);
-    // A value field's number, or a choice (the check box, a radio pair), saved that way.
-    bool SaveField(TextField* field, const QString& what, const QString& column, double value, const QString& keptText);
-    bool SaveChoice(const QString& what, const QString& column, const QString& value);
+    // Puts the copy in memory of a setting back into its control without writing it, and
+    // gives the setting's name as the driver knows it ("The stiff threshold").
+    QString ShowKept(const QString& column);
     // The check box and the radio pairs as the copies in memory have them.
     void ShowChoices();
 
