@@ -128,7 +128,16 @@ void PeriodRevenue::Event_Close()
 
 void PeriodRevenue::Load()
 {
-    Try(m_design.loadMessage, [&] { LoadRows(); });
+    // A load that fails part way lists nothing: rows without the rest of their figures
+    // (the bonuses the box asks for, say) would be wrong figures shown as true.
+    Try(m_design.loadMessage, [&] {
+        try {
+            LoadRows();
+        } catch (...) {
+            theList->DeleteAllRows();
+            throw;
+        }
+    });
 }
 
 bool PeriodRevenue::AllApps() const
@@ -163,11 +172,8 @@ void PeriodRevenue::IncludeBonuses(const QString& sql, const QVariantList& param
                                    const std::function<QStringList(const QString&, const QString&)>& bonusOnly)
 {
     RecordSet rs = db.SQLSelect(sql, params);
-    // Bonuses that cannot be read are never shown as none: the report lists nothing then.
-    if (!rs) {
-        theList->DeleteAllRows();
+    if (!rs)
         throw std::runtime_error("bonus query failed");
-    }
     for (; !rs.AtEnd(); rs.MoveNext()) {
         const QString key = rs.Field(keyField).StringValue();
         const double amount = rs.Field("amount").DoubleValue();
