@@ -71,12 +71,10 @@ RecordEditor::Texts RecordEditor::standardTexts(const QString& cls, bool period)
 }
 
 RecordEditor::Texts RecordEditor::editorTexts(const QString& cls, const QString& recordNotFound,
-                                              const QString& notSaved, const QString& emptyList,
-                                              const QString& confirmDelete)
+                                              const QString& emptyList, const QString& confirmDelete)
 {
     Texts t = standardTexts(cls);
     t.recordNotFound = recordNotFound;
-    t.notSaved = notSaved;
     t.emptyList = emptyList;
     t.confirmDelete = confirmDelete;
     return t;
