@@ -234,13 +234,13 @@ bool Database::Connect()
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK || DatabaseFile.isEmpty()) {
-        setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"),
-                 rc == SQLITE_OK ? SQLITE_CANTOPEN : db ? sqlite3_extended_errcode(db) : rc);
+        setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"));
+        m_errorCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
         if (db)
             sqlite3_close_v2(db);
         return false;
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
     sqlite3_create_collation_v2(db, "TEXTNOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase, nullptr);
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
@@ -258,18 +258,46 @@ bool Database::Connect()
     return true;
 }
 
+void Database::setError(const QString& message)
+{
+    m_error = true;
+    m_errorMessage = message;
+    m_errorCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
+}
+
 void Database::setError(const QString& message, int code)
 {
     m_error = true;
     m_errorMessage = message;
-    m_errorCode = code >= 0 ? code : m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+    m_errorCode = code;
 }
 
 void Database::clearError()
 {
     m_error = false;
-    m_errorMessage.clear();
     m_errorCode = 0;
+    m_errorMessage.clear();
+}
+
+QString PlainReason(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("the database is busy (another program is using it)");
+    case SQLITE_READONLY: return QStringLiteral("the database is read-only");
+    case SQLITE_NOTADB: return QStringLiteral("the file is not a database");
+    case SQLITE_CORRUPT: return QStringLiteral("the database file is damaged");
+    case SQLITE_CANTOPEN: return QStringLiteral("the file cannot be opened");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("you do not have permission to read or write the file");
+    case SQLITE_FULL: return QStringLiteral("the disk is full");
+    case SQLITE_IOERR: return QStringLiteral("the disk could not be read or written");
+    case SQLITE_NOMEM: return QStringLiteral("there is not enough memory");
+    case SQLITE_CONSTRAINT: return QStringLiteral("the change breaks a rule of the database");
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT: return QStringLiteral("the work was stopped before it ended");
+    default: return QString::fromUtf8(sqlite3_errstr(sqliteCode));
+    }
 }
 
 bool Database::bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into)
@@ -709,37 +737,21 @@ void RecordSet::DeleteRecord()
 
 // ---- reasons ------------------------------------------------------------------
 
-QString PlainReason(int code)
+QString PlainReason(const Database& db)
 {
-    switch (code & 0xff) {
-    case SQLITE_READONLY: return QStringLiteral("the database is read-only");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_PROTOCOL: return QStringLiteral("another program is using the database; try again when it has finished");
-    case SQLITE_FULL: return QStringLiteral("the disk is full");
-    case SQLITE_IOERR: return QStringLiteral("the database file could not be read or written");
-    case SQLITE_CORRUPT: return QStringLiteral("the database file is damaged");
-    case SQLITE_NOTADB: return QStringLiteral("the file is not a database");
-    case SQLITE_CANTOPEN: return QStringLiteral("the database file could not be opened");
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return QStringLiteral("permission to use the database file was refused");
-    case SQLITE_CONSTRAINT: return QStringLiteral("a rule of the database refused the change");
-    case SQLITE_NOMEM: return QStringLiteral("the computer ran out of memory");
+    switch (db.ErrorCode() & 0xff) {
+    case SQLITE_ERROR: return QStringLiteral("the database does not hold the tables and columns this program needs");
+    case SQLITE_NOTFOUND: return QStringLiteral("the record to change is missing");
     case SQLITE_TOOBIG: return QStringLiteral("a value is too large to store");
     case SQLITE_MISMATCH: return QStringLiteral("a value is not of the kind the database expects");
     case SQLITE_SCHEMA: return QStringLiteral("the database changed while it was being read");
-    case SQLITE_INTERRUPT:
-    case SQLITE_ABORT: return QStringLiteral("the work was interrupted");
     case SQLITE_NOLFS: return QStringLiteral("the database file is too large for this computer");
-    case SQLITE_NOTFOUND: return QStringLiteral("the record to change is missing");
-    case SQLITE_ERROR: return QStringLiteral("the database does not hold the tables and columns this program needs");
-    default: return QStringLiteral("the database reported an unexpected error");
+    case SQLITE_OK:
+    case SQLITE_RANGE:
+    case SQLITE_MISUSE:
+    case SQLITE_INTERNAL: return QStringLiteral("the database could not carry out the request");
+    default: return PlainReason(db.ErrorCode());
     }
-}
-
-QString PlainReason(const Database& db)
-{
-    return PlainReason(db.ErrorCode());
 }
 
 QString WithReason(const QString& what, const Database& db)

@@ -74,6 +74,10 @@ public:
 
     QString DatabaseFile;
 
+    // How long, in milliseconds, a connection waits for another connection's lock before
+    // its statement fails as busy. Applies to connections made after it is set.
+    inline static int BusyTimeoutMs = 5000;
+
     // Opens an existing file for reading and writing; never creates one. Every connection
     // knows the collation TEXTNOCASE, which compares texts as the windows' own code does
     // (letter case ignored for every alphabet, not only A-Z as SQLite's NOCASE).
@@ -101,27 +105,34 @@ public:
 
     bool Error() const { return m_error; }
     QString ErrorMessage() const { return m_errorMessage; }
-    // SQLite's extended result code of the failure the error flag tells of (0 without one).
+    // SQLite's primary result code of the last failure (SQLITE_BUSY, SQLITE_READONLY, ...);
+    // 0 when the last operation succeeded or failed outside SQLite.
     int ErrorCode() const { return m_errorCode; }
 
     sqlite3* handle() const { return m_db; }
 
 private:
     friend class RecordSet;
-    // Without a code, the connection's own code of its last failure is kept.
-    void setError(const QString& message, int code = -1);
+    // Notes a failure; its code is the connection's last result code (0 without one).
+    void setError(const QString& message);
+    // Notes a failure that is not SQLite's own (no connection, a statement's mistake), with
+    // the result code that says it best.
+    void setError(const QString& message, int code);
     void clearError();
     bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
 
     sqlite3* m_db = nullptr;
     bool m_error = false;
-    QString m_errorMessage;
     int m_errorCode = 0;
+    QString m_errorMessage;
 };
 
-// Why the database refused, in the driver's words and without SQLite's own text
-// ("the database is read-only"), from an extended result code or a connection's last failure.
-QString PlainReason(int code);
+// An SQLite result code (primary or extended) in the driver's words, to follow a message's
+// colon: "the database is read-only", "the file is not a database".
+QString PlainReason(int sqliteCode);
+// Why a connection's last statement failed, in the driver's words and never in SQLite's own
+// text: PlainReason of its code, and plain words also for the failures that code leaves to
+// SQLite's text (a table or column missing, a row gone, a connection that failed).
 QString PlainReason(const Database& db);
 // A refusal told with its cause: WithReason("The deposit could not be saved", db) gives
 // "The deposit could not be saved: the database is read-only."

@@ -599,7 +599,7 @@ void TestMoneyEditors::refusedUpdateKeepsStoredCells()
     retype(w, m.firstField, "2026-12-31");
     button(w, "pbSave")->click();
     QCOMPARE(sink->take(),
-             (QStringList{"beep", "msg:The " + m.record + " could not be saved: a rule of the database refused the change."}));
+             (QStringList{"beep", "msg:The " + m.record + " could not be saved: the change breaks a rule of the database."}));
     QVERIFY(inBrowseMode(w, m));
     QCOMPARE(cells(listOf(w)), before);
     QCOMPARE(fx->rows("Select * from " + m.table + " order by ID"), stored);
@@ -620,7 +620,7 @@ void TestMoneyEditors::refusedInsertAddsNoRow()
     RecordEditor* w = openEditor(editor);
     button(w, "pbNew")->click();
     QCOMPARE(sink->take(),
-             (QStringList{"beep", "msg:The new " + m.record + " could not be added: a rule of the database refused the change."}));
+             (QStringList{"beep", "msg:The new " + m.record + " could not be added: the change breaks a rule of the database."}));
     QCOMPARE(listOf(w)->ListCount(), 3);
     QCOMPARE(listOf(w)->ListIndex(), 0);
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
@@ -638,7 +638,7 @@ void TestMoneyEditors::refusedDeleteKeepsRow()
     sink->answers.push_back(true);
     button(w, "pbDelete")->click();
     QCOMPARE(sink->take(), (QStringList{"confirm:" + m.confirm, "beep",
-                                        "msg:The " + m.record + " could not be deleted: a rule of the database refused the change."}));
+                                        "msg:The " + m.record + " could not be deleted: the change breaks a rule of the database."}));
     QCOMPARE(ids(editor, listOf(w)), before);
     QCOMPARE(listOf(w)->ListIndex(), 1);
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));

@@ -261,8 +261,8 @@ void TestTracker::refusedReconcileIsSaid()
     DepositTracker* w = openTracker();
     sink->answers.push_back(true);
     w->pbReconcile->click();
-    QCOMPARE(sink->take().mid(1), (QStringList{"beep", "msg:The deposit could not be reconciled: a rule of the database "
-                                                       "refused the change."}));
+    QCOMPARE(sink->take().mid(1),
+             (QStringList{"beep", "msg:The deposit could not be reconciled: the change breaks a rule of the database."}));
     QCOMPARE(w->theList->ListCount(), 1);
     QCOMPARE(w->lbTotal->text(), QString("$100.00"));
     QCOMPARE(db->value("Select Recon From Deposit"), QString("0"));
@@ -452,7 +452,7 @@ void TestTracker::refusedSaveKeepsTheDialog()
     QTest::keyClicks(d->tfAmount, "55.5");
     d->listApps->setListIndex(2);
     d->pbSave->click();
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The deposit could not be saved: a rule of the database refused the change."}));
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The deposit could not be saved: the change breaks a rule of the database."}));
     QCOMPARE(Window::existing<EnterDeposit>(), d);
     QCOMPARE(d->tfAmount->text(), QString("55.5"));
     QCOMPARE(d->listApps->ListIndex(), 2);

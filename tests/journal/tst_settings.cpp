@@ -359,11 +359,11 @@ void TestSettings::refusedValueIsSaidOnceAndKept_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("kept");
     QTest::newRow("trigger aborts") << "tfStiff" << "trigger"
-                                    << "The stiff threshold could not be saved: a rule of the database refused the change."
+                                    << "The stiff threshold could not be saved: the change breaks a rule of the database."
                                     << "1.00";
     QTest::newRow("write lock held") << "tfPostmatesFee" << "lock"
-                                     << "The Postmates fee could not be saved: another program is using the database; try "
-                                        "again when it has finished."
+                                     << "The Postmates fee could not be saved: the database is busy (another program is "
+                                        "using it)."
                                      << "2.00";
     QTest::newRow("table renamed") << "tfDeliveries" << "rename"
                                    << "The Postmates historical deliveries could not be saved: the database does not hold "
@@ -459,7 +459,7 @@ void TestSettings::failedConnection()
     QVERIFY(w->cbSendChartsToBrowser->isChecked());
     QCOMPARE(w->tfStiff->text(), QString("1.00"));
     QCOMPARE(w->findChild<TextField*>("tfColumn1")->text(), QString());
-    const QString cantOpen = " could not be saved: the database file could not be opened.";
+    const QString cantOpen = " could not be saved: the file cannot be opened.";
     w->cbSendChartsToBrowser->click();
     QCOMPARE(sink->take(), QStringList{"msg:The chart setting" + cantOpen});
     QVERIFY(code::SendChartsToBrowser);
@@ -469,7 +469,7 @@ void TestSettings::failedConnection()
     QCOMPARE(code::TipCashTotalOrAve, QString("total"));
     QVERIFY(w->rbTipCashTotal->isChecked());
     QTest::keyClicks(w->tfPostmatesFee, "9");
-    QCOMPARE(sink->take(), QStringList{"msg:The Postmates fee could not be saved: the database file could not be opened."});
+    QCOMPARE(sink->take(), QStringList{"msg:The Postmates fee could not be saved: the file cannot be opened."});
     QCOMPARE(code::PostmatesFee, 2.0);
     QCOMPARE(w->tfPostmatesFee->text(), QString("2.00"));
     w->pbSaveColumnTitles->click();

@@ -490,11 +490,11 @@ void TestEditors::refusedUpdateKeepsStoredCells_data()
 {
     addEditors();
     QTest::addColumn<QString>("message");
-    QTest::newRow("Apps") << "Apps" << "The app could not be saved: a rule of the database refused the change.";
-    QTest::newRow("Buildings") << "Buildings" << "The building could not be saved: a rule of the database refused the change.";
-    QTest::newRow("Cuisines") << "Cuisines" << "The cuisine could not be saved: a rule of the database refused the change.";
+    QTest::newRow("Apps") << "Apps" << "The app could not be saved: the change breaks a rule of the database.";
+    QTest::newRow("Buildings") << "Buildings" << "The building could not be saved: the change breaks a rule of the database.";
+    QTest::newRow("Cuisines") << "Cuisines" << "The cuisine could not be saved: the change breaks a rule of the database.";
     QTest::newRow("Restaurants") << "Restaurants"
-                                 << "The restaurant could not be saved: a rule of the database refused the change.";
+                                 << "The restaurant could not be saved: the change breaks a rule of the database.";
 }
 
 void TestEditors::refusedUpdateKeepsStoredCells()
@@ -533,7 +533,7 @@ void TestEditors::refusedInsertAddsNoRow()
     RecordEditor* w = openEditor(editor);
     button(w, "pbNew")->click();
     QCOMPARE(sink->take(), (QStringList{"beep", "msg:The new " + m.table.toLower()
-                                                    + " could not be added: a rule of the database refused the change."}));
+                                                    + " could not be added: the change breaks a rule of the database."}));
     QCOMPARE(listOf(w)->ListCount(), 3);
     QCOMPARE(listOf(w)->ListIndex(), 0);
     QVERIFY(inBrowseMode(w));
@@ -544,11 +544,11 @@ void TestEditors::refusedDeleteKeepsRow_data()
 {
     addEditors();
     QTest::addColumn<QString>("message");
-    QTest::newRow("Apps") << "Apps" << "The app could not be deleted: a rule of the database refused the change.";
-    QTest::newRow("Buildings") << "Buildings" << "The building could not be deleted: a rule of the database refused the change.";
-    QTest::newRow("Cuisines") << "Cuisines" << "The cuisine could not be deleted: a rule of the database refused the change.";
+    QTest::newRow("Apps") << "Apps" << "The app could not be deleted: the change breaks a rule of the database.";
+    QTest::newRow("Buildings") << "Buildings" << "The building could not be deleted: the change breaks a rule of the database.";
+    QTest::newRow("Cuisines") << "Cuisines" << "The cuisine could not be deleted: the change breaks a rule of the database.";
     QTest::newRow("Restaurants") << "Restaurants"
-                                 << "The restaurant could not be deleted: a rule of the database refused the change.";
+                                 << "The restaurant could not be deleted: the change breaks a rule of the database.";
 }
 
 void TestEditors::refusedDeleteKeepsRow()
@@ -574,7 +574,7 @@ void TestEditors::refusedNewCommit_data()
     addEditors();
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("editsPrevious");
-    const QString busy = " could not be added: another program is using the database; try again when it has finished.";
+    const QString busy = " could not be added: the database is busy (another program is using it).";
     QTest::newRow("Apps") << "Apps" << "The new app" + busy << false;
     QTest::newRow("Buildings") << "Buildings" << "The new building" + busy << false;
     // Cuisines reports it and still presses Edit, on the row selected before.

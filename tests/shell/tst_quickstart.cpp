@@ -97,7 +97,7 @@ void TestQuickStart::refusedChoiceIsSaid()
     fx->exec("CREATE TRIGGER keep BEFORE UPDATE OF ShowQuickStart ON Settings BEGIN SELECT RAISE(ABORT, 'no'); END");
     QuickStart* w = open();
     clickBox(w);
-    QCOMPARE(sink->take(), QStringList{"msg:Your choice could not be saved: a rule of the database refused the change."});
+    QCOMPARE(sink->take(), QStringList{"msg:Your choice could not be saved: the change breaks a rule of the database."});
     QVERIFY(!w->boxDontShow->isChecked());
     QCOMPARE(fx->value("select ShowQuickStart from Settings"), QStringLiteral("1"));
     fx->exec("DROP TRIGGER keep");

@@ -334,12 +334,12 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("read-only") << "readonly" << "the database is read-only";
         QTest::newRow("write lock held elsewhere") << "locked"
-                                                   << "another program is using the database; try again when it has finished";
-        QTest::newRow("trigger aborts") << "trigger" << "a rule of the database refused the change";
+                                                   << "the database is busy (another program is using it)";
+        QTest::newRow("trigger aborts") << "trigger" << "the change breaks a rule of the database";
         QTest::newRow("renamed table") << "renamed" << "the database does not hold the tables and columns this program needs";
         QTest::newRow("row gone") << "norow" << "the record to change is missing";
         QTest::newRow("not a database") << "junk" << "the file is not a database";
-        QTest::newRow("missing file") << "missing" << "the database file could not be opened";
+        QTest::newRow("missing file") << "missing" << "the file cannot be opened";
     }
     void refusalsGivePlainReasons()
     {
