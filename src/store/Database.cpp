@@ -265,13 +265,6 @@ void Database::setError(const QString& message)
     m_errorCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
 }
 
-void Database::setError(const QString& message, int code)
-{
-    m_error = true;
-    m_errorMessage = message;
-    m_errorCode = code;
-}
-
 void Database::clearError()
 {
     m_error = false;
@@ -304,7 +297,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
 {
     clearError();
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
+        setErrorWithCode(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return false;
     }
     sqlite3_stmt* stmt = nullptr;
@@ -374,7 +367,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             for (sqlite3_stmt* s : prepared)
                 placeholders += sqlite3_bind_parameter_count(s);
             if (placeholders != params.size()) {
-                setError(countMismatch(int(params.size()), placeholders), SQLITE_RANGE);
+                setErrorWithCode(countMismatch(int(params.size()), placeholders), SQLITE_RANGE);
                 finalizeAll();
                 return false;
             }
@@ -396,7 +389,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             const int expected = sqlite3_bind_parameter_count(s);
             const bool ok = expected == 0 && runOne(s, used);
             if (expected != 0)
-                setError(countMismatch(0, expected), SQLITE_RANGE);
+                setErrorWithCode(countMismatch(0, expected), SQLITE_RANGE);
             finalizeAll();
             if (!ok)
                 return false;
@@ -420,7 +413,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
     // statement, reported rather than run with a NULL or without a condition's value.
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size()) {
-        setError(countMismatch(int(params.size()), expected), SQLITE_RANGE);
+        setErrorWithCode(countMismatch(int(params.size()), expected), SQLITE_RANGE);
         sqlite3_finalize(stmt);
         return false;
     }
@@ -518,7 +511,7 @@ int Database::RowsChanged() const
 void Database::Commit()
 {
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
+        setErrorWithCode(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return;
     }
     if (sqlite3_get_autocommit(m_db))
@@ -527,21 +520,21 @@ void Database::Commit()
     const QString messageBefore = m_errorMessage;
     const int codeBefore = m_errorCode;
     if (bindAndRun(QStringLiteral("COMMIT"), {}, nullptr) && failedBefore)
-        setError(messageBefore, codeBefore);
+        setErrorWithCode(messageBefore, codeBefore);
     if (m_error && !sqlite3_get_autocommit(m_db)) {
         // A commit that cannot finish (a busy file) must not leave the transaction open and
         // hold back the writes of the other windows: end it and keep the error.
         const QString message = m_errorMessage;
         const int code = m_errorCode;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        setError(message, code);
+        setErrorWithCode(message, code);
     }
 }
 
 void Database::Rollback()
 {
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
+        setErrorWithCode(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return;
     }
     clearError();
@@ -686,8 +679,8 @@ void RecordSet::Update()
     if (!db)
         throw NilObjectException("record set has no connection");
     if (m_data->table.isEmpty() || m_data->pos < 0 || m_data->pos >= int(m_data->rowids.size())) {
-        db->setError(QStringLiteral("This record set cannot be edited."),
-                     m_data->table.isEmpty() ? SQLITE_MISUSE : SQLITE_NOTFOUND);
+        db->setErrorWithCode(QStringLiteral("This record set cannot be edited."),
+                             m_data->table.isEmpty() ? SQLITE_MISUSE : SQLITE_NOTFOUND);
         return;
     }
     if (m_data->pending.empty()) {
@@ -728,14 +721,22 @@ void RecordSet::DeleteRecord()
     Database* db = m_data->db;
     if (!db || m_data->table.isEmpty() || m_data->pos < 0 || m_data->pos >= int(m_data->rowids.size())) {
         if (db)
-            db->setError(QStringLiteral("This record set cannot be edited."),
-                         m_data->table.isEmpty() ? SQLITE_MISUSE : SQLITE_NOTFOUND);
+            db->setErrorWithCode(QStringLiteral("This record set cannot be edited."),
+                                 m_data->table.isEmpty() ? SQLITE_MISUSE : SQLITE_NOTFOUND);
         return;
     }
     db->SQLExecute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(m_data->table)), {m_data->rowids[m_data->pos]});
 }
 
 // ---- reasons ------------------------------------------------------------------
+
+void Database::setErrorWithCode(const QString& message, int code)
+{
+    m_error = true;
+    m_errorMessage = message;
+    m_errorCode = code;
+}
+
 
 QString PlainReason(const Database& db)
 {

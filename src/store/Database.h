@@ -115,11 +115,11 @@ private:
     friend class RecordSet;
     // Notes a failure; its code is the connection's last result code (0 without one).
     void setError(const QString& message);
-    // Notes a failure that is not SQLite's own (no connection, a statement's mistake), with
-    // the result code that says it best.
-    void setError(const QString& message, int code);
     void clearError();
     bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
+    // Notes a failure that is not SQLite's own (no connection, a statement's mistake), with
+    // the result code that says it best.
+    void setErrorWithCode(const QString& message, int code);
 
     sqlite3* m_db = nullptr;
     bool m_error = false;
@@ -130,13 +130,6 @@ private:
 // An SQLite result code (primary or extended) in the driver's words, to follow a message's
 // colon: "the database is read-only", "the file is not a database".
 QString PlainReason(int sqliteCode);
-// Why a connection's last statement failed, in the driver's words and never in SQLite's own
-// text: PlainReason of its code, and plain words also for the failures that code leaves to
-// SQLite's text (a table or column missing, a row gone, a connection that failed).
-QString PlainReason(const Database& db);
-// A refusal told with its cause: WithReason("The deposit could not be saved", db) gives
-// "The deposit could not be saved: the database is read-only."
-QString WithReason(const QString& what, const Database& db);
 
 // The result of a query: rows read one after the other, columns by name.
 class RecordSet {
@@ -187,5 +180,13 @@ private:
     void setValue(const QString& name, const QVariant& value);
     std::shared_ptr<Data> m_data;
 };
+
+// Why a connection's last statement failed, in the driver's words and never in SQLite's own
+// text: PlainReason of its code, and plain words also for the failures that code leaves to
+// SQLite's text (a table or column missing, a row gone, a connection that failed).
+QString PlainReason(const Database& db);
+// A refusal told with its cause: WithReason("The deposit could not be saved", db) gives
+// "The deposit could not be saved: the database is read-only."
+QString WithReason(const QString& what, const Database& db);
 
 } // namespace corvella
