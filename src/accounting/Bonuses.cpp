@@ -48,7 +48,6 @@ const RecordEditor::Texts& Bonuses::texts() const
     static const Texts t =
         editorTexts(QStringLiteral("Bonuses"),
                     QStringLiteral("Can't save bonus record. Something went wrong in Bonuses.SaveRecord()."),
-                    QStringLiteral("Bonus not saved. Something went wrong in Bonus.SaveRecord()."),
                     QStringLiteral("There are no bonuses to delete."),
                     QStringLiteral("Are you sure that you want to delete this bonus?"));
     return t;

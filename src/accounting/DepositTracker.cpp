@@ -106,14 +106,16 @@ void DepositTracker::Event_Close()
 void DepositTracker::LoadDeposits()
 {
     Try(QStringLiteral("Something went wrong in DepositTracker.LoadDeposits()."), [&] {
-        theList->DeleteAllRows();
         // The app's name comes with each deposit; a deposit whose app is gone lists with an
         // empty App cell and still counts.
         RecordSet rs = db.SQLSelect(QStringLiteral(
             "Select d.ID, d.Date, d.Amount, a.Name as AppName From Deposit d "
             "Left Join App a On a.ID = d.App_ID where d.Recon=0 Order by d.Date, d.ID"));
+        // A query that fails leaves the rows and the total of the last load, never an empty
+        // list beside an old total.
         if (!rs)
             throw std::runtime_error(db.ErrorMessage().toStdString());
+        theList->DeleteAllRows();
         CentSum total;
         for (; !rs.AtEnd(); rs.MoveNext()) {
             const double amount = rs.Field("Amount").DoubleValue();
@@ -140,6 +142,11 @@ void DepositTracker::pbReconcile_Action()
             return;
         db.SQLExecute(QStringLiteral("Update Deposit Set Recon=1 where ID=?"), {theList->Cell(row, colID)});
         db.Commit();
+        if (db.Error()) {
+            Ui::Beep();
+            Ui::MsgBox(WithReason(QStringLiteral("The deposit could not be reconciled"), db));
+            return;
+        }
         LoadDeposits();
     });
 }

@@ -55,7 +55,6 @@ const RecordEditor::Texts& Deposits::texts() const
     static const Texts t =
         editorTexts(QStringLiteral("Deposits"),
                     QStringLiteral("Can't save deposit record. Something went wrong in Deposits.SaveRecord()."),
-                    QStringLiteral("Deposit not saved. Something went wrong in Deposits.SaveRecord()."),
                     QStringLiteral("There are no deposits to delete."),
                     QStringLiteral("Are you sure that you want to delete this deposit?"));
     return t;

@@ -131,8 +131,11 @@ void EnterDeposit::pbSave_Action()
 {
     const int row = listApps->ListIndex();
     // A deposit always belongs to an app: without a selected one nothing is written.
-    if (row < 0)
+    if (row < 0) {
+        Ui::MsgBox(listApps->ListCount() == 0 ? QStringLiteral("Please enter some apps first.")
+                                              : QStringLiteral("Please select an app."));
         return;
+    }
     const bool postmates = listApps->Cell(row, 0).compare(QLatin1String("Postmates"), Qt::CaseInsensitive) == 0;
     // A date or amount that does not read is refused; the dialog keeps what was typed.
     if (!AcceptRecordDate(tfDate, tfDate->text()))
@@ -151,7 +154,7 @@ void EnterDeposit::pbSave_Action()
     db.Commit();
     if (db.Error()) {
         Ui::Beep();
-        Ui::MsgBox(QStringLiteral("Something went wrong in EnterDeposit.pbSave.Action()"));
+        Ui::MsgBox(WithReason(QStringLiteral("The deposit could not be saved"), db));
         return;
     }
     Window::instance<DepositTracker>()->LoadDeposits();

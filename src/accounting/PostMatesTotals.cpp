@@ -79,7 +79,12 @@ void PostMatesTotals::UpdateTotals()
 {
     Try(QStringLiteral("Something went wrong in PostmatesTotals.UpdateTotals()"), [&] {
         // The name is compared as the database compares it: exactly.
+        // Every query runs before either figure is shown: one that fails is said by the
+        // catch-all and leaves the figures of the last load, never one new beside one old.
+        // (A connection that failed has said so already.)
         RecordSet app = db.SQLSelect(QStringLiteral("Select * From App where Name='Postmates'"));
+        if (!app && db.isConnected())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
         if (!app || app.AtEnd())
             return;
         const QString id = app.Field("ID").StringValue();
@@ -87,13 +92,13 @@ void PostMatesTotals::UpdateTotals()
         RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as x from Delivery where App_ID=?"), {id});
         if (!count)
             throw std::runtime_error(db.ErrorMessage().toStdString());
-        const qint64 deliveries = code::PostmatesHistoricalDeliveries + count.Field("x").IntegerValue();
-        lbDeliveries->setText(Format(double(deliveries), QStringLiteral("###,##0")));
-
         RecordSet sums = db.SQLSelect(
             QStringLiteral("Select sum(Amount) as amount, sum(PostmatesFee) as fees from Deposit where App_ID=?"), {id});
         if (!sums)
             throw std::runtime_error(db.ErrorMessage().toStdString());
+        const qint64 deliveries = code::PostmatesHistoricalDeliveries + count.Field("x").IntegerValue();
+        lbDeliveries->setText(Format(double(deliveries), QStringLiteral("###,##0")));
+
         // Kept in cents, so that the historical total, the amounts and the fees add up exactly.
         CentSum payouts;
         payouts.add(code::PostmatesHistoricalDeposits);

@@ -20,16 +20,15 @@ const QString kAmountMask = QStringLiteral("######.00;-######.00;");
 const QString kTotalMask = QStringLiteral("######.00;-######.00;0.00");
 
 // One open sum per app, in cents: the query groups by App_ID and gives the sum in its
-// second column. A query that fails counts as nothing owed.
-QHash<QString, qint64> sumsByApp(Database& db, const QString& sql)
+// second column. A query that fails gives false, never a sum of nothing.
+bool sumsByApp(Database& db, const QString& sql, QHash<QString, qint64>& sums)
 {
-    QHash<QString, qint64> sums;
     RecordSet rs = db.SQLSelect(sql);
     if (!rs)
-        return sums;
+        return false;
     for (; !rs.AtEnd(); rs.MoveNext())
         sums.insert(rs.IdxField(0).StringValue(), Cents(rs.IdxField(1).DoubleValue()));
-    return sums;
+    return true;
 }
 } // namespace
 
@@ -103,7 +102,8 @@ void Reconcile::Event_Open()
     theList->setColumnAlignment(0, ListBox::AlignLeft);
     for (int c = 1; c <= 4; ++c)
         theList->setColumnAlignment(c, ListBox::AlignRight);
-    RestoreSize();
+    // A layout row that cannot be read leaves the design's geometry; the totals load all the same.
+    Guard([&] { RestoreSize(); });
     UpdateTotals();
 }
 
@@ -119,28 +119,39 @@ void Reconcile::pbRefresh_Action()
 
 void Reconcile::UpdateTotals()
 {
-    theList->DeleteAllRows();
-    RecordSet apps = db.SQLSelect(QStringLiteral("Select * From App Order by ListOrder"));
-    if (apps) {
-        for (; !apps.AtEnd(); apps.MoveNext()) {
-            theList->AddRow(apps.Field("Name").StringValue());
-            theList->setCell(theList->LastIndex(), colID, apps.Field("ID").StringValue());
+    // Everything is read before the list changes: a query that fails is said once and the
+    // figures shown before stay, rather than a smaller total shown as if it were true. A
+    // connection that failed has said so already and shows nothing owed.
+    struct App {
+        QString name, id;
+    };
+    std::vector<App> apps;
+    QHash<QString, qint64> pay, tips, bonus;
+    bool read = false;
+    if (db.isConnected()) {
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select * From App Order by ListOrder"));
+        if (rs)
+            for (; !rs.AtEnd(); rs.MoveNext())
+                apps.push_back({rs.Field("Name").StringValue(), rs.Field("ID").StringValue()});
+        // Each sum is taken for every app at once and kept in cents, so that a row's total
+        // and the grand total are the sums of the amounts the row shows.
+        read = rs
+            && sumsByApp(db, QStringLiteral("Select App_ID, sum(Pay) From Delivery where Recon_Pay=0 Group by App_ID"), pay)
+            && sumsByApp(db, QStringLiteral("Select App_ID, sum(Tip_App) From Delivery where Recon_Tip=0 Group by App_ID"), tips)
+            && sumsByApp(db, QStringLiteral("Select App_ID, sum(Amount) From Bonus where Recon=0 Group by App_ID"), bonus);
+        if (!read) {
+            Ui::MsgBox(WithReason(QStringLiteral("The amounts owed could not be brought up to date"), db));
+            return;
         }
     }
 
-    // Each sum is taken for every app at once and kept in cents, so that a row's total and
-    // the grand total are the sums of the amounts the row shows.
-    const QHash<QString, qint64> pay = sumsByApp(
-        db, QStringLiteral("Select App_ID, sum(Pay) From Delivery where Recon_Pay=0 Group by App_ID"));
-    const QHash<QString, qint64> tips = sumsByApp(
-        db, QStringLiteral("Select App_ID, sum(Tip_App) From Delivery where Recon_Tip=0 Group by App_ID"));
-    const QHash<QString, qint64> bonus = sumsByApp(
-        db, QStringLiteral("Select App_ID, sum(Amount) From Bonus where Recon=0 Group by App_ID"));
-
+    theList->DeleteAllRows();
     CentSum grandTotal;
-    for (int row = 0; row < theList->ListCount(); ++row) {
-        const QString key = theList->Cell(row, colID);
-        const qint64 cents[3] = {pay.value(key), tips.value(key), bonus.value(key)};
+    for (const App& app : apps) {
+        theList->AddRow(app.name);
+        const int row = theList->LastIndex();
+        theList->setCell(row, colID, app.id);
+        const qint64 cents[3] = {pay.value(app.id), tips.value(app.id), bonus.value(app.id)};
         for (int k = 0; k < 3; ++k)
             theList->setCell(row, 1 + k, Format(FromCents(cents[k]), kAmountMask));
         const qint64 rowTotal = cents[0] + cents[1] + cents[2];

@@ -2,8 +2,9 @@
 // The Reconcile window: for every app, the pay, in-app tips and bonuses not yet
 // reconciled, with a total per app and a grand total.
 //
-// Its methods catch nothing: a failure reaches the caller (the shell's Refresh Top Window
-// reports it; the window's own events absorb it). Only saving the geometry catches, and beeps.
+// A query the database refuses is said once, with its reason, and the figures shown stay.
+// Other failures reach the caller (the shell's Refresh Top Window reports it; the window's
+// own events absorb it). Saving the geometry catches, and beeps; a failed restore is ignored.
 #include "platform/Controls.h"
 #include "platform/Window.h"
 #include "store/Database.h"

@@ -364,6 +364,7 @@ void DeliveryAnalyzer::Event_Open()
             Ui::MsgBox(QStringLiteral("Please enter some deliveries first."));
             return;
         }
+        LoadingScope loading(DoneLoading, db.isConnected());
 
         AdjustForMac();
         deliverylist::SetUp(theList);
@@ -382,7 +383,7 @@ void DeliveryAnalyzer::Event_Open()
         };
         fillPlaces(pmRestaurant, QStringLiteral("Restaurant"));
         fillPlaces(pmBuilding, QStringLiteral("Building"));
-        FillAppFilter(pmApp, db);
+        FillAppFilter(pmApp, db, QStringLiteral("Something went wrong in DeliveryAnalyzer.Open()."));
 
         RestoreSize();
         LoadDeliveries();
@@ -515,7 +516,6 @@ void DeliveryAnalyzer::pbPickEndDate_Action()
 void DeliveryAnalyzer::pbAll_Action()
 {
     Try(QStringLiteral("Something went wrong in DeliveryAnalyzer.pbAll.Action()."), [&] {
-        DoneLoading = false;
         auto setFrom = [&](const QString& sql, const char* column, TextField* target) {
             RecordSet rs = db.SQLSelect(sql);
             if (!rs)
@@ -525,9 +525,11 @@ void DeliveryAnalyzer::pbAll_Action()
             else
                 target->setText(rs.Field(QString::fromLatin1(column)).StringValue());
         };
-        setFrom(QStringLiteral("Select MIN(Date) as minDate from Delivery"), "minDate", tfStartDate);
-        setFrom(QStringLiteral("Select Max(Date) as maxDate from Delivery"), "maxDate", tfEndDate);
-        DoneLoading = true;
+        {
+            LoadingScope loading(DoneLoading);
+            setFrom(QStringLiteral("Select MIN(Date) as minDate from Delivery"), "minDate", tfStartDate);
+            setFrom(QStringLiteral("Select Max(Date) as maxDate from Delivery"), "maxDate", tfEndDate);
+        }
         LoadDeliveries();
     });
 }

@@ -68,6 +68,7 @@ void DrillDown::Event_Open()
         setWidth(1200);
         DoneLoading = false;
         OpenDatabase(db, kCantOpenCorvella);
+        LoadingScope loading(DoneLoading, db.isConnected());
         theList->setColumnCount(deliverylist::kColumns);
         RestoreSize();
         deliverylist::SetUp(theList);

@@ -475,9 +475,8 @@ void Deliveries::ToggleRecon(int row, int column)
     db.SQLExecute(QStringLiteral("Update Delivery Set %1=? where ID=?").arg(flag), {wasYes ? 0 : 1, id});
     // A refused write leaves the cell and the sums as they were.
     if (db.Error()) {
-        const QString reason = db.ErrorMessage();
         Ui::Beep();
-        Ui::MsgBox(QStringLiteral("The reconciliation of this delivery could not be saved: ") + reason);
+        Ui::MsgBox(WithReason(QStringLiteral("The reconciliation of this delivery could not be saved"), db));
         return;
     }
     if (db.RowsChanged() == 0) {
@@ -564,9 +563,8 @@ void Deliveries::pbDeleteDelivery_Action()
             return;
         db.SQLExecute(QStringLiteral("Delete from Delivery where ID=?"), {qint64(Val(id))});
         if (db.Error()) {
-            const QString reason = db.ErrorMessage();
             Ui::Beep();
-            Ui::MsgBox(QStringLiteral("The delivery could not be deleted: ") + reason);
+            Ui::MsgBox(WithReason(QStringLiteral("The delivery could not be deleted"), db));
             return;
         }
         db.Commit();

@@ -342,28 +342,28 @@ bool DeliveryEntry::SaveRecord()
         if (!edit) {
             db.InsertRecord(QStringLiteral("Delivery"), r);
             if (db.Error())
-                return saveFailed(db.ErrorMessage());
+                return saveFailed(PlainReason(db) + QLatin1Char('.'));
             db.Commit();
             if (db.Error())
-                return saveFailed(db.ErrorMessage());
+                return saveFailed(PlainReason(db) + QLatin1Char('.'));
             dbID = db.LastRowID();
             ClearFields();
         } else {
             RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Delivery Where ID=?"), {dbID});
             if (!rs)
-                return saveFailed(db.ErrorMessage());
+                return saveFailed(PlainReason(db) + QLatin1Char('.'));
             if (rs.AtEnd())
                 return saveFailed(QStringLiteral("it is no longer in the database."));
             rs.Edit();
             rs.SetFields(r);
             rs.Update();
             if (db.Error())
-                return saveFailed(db.ErrorMessage());
+                return saveFailed(PlainReason(db) + QLatin1Char('.'));
             if (db.RowsChanged() == 0)
                 return saveFailed(QStringLiteral("it is no longer in the database."));
             db.Commit();
             if (db.Error())
-                return saveFailed(db.ErrorMessage());
+                return saveFailed(PlainReason(db) + QLatin1Char('.'));
         }
 
         // The delivery is stored: the Deliveries window shows its day with it selected.

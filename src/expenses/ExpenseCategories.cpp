@@ -33,7 +33,6 @@ const RecordEditor::Texts& ExpenseCategories::texts() const
             QStringLiteral("ExpenseCategories"),
             QStringLiteral(
                 "Can't save expense-category record. Something went wrong in EnterExpenseCategory.pbSave.Action()."),
-            QStringLiteral("Expense-category not saved. Something went wrong in ExpenseCategory.pbSave.Action()."),
             QStringLiteral("There are no expense categories to delete."),
             QStringLiteral("Are you sure that you want to delete this expense category?"));
         t.loader = QStringLiteral("Something went wrong in ExpenseCategories.LoadCategories().");

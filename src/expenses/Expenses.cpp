@@ -52,7 +52,6 @@ const RecordEditor::Texts& Expenses::texts() const
     static const Texts t = editorTexts(
         QStringLiteral("Expenses"),
         QStringLiteral("Can't save expense record. Something went wrong in EnterExpense.pbSave.Action()."),
-        QStringLiteral("Expense not saved. Something went wrong in Expense.pbSave.Action()."),
         QStringLiteral("There are no expenses to delete."),
         QStringLiteral("Are you sure that you want to delete this expense?"));
     return t;

@@ -309,24 +309,10 @@ void Settings::Event_Open()
         }
         AdjustForMac();
 
-        DoneLoading = false;
-        cbSendChartsToBrowser->setChecked(code::SendChartsToBrowser);
+        LoadingScope loading(DoneLoading, db.isConnected());
+        ShowChoices();
         tfTipAppThreshold->setText(NumberText(code::TipAppThreshold));
-        if (code::TipAppTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0) {
-            rbTipAppTotal->setChecked(false);
-            rbTipAppAverage->setChecked(true);
-        } else {
-            rbTipAppTotal->setChecked(true);
-            rbTipAppAverage->setChecked(false);
-        }
         tfTipCashThreshold->setText(NumberText(code::TipCashThreshold));
-        if (code::TipCashTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0) {
-            rbTipCashTotal->setChecked(false);
-            rbTipCashAverage->setChecked(true);
-        } else {
-            rbTipCashTotal->setChecked(true);
-            rbTipCashAverage->setChecked(false);
-        }
         // The value fields show their numbers through their display formats, where the
         // formatted text keeps the number.
         tfStiff->setText(FieldText(code::StiffThreshold, kAmountFormat));
@@ -346,29 +332,80 @@ void Settings::Event_Open()
 
 void Settings::SaveSetting(const QString& column, const QVariant& value)
 {
-    RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 from Settings").arg(column));
-    if (!rs)
-        throw NilObjectException("no record set");
-    rs.Edit();
-    switch (value.typeId()) {
-    case QMetaType::Double: rs.SetDouble(column, value.toDouble()); break;
-    default: rs.SetText(column, value.toString()); break;
+    try {
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 from Settings").arg(column));
+        if (!rs)
+            throw NilObjectException("no record set");
+        rs.Edit();
+        switch (value.typeId()) {
+        case QMetaType::Double: rs.SetDouble(column, value.toDouble()); break;
+        default: rs.SetText(column, value.toString()); break;
+        }
+        rs.Update();
+        if (db.Error())
+            throw std::runtime_error(db.ErrorMessage().toStdString());
+        db.Commit();
+    } catch (...) {
+        // Said here, once; the controls show the value in memory again, which is the value
+        // in the row, without writing it.
+        Ui::MsgBox(WithReason(ShowKept(column) + QStringLiteral(" could not be saved"), db));
+        throw;
     }
-    rs.Update();
-    if (db.Error())
-        throw std::runtime_error(db.ErrorMessage().toStdString());
-    db.Commit();
+}
+
+void Settings::ShowChoices()
+{
+    cbSendChartsToBrowser->setChecked(code::SendChartsToBrowser);
+    const bool appAverage = code::TipAppTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0;
+    rbTipAppTotal->setChecked(!appAverage);
+    rbTipAppAverage->setChecked(appAverage);
+    const bool cashAverage = code::TipCashTotalOrAve.compare(QLatin1String("ave"), Qt::CaseInsensitive) == 0;
+    rbTipCashTotal->setChecked(!cashAverage);
+    rbTipCashAverage->setChecked(cashAverage);
+}
+
+QString Settings::ShowKept(const QString& column)
+{
+    LoadingScope quiet(DoneLoading);
+    auto is = [&column](const char* name) { return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("TipAppThreshold")) {
+        tfTipAppThreshold->setText(NumberText(code::TipAppThreshold));
+        return QStringLiteral("The all tips threshold");
+    }
+    if (is("TipCashThreshold")) {
+        tfTipCashThreshold->setText(NumberText(code::TipCashThreshold));
+        return QStringLiteral("The cash tips threshold");
+    }
+    if (is("StiffThreshold")) {
+        tfStiff->setText(FieldText(code::StiffThreshold, kAmountFormat));
+        return QStringLiteral("The stiff threshold");
+    }
+    if (is("PostmatesFee")) {
+        tfPostmatesFee->setText(FieldText(code::PostmatesFee, kAmountFormat));
+        return QStringLiteral("The Postmates fee");
+    }
+    if (is("PostmatesHistoricalDeposits")) {
+        tfDeposits->setText(FieldText(code::PostmatesHistoricalDeposits, kDepositsFormat));
+        return QStringLiteral("The Postmates historical deposits");
+    }
+    if (is("PostmatesHistoricalDeliveries")) {
+        tfDeliveries->setText(FieldText(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat));
+        return QStringLiteral("The Postmates historical deliveries");
+    }
+    ShowChoices();
+    if (is("SendChartsToBrowser"))
+        return QStringLiteral("The chart setting");
+    return is("TipAppTotalOrAve") ? QStringLiteral("The choice for the all tips threshold")
+                                  : QStringLiteral("The choice for the cash tips threshold");
 }
 
 void Settings::cbSendChartsToBrowser_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.cbSendChartsToBrowser.Action()"), [&] {
-        const bool on = cbSendChartsToBrowser->isChecked();
-        SaveSetting(QStringLiteral("SendChartsToBrowser"), on ? QStringLiteral("True") : QStringLiteral("False"));
-        code::SendChartsToBrowser = on;
-    });
+    const bool on = cbSendChartsToBrowser->isChecked();
+    SaveSetting(QStringLiteral("SendChartsToBrowser"), on ? QStringLiteral("True") : QStringLiteral("False"));
+    code::SendChartsToBrowser = on;
 }
 
 void Settings::tfTipAppThreshold_TextChange()
@@ -448,44 +485,36 @@ void Settings::rbTipAppAverage_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.rbTipAppAverage.Action()"), [&] {
-        const QString word = rbTipAppAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
-        SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
-        code::TipAppTotalOrAve = word;
-    });
+    const QString word = rbTipAppAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
+    SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
+    code::TipAppTotalOrAve = word;
 }
 
 void Settings::rbTipAppTotal_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.rbTipAppTotal.Action()"), [&] {
-        const QString word = rbTipAppTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
-        SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
-        code::TipAppTotalOrAve = word;
-    });
+    const QString word = rbTipAppTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
+    SaveSetting(QStringLiteral("TipAppTotalOrAve"), word);
+    code::TipAppTotalOrAve = word;
 }
 
 void Settings::rbTipCashAverage_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.rbTipCashAverage.Action()"), [&] {
-        const QString word = rbTipCashAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
-        SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
-        code::TipCashTotalOrAve = word;
-    });
+    const QString word = rbTipCashAverage->isChecked() ? QStringLiteral("ave") : QStringLiteral("total");
+    SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
+    code::TipCashTotalOrAve = word;
 }
 
 void Settings::rbTipCashTotal_Action()
 {
     if (!DoneLoading)
         return;
-    Try(QStringLiteral("Something went wrong in Settings.rbTipCashTotal.Action()"), [&] {
-        const QString word = rbTipCashTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
-        SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
-        code::TipCashTotalOrAve = word;
-    });
+    const QString word = rbTipCashTotal->isChecked() ? QStringLiteral("total") : QStringLiteral("ave");
+    SaveSetting(QStringLiteral("TipCashTotalOrAve"), word);
+    code::TipCashTotalOrAve = word;
 }
 
 // ---- the journal titles and help -------------------------------------------------------------

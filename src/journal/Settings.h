@@ -85,9 +85,16 @@ private:
     void rbTipCashTotal_Action();
     void tfPostmatesFee_TextChange();
 
-    // Writes one column of the Settings row and commits; a write that does not reach the
-    // row (no row, a refused update) raises, so the caller leaves the copy as it was.
+    // Writes one column of the Settings row and commits. A write that does not reach the
+    // row (no row, a refused update) is said once, with its reason, the controls show the
+    // kept value again, and it raises, so the caller leaves the copy as it was: the
+    // controls, the row and the copy in memory agree.
     void SaveSetting(const QString& column, const QVariant& value);
+    // Puts the copy in memory of a setting back into its control without writing it, and
+    // gives the setting's name as the driver knows it ("The stiff threshold").
+    QString ShowKept(const QString& column);
+    // The check box and the radio pairs as the copies in memory have them.
+    void ShowChoices();
 
     // Where each container's origin lies in window coordinates: controls are placed by
     // their window coordinates, whatever holds them.

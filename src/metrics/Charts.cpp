@@ -150,7 +150,7 @@ void Charts::Event_Open()
             sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                 | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
         OpenDatabase(db, kCantOpenCorvella);
-        DoneLoading = false;
+        LoadingScope loading(DoneLoading, db.isConnected());
         FillAppFilter(pmApp, db);
         if (db.Error())
             throw std::runtime_error(db.ErrorMessage().toStdString());

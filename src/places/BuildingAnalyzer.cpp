@@ -51,6 +51,7 @@ void BuildingAnalyzer::Event_Open()
         setWidth(550);
         DoneLoading = false;
         OpenDatabase(db);
+        LoadingScope loading(DoneLoading, db.isConnected());
         SetUpList(7, QStringLiteral("Rank\tBuilding\tDeliveries\tTips\tTip %\tTotal Tips\tAve Tips"));
         FillAppPopup();
         RestoreSize();

@@ -58,6 +58,7 @@ void CuisineAnalyzer::Event_Open()
     Try(QStringLiteral("Something went wrong in CuisineAnalyzer.Open()."), [&] {
         DoneLoading = false;
         OpenDatabase(db);
+        LoadingScope loading(DoneLoading, db.isConnected());
         SetUpList(9, QStringLiteral("Rank\tCuisine\tDeliveries\tTips\tTip %\tTotal Tips\tAve Tips\tRevenue\tAve Rev"));
         FillAppPopup();
         RestoreSize();

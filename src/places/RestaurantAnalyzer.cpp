@@ -83,6 +83,7 @@ void RestaurantAnalyzer::Event_Open()
             Ui::MsgBox(QStringLiteral("Please enter some restaurants first."));
             return;
         }
+        LoadingScope loading(DoneLoading, db.isConnected());
         SetUpList(9, QStringLiteral("Rank\tRestaurant\tDeliveries\tTips\tTip %\tTotal Tips\tAve Tips\tRevenue\tAve Rev"));
         FillAppPopup();
         // The cuisines that at least one restaurant uses.

@@ -33,6 +33,29 @@ void Guard(F&& body)
     }
 }
 
+// Clears a window's DoneLoading while it fills its controls and sets it again however the
+// fill ends, so that a failure halfway never leaves the change handlers dead for good.
+// A window whose connection failed passes restore = false: its filters stay quiet after a
+// failed opening, since every reload could only fail again.
+class LoadingScope {
+public:
+    explicit LoadingScope(bool& doneLoading, bool restore = true) : m_flag(doneLoading), m_restore(restore)
+    {
+        m_flag = false;
+    }
+    ~LoadingScope()
+    {
+        if (m_restore)
+            m_flag = true;
+    }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_restore;
+};
+
 // Connects a signal to a handler that runs under Guard, so no exception leaves a slot.
 template <class Sender, class Signal, class F>
 QMetaObject::Connection on(Sender* sender, Signal signal, QObject* context, F handler)

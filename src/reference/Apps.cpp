@@ -41,8 +41,6 @@ const RecordEditor::Texts& Apps::texts() const
     static const Texts t = [] {
         Texts t = standardTexts(QStringLiteral("Apps"));
         t.recordNotFound = QStringLiteral("Can't save app record. Something went wrong in Apps.pbSave.Action().");
-        t.notSaved = QStringLiteral("App not saved. Something went wrong in App.SaveRecrod().");
-        t.newCommitFailed = QStringLiteral("Can't make new app. Something went wrong in Apps.pbNew.Action().");
         t.emptyList = QStringLiteral("There are no apps to delete.");
         t.confirmDelete = QStringLiteral("Are you sure that you want to delete this app?");
         return t;

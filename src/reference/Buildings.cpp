@@ -37,8 +37,6 @@ const RecordEditor::Texts& Buildings::texts() const
     static const Texts t = [] {
         Texts t = standardTexts(QStringLiteral("Buildings"));
         t.recordNotFound = QStringLiteral("Can't save building record. Something went wrong in Buildings.pbSave.Action().");
-        t.notSaved = QStringLiteral("Building not saved. Something went wrong in Building.pbSave.Action().");
-        t.newCommitFailed = QStringLiteral("Can't make new building. Something went wrong in Building.pbNew.Action().");
         t.emptyList = QStringLiteral("There are no buildings to delete.");
         t.confirmDelete = QStringLiteral("Are you sure that you want to delete this building?");
         return t;

@@ -32,8 +32,6 @@ const RecordEditor::Texts& Cuisines::texts() const
         t.loadRecord = QStringLiteral("Something went wrong in Cuisines.LoadRecords().");
         t.enableFields = QStringLiteral("Something went wrong in EnableFields.Open().");
         t.recordNotFound = QStringLiteral("Can't save cuisine record. Something went wrong in Cuisine.SaveRecord().");
-        t.notSaved = QStringLiteral("Cuisine not saved. Something went wrong in Cuisine.SaveRecrod().");
-        t.newCommitFailed = QStringLiteral("Can't make new cuisine. Something went wrong in Cuisine.pbNew.Action().");
         t.emptyList = QStringLiteral("There are no cuisines to delete.");
         t.confirmDelete = QStringLiteral("Are you sure that you want to delete this cuisine?");
         return t;

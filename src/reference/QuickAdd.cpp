@@ -16,7 +16,7 @@ bool stored(Database& db, const QString& what)
     if (!db.Error())
         return true;
     Ui::Beep();
-    Ui::MsgBox(QStringLiteral("The %1 could not be saved: %2").arg(what, db.ErrorMessage()));
+    Ui::MsgBox(WithReason(QStringLiteral("The %1 could not be saved").arg(what), db));
     return false;
 }
 } // namespace

@@ -73,12 +73,10 @@ RecordEditor::Texts RecordEditor::standardTexts(const QString& cls, bool period)
 }
 
 RecordEditor::Texts RecordEditor::editorTexts(const QString& cls, const QString& recordNotFound,
-                                              const QString& notSaved, const QString& emptyList,
-                                              const QString& confirmDelete)
+                                              const QString& emptyList, const QString& confirmDelete)
 {
     Texts t = standardTexts(cls);
     t.recordNotFound = recordNotFound;
-    t.notSaved = notSaved;
     t.emptyList = emptyList;
     t.confirmDelete = confirmDelete;
     return t;
@@ -89,6 +87,23 @@ void RecordEditor::refuse(const QString& message, bool beep)
     if (beep)
         Ui::Beep();
     Ui::MsgBox(message);
+}
+
+QString RecordEditor::recordName() const
+{
+    const QString& question = texts().confirmDelete;
+    const qsizetype at = question.lastIndexOf(QLatin1String("this "));
+    if (at < 0)
+        return QStringLiteral("record");
+    QString name = question.mid(at + 5);
+    if (name.endsWith(QLatin1Char('?')))
+        name.chop(1);
+    return name;
+}
+
+void RecordEditor::refuseWrite(const QString& what)
+{
+    refuse(WithReason(what.arg(recordName()), db));
 }
 
 bool RecordEditor::filled(const QLineEdit* field, const QString& message)
@@ -149,7 +164,7 @@ void RecordEditor::Event_Open()
     setTabChain();
     OpenDatabase(db, kCantOpenDatabase);
     Try(texts().open, [&] {
-        DoneLoading = false;
+        LoadingScope loading(DoneLoading, db.isConnected());
         theList->setColumnCount(columnCount());
         if (!restoreAfterPrepare())
             RestoreSize();
@@ -298,7 +313,7 @@ void RecordEditor::SaveRecord()
         }
         if (failed) {
             // The list row keeps the cells of what is stored.
-            refuse(texts().notSaved);
+            refuseWrite(QStringLiteral("The %1 could not be saved"));
         } else {
             rewriteListRow(row);
             afterSave();
@@ -314,14 +329,14 @@ void RecordEditor::pbNew_Action()
         db.InsertRecord(tableName(), record);
         if (db.Error()) {
             // No list row: the last inserted row ID belongs to an earlier insert.
-            refuse(db.ErrorMessage());
+            refuseWrite(QStringLiteral("The new %1 could not be added"));
             return;
         }
         const QString id = QString::number(db.LastRowID());
         db.Commit();
         if (db.Error()) {
             // The row was not stored: no list row for it.
-            refuse(texts().newCommitFailed.isEmpty() ? texts().newAction : texts().newCommitFailed);
+            refuseWrite(QStringLiteral("The new %1 could not be added"));
             if (editAfterFailedNewCommit())
                 pbEdit_Action();
             return;
@@ -370,7 +385,7 @@ void RecordEditor::pbDelete_Action()
         }
         if (failed) {
             // The row is still stored, so it stays listed and selected.
-            refuse(texts().deleteAction);
+            refuseWrite(QStringLiteral("The %1 could not be deleted"));
             return;
         }
         theList->RemoveRow(index);

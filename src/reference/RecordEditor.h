@@ -61,8 +61,6 @@ protected:
         QString open, loader, loadRecord, saveRecord, newAction, deleteAction;
         QString disableFields, enableFields, restoreSize, saveSize;
         QString recordNotFound;      // Save finds no row for the selected ID
-        QString notSaved;            // the database refused the update
-        QString newCommitFailed;     // the commit after New's insert failed (default: newAction)
         QString emptyList;           // Delete with no rows
         QString confirmDelete;       // the OK/Cancel question before deleting
     };
@@ -70,8 +68,8 @@ protected:
     // RestoreSize and SaveSize end without it.
     static Texts standardTexts(const QString& cls, bool period = true);
     // The standard catch-alls with the messages of Save and Delete.
-    static Texts editorTexts(const QString& cls, const QString& recordNotFound, const QString& notSaved,
-                             const QString& emptyList, const QString& confirmDelete);
+    static Texts editorTexts(const QString& cls, const QString& recordNotFound, const QString& emptyList,
+                             const QString& confirmDelete);
 
     // A count query of another table (the ID bound as its one parameter) that must find
     // nothing before the row may be deleted, and the message shown when it finds rows.
@@ -149,6 +147,11 @@ protected:
 
     // A refused check: beep (when asked) and the message.
     static void refuse(const QString& message, bool beep = true);
+    // A write the database refused: beep and say what failed with the reason, as in
+    // "The building could not be saved: the database is read-only."
+    void refuseWrite(const QString& what);
+    // The record's name as the delete question gives it ("this expense category?").
+    QString recordName() const;
     // Save's checks: an empty field, or a popup without a chosen entry, is refused with the
     // message (after a beep, when asked) and gives false.
     static bool filled(const QLineEdit* field, const QString& message);

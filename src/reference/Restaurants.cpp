@@ -45,7 +45,6 @@ const RecordEditor::Texts& Restaurants::texts() const
     static const Texts t = [] {
         Texts t = standardTexts(QStringLiteral("Restaurants"), false);
         t.recordNotFound = QStringLiteral("Can't save restaurant record. Something went wrong in Restaurants.SaveRecord().");
-        t.notSaved = QStringLiteral("Restaurant not saved. Something went wrong in Restaurants.SaveRecord().");
         t.emptyList = QStringLiteral("There are no restaurants to delete.");
         t.confirmDelete = QStringLiteral("Are you sure that you want to delete this restaurant?");
         return t;

@@ -44,8 +44,9 @@ void Daily::LoadRows()
     theList->DeleteAllRows();
     const bool all = AllApps();
     const QString tag = all ? QString() : AppTag();
-    RecordSet rs = all ? db.SQLSelect(kDays + QStringLiteral("Group By Date"))
-                       : db.SQLSelect(kDays + QStringLiteral("Where App_ID=? Group By Date"), {tag});
+    const QString realDay = QStringLiteral("Where ") + code::RealDay() + QLatin1Char(' ');
+    RecordSet rs = all ? db.SQLSelect(kDays + realDay + QStringLiteral("Group By Date"))
+                       : db.SQLSelect(kDays + realDay + QStringLiteral("And App_ID=? Group By Date"), {tag});
     for (; !rs.AtEnd(); rs.MoveNext())
         theList->AddRow({rs.Field("Date").StringValue(), rs.Field("Day").StringValue(), rs.Field("x").StringValue(),
                          Format(rs.Field("rev").DoubleValue(), kMoneyMask)});

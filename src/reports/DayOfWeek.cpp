@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "store/AppFilter.h"
 #include "store/Connection.h"
+#include "store/Shared.h"
 
 namespace corvella {
 
@@ -97,13 +98,14 @@ void DayOfWeek::Event_Open()
     DoneLoading = false;
     OpenDatabase(db, kCantOpenCorvella);
     Try(QStringLiteral("Something went wrong in DayOfWeek.Open()."), [&] {
+        LoadingScope loading(DoneLoading, db.isConnected());
         theList->setColumnCount(7);
         theList->setHeadings(QStringLiteral("Day\tDeliveries\tRevenue\tRevenue Per Delivery\tNo. of Days\tAve Rev. Per Day\tSort"));
         const ListBox::Align align[7] = {ListBox::AlignCenter, ListBox::AlignRight, ListBox::AlignRight, ListBox::AlignCenter,
                                          ListBox::AlignRight,  ListBox::AlignRight, ListBox::AlignRight};
         for (int c = 0; c < 7; ++c)
             theList->setColumnAlignment(c, align[c]);
-        FillAppFilter(pmApp, db);
+        FillAppFilter(pmApp, db, QStringLiteral("Something went wrong in DayOfWeek.Open()."));
         RestoreSize();
         LoadDays();
         DoneLoading = true;
@@ -120,7 +122,7 @@ void DayOfWeek::LoadDays()
     Try(QStringLiteral("Something went wrong in DayOfWeek.LoadDays()."), [&] {
         theList->DeleteAllRows();
         const bool all = pmApp->Text().compare(QLatin1String("All"), Qt::CaseInsensitive) == 0;
-        const QString appWhere = all ? QString() : QStringLiteral("where App_ID=? ");
+        const QString appWhere = QStringLiteral("where ") + code::RealDay() + (all ? QStringLiteral(" ") : QStringLiteral(" and App_ID=? "));
         const QVariantList params = all ? QVariantList() : QVariantList{pmApp->RowTag(pmApp->ListIndex()).toString()};
 
         RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 as Day, count(*) as x, sum(Revenue) as rev from Delivery ").arg(kWeekday) +
@@ -152,12 +154,13 @@ void DayOfWeek::LoadDays()
         }
 
         // Monday to Sunday: the list's own text order of the Sort cells.
-        DoneLoading = false;
-        theList->setColumnSortDirection(ListBox::Ascending);
-        theList->setSortedColumn(6);
-        theList->Sort();
-        m_dayDescendingPending = true;
-        DoneLoading = true;
+        {
+            LoadingScope loading(DoneLoading);
+            theList->setColumnSortDirection(ListBox::Ascending);
+            theList->setSortedColumn(6);
+            theList->Sort();
+            m_dayDescendingPending = true;
+        }
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Ui.h"
 #include "store/AppFilter.h"
 #include "store/Connection.h"
+#include "store/Shared.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -108,11 +109,12 @@ void PeriodRevenue::Event_Open()
             Ui::MsgBox(QStringLiteral("Please enter some deliveries first."));
             return;
         }
+        LoadingScope loading(DoneLoading, db.isConnected());
         theList->setColumnCount(int(m_design.headings.size()));
         theList->setHeadings(m_design.headings.join('\t'));
         for (int c = 0; c < int(m_design.align.size()); ++c)
             theList->setColumnAlignment(c, m_design.align[c]);
-        FillAppFilter(pmApp, db);
+        FillAppFilter(pmApp, db, m_design.openMessage);
         RestoreSize();
         DoneLoading = true;
         Load();
@@ -126,7 +128,16 @@ void PeriodRevenue::Event_Close()
 
 void PeriodRevenue::Load()
 {
-    Try(m_design.loadMessage, [&] { LoadRows(); });
+    // A load that fails part way lists nothing: rows without the rest of their figures
+    // (the bonuses the box asks for, say) would be wrong figures shown as true.
+    Try(m_design.loadMessage, [&] {
+        try {
+            LoadRows();
+        } catch (...) {
+            theList->DeleteAllRows();
+            throw;
+        }
+    });
 }
 
 bool PeriodRevenue::AllApps() const
@@ -204,8 +215,13 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
     const QString key = QStringLiteral("Substr(Date,1,%1) as %2").arg(length).arg(keyName);
     const QString select = QStringLiteral("Select %1, count(*) as deliveries, sum(Revenue) as total from Delivery ").arg(key);
     const QString group = QStringLiteral("Group By %1").arg(keyName);
-    RecordSet rs = all ? db.SQLSelect(select + group) : db.SQLSelect(select + QStringLiteral("Where App_ID=? ") + group, {tag});
-    if (!rs || rs.AtEnd()) {
+    const QString realDay = QStringLiteral("Where ") + code::RealDay() + QLatin1Char(' ');
+    RecordSet rs = all ? db.SQLSelect(select + realDay + group)
+                       : db.SQLSelect(select + realDay + QStringLiteral("And App_ID=? ") + group, {tag});
+    // A query that fails is said by the load's message; one that finds nothing beeps.
+    if (!rs)
+        throw std::runtime_error("period query failed");
+    if (rs.AtEnd()) {
         Ui::Beep();
         return;
     }
@@ -219,21 +235,21 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
             return QStringList{period, QStringLiteral("0"), amount};
         };
         if (all)
-            IncludeBonuses(bonus + order, {}, keyName, bonusOnly);
+            IncludeBonuses(bonus + realDay + order, {}, keyName, bonusOnly);
         else
-            IncludeBonuses(bonus + QStringLiteral("where App_ID=? ") + order, {tag}, keyName, bonusOnly);
+            IncludeBonuses(bonus + realDay + QStringLiteral("and App_ID=? ") + order, {tag}, keyName, bonusOnly);
     }
     SelectLast();
 }
 
 void PeriodRevenue::IncludeDateBonuses(const std::function<QStringList(const QString&, const QString&)>& bonusOnly)
 {
+    const QString select = QStringLiteral("Select date, sum(Amount) as amount from Bonus where ") + code::RealDay();
     if (AllApps())
-        IncludeBonuses(QStringLiteral("Select date, sum(Amount) as amount from Bonus group by Date order by date"), {},
-                       QStringLiteral("date"), bonusOnly);
+        IncludeBonuses(select + QStringLiteral(" group by Date order by date"), {}, QStringLiteral("date"), bonusOnly);
     else
-        IncludeBonuses(QStringLiteral("Select date, sum(Amount) as amount from Bonus where App_ID=? group by Date order by date"),
-                       {AppTag()}, QStringLiteral("date"), bonusOnly);
+        IncludeBonuses(select + QStringLiteral(" and App_ID=? group by Date order by date"), {AppTag()},
+                       QStringLiteral("date"), bonusOnly);
 }
 
 void PeriodRevenue::SelectLast()

@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/Ui.h"
+#include "store/Shared.h"
 
 #include <stdexcept>
 
@@ -47,7 +48,7 @@ void Quarterly::LoadRows()
 {
     theList->DeleteAllRows();
     const bool all = AllApps();
-    const QString appClause = all ? QString() : QStringLiteral("Where App_ID=? ");
+    const QString appClause = QStringLiteral("Where ") + code::RealDay() + (all ? QStringLiteral(" ") : QStringLiteral(" And App_ID=? "));
     const QVariantList params = all ? QVariantList() : QVariantList{AppTag()};
     RecordSet rs = db.SQLSelect(QStringLiteral("Select sum(Revenue) as revenue, count(*) as deliveries, ") + quarterOf("date") +
                                     QStringLiteral(" From Delivery ") + appClause + QStringLiteral("Group By quarter Order by Date"),

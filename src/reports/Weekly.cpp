@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "platform/Ui.h"
 #include "platform/XDate.h"
+#include "store/Shared.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -52,7 +53,10 @@ void Weekly::LoadRows()
 {
     theList->DeleteAllRows();
     bool hasRow = false;
-    const QString firstDay = single(db, QStringLiteral("Select min(Date) as FirstDay from Delivery"), QStringLiteral("FirstDay"), &hasRow);
+    // Rows whose date is not a real day are left out, so one empty date cannot start the weeks at ''.
+    const QString realDay = QStringLiteral("where ") + code::RealDay() + QLatin1Char(' ');
+    const QString firstDay = single(db, QStringLiteral("Select min(Date) as FirstDay from Delivery ") + realDay,
+                                    QStringLiteral("FirstDay"), &hasRow);
     if (!hasRow || firstDay.isEmpty()) {
         // No deliveries at all (all deleted since the window opened): no weeks.
         Ui::Beep();
@@ -61,14 +65,15 @@ void Weekly::LoadRows()
     XDate monday = XDate::fromText(firstDay);
     while (monday.DayOfWeek() != 2)
         monday.setDay(monday.Day() - 1);
-    const XDate last = XDate::fromText(single(db, QStringLiteral("Select max(Date) as LastDay from Delivery"), QStringLiteral("LastDay"), &hasRow));
+    const XDate last = XDate::fromText(
+        single(db, QStringLiteral("Select max(Date) as LastDay from Delivery ") + realDay, QStringLiteral("LastDay"), &hasRow));
 
     // The deliveries per date, read once; each week takes the dates whose text lies
     // between its From and To, both included (the text comparison of Between).
     const bool all = AllApps();
     const QString perDate = QStringLiteral("Select Date, count(*) as Deliveries, sum(Revenue) as Rev From Delivery ");
-    RecordSet rs = all ? db.SQLSelect(perDate + QStringLiteral("Group By Date Order By Date"))
-                       : db.SQLSelect(perDate + QStringLiteral("where App_ID=? Group By Date Order By Date"), {AppTag()});
+    RecordSet rs = all ? db.SQLSelect(perDate + realDay + QStringLiteral("Group By Date Order By Date"))
+                       : db.SQLSelect(perDate + realDay + QStringLiteral("and App_ID=? Group By Date Order By Date"), {AppTag()});
     if (!rs)
         throw std::runtime_error("delivery query failed");
 

@@ -136,6 +136,12 @@ void QuickStart::boxDontShow_Action()
         else
             db.SQLExecute(QStringLiteral("Update Settings Set ShowQuickStart=1"));
         db.Commit();
+        if (db.Error()) {
+            // The box shows what is stored again, quietly.
+            Ui::MsgBox(WithReason(QStringLiteral("Your choice could not be saved"), db));
+            LoadingScope quiet(DoneLoading);
+            boxDontShow->setChecked(!boxDontShow->isChecked());
+        }
     });
 }
 

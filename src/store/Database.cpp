@@ -444,7 +444,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
 {
     clearError();
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."));
+        setErrorWithCode(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return false;
     }
     sqlite3_stmt* stmt = nullptr;
@@ -514,7 +514,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             for (sqlite3_stmt* s : prepared)
                 placeholders += sqlite3_bind_parameter_count(s);
             if (placeholders != params.size()) {
-                setError(countMismatch(int(params.size()), placeholders));
+                setErrorWithCode(countMismatch(int(params.size()), placeholders), SQLITE_RANGE);
                 finalizeAll();
                 return false;
             }
@@ -536,7 +536,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             const int expected = sqlite3_bind_parameter_count(s);
             const bool ok = expected == 0 && runOne(s, used);
             if (expected != 0)
-                setError(countMismatch(0, expected));
+                setErrorWithCode(countMismatch(0, expected), SQLITE_RANGE);
             finalizeAll();
             if (!ok)
                 return false;
@@ -560,7 +560,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
     // statement, reported rather than run with a NULL or without a condition's value.
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size()) {
-        setError(countMismatch(int(params.size()), expected));
+        setErrorWithCode(countMismatch(int(params.size()), expected), SQLITE_RANGE);
         sqlite3_finalize(stmt);
         return false;
     }
@@ -645,28 +645,30 @@ int Database::RowsChanged() const
 void Database::Commit()
 {
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."));
+        setErrorWithCode(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return;
     }
     if (sqlite3_get_autocommit(m_db))
         return;
     const bool failedBefore = m_error;
     const QString messageBefore = m_errorMessage;
+    const int codeBefore = m_errorCode;
     if (bindAndRun(QStringLiteral("COMMIT"), {}, nullptr) && failedBefore)
-        setError(messageBefore);
+        setErrorWithCode(messageBefore, codeBefore);
     if (m_error && !sqlite3_get_autocommit(m_db)) {
         // A commit that cannot finish (a busy file) must not leave the transaction open and
         // hold back the writes of the other windows: end it and keep the error.
         const QString message = m_errorMessage;
+        const int code = m_errorCode;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        setError(message);
+        setErrorWithCode(message, code);
     }
 }
 
 void Database::Rollback()
 {
     if (!m_db) {
-        setError(QStringLiteral("The database is not connected."));
+        setErrorWithCode(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return;
     }
     clearError();
@@ -859,7 +861,8 @@ void RecordSet::Update()
     if (!db)
         throw NilObjectException("record set has no connection");
     if (m_data->table.isEmpty() || m_data->pos < 0 || m_data->pos >= int(m_data->rowids.size())) {
-        db->setError(QStringLiteral("This record set cannot be edited."));
+        db->setErrorWithCode(QStringLiteral("This record set cannot be edited."),
+                             m_data->table.isEmpty() ? SQLITE_MISUSE : SQLITE_NOTFOUND);
         return;
     }
     if (m_data->pending.empty()) {
@@ -907,10 +910,43 @@ void RecordSet::DeleteRecord()
     Database* db = m_data->db;
     if (!db || m_data->table.isEmpty() || m_data->pos < 0 || m_data->pos >= int(m_data->rowids.size())) {
         if (db)
-            db->setError(QStringLiteral("This record set cannot be edited."));
+            db->setErrorWithCode(QStringLiteral("This record set cannot be edited."),
+                                 m_data->table.isEmpty() ? SQLITE_MISUSE : SQLITE_NOTFOUND);
         return;
     }
     db->SQLExecute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(m_data->table)), {m_data->rowids[m_data->pos]});
+}
+
+// ---- reasons ------------------------------------------------------------------
+
+void Database::setErrorWithCode(const QString& message, int code)
+{
+    m_error = true;
+    m_errorMessage = message;
+    m_errorCode = code;
+}
+
+
+QString PlainReason(const Database& db)
+{
+    switch (db.ErrorCode() & 0xff) {
+    case SQLITE_ERROR: return QStringLiteral("the database does not hold the tables and columns this program needs");
+    case SQLITE_NOTFOUND: return QStringLiteral("the record to change is missing");
+    case SQLITE_TOOBIG: return QStringLiteral("a value is too large to store");
+    case SQLITE_MISMATCH: return QStringLiteral("a value is not of the kind the database expects");
+    case SQLITE_SCHEMA: return QStringLiteral("the database changed while it was being read");
+    case SQLITE_NOLFS: return QStringLiteral("the database file is too large for this computer");
+    case SQLITE_OK:
+    case SQLITE_RANGE:
+    case SQLITE_MISUSE:
+    case SQLITE_INTERNAL: return QStringLiteral("the database could not carry out the request");
+    default: return PlainReason(db.ErrorCode());
+    }
+}
+
+QString WithReason(const QString& what, const Database& db)
+{
+    return what + QStringLiteral(": ") + PlainReason(db) + QLatin1Char('.');
 }
 
 } // namespace corvella

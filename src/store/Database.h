@@ -117,6 +117,9 @@ private:
     void setError(const QString& message);
     void clearError();
     bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
+    // Notes a failure that is not SQLite's own (no connection, a statement's mistake), with
+    // the result code that says it best.
+    void setErrorWithCode(const QString& message, int code);
 
     sqlite3* m_db = nullptr;
     bool m_error = false;
@@ -203,5 +206,13 @@ private:
     void setValue(const QString& name, const QVariant& value);
     std::shared_ptr<Data> m_data;
 };
+
+// Why a connection's last statement failed, in the driver's words and never in SQLite's own
+// text: PlainReason of its code, and plain words also for the failures that code leaves to
+// SQLite's text (a table or column missing, a row gone, a connection that failed).
+QString PlainReason(const Database& db);
+// A refusal told with its cause: WithReason("The deposit could not be saved", db) gives
+// "The deposit could not be saved: the database is read-only."
+QString WithReason(const QString& what, const Database& db);
 
 } // namespace corvella

@@ -63,4 +63,9 @@ QString ExtractDay(const QString& date)
     });
 }
 
+QString RealDay(const QString& column)
+{
+    return column + QStringLiteral(" = date(") + column + QStringLiteral(", '+0 days')");
+}
+
 } // namespace corvella::code

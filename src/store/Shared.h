@@ -31,5 +31,8 @@ QString SetDate();
 QString SetDayName(int day);
 // A "YYYY-MM-DD" text to its weekday's short name ("Sun" .. "Sat").
 QString ExtractDay(const QString& date);
+// The SQL condition that keeps only the rows whose date column holds a real day written
+// "YYYY-MM-DD": an empty or malformed date, or a day such as 2026-02-30, is left out.
+QString RealDay(const QString& column = QStringLiteral("Date"));
 
 } // namespace corvella::code

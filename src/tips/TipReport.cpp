@@ -56,9 +56,10 @@ void TipReport::reloadOnChoice(QRadioButton* rb)
 
 void TipReport::Event_Open()
 {
-    DoneLoading = false;
     Try(m_messages.open, [&] {
+        DoneLoading = false;
         OpenDatabase(db, kCantOpenCorvella);
+        LoadingScope loading(DoneLoading, db.isConnected());
         theList->setHeadings(QStringLiteral("Rank\tName\tDeliveries\tTips\tTip %\tTotal Tips\tAve Tips"));
         theList->setColumnAlignment(0, ListBox::AlignLeft);
         theList->setColumnAlignment(1, ListBox::AlignLeft);

@@ -32,7 +32,7 @@ struct Member {
     QString emptyList;
     QString confirm;
     QString recordNotFound;
-    QString notSaved;
+    QString record;            // as refusals name it
 };
 
 const QStringList kEditors{"Bonuses", "Deposits", "Expenses", "ExpenseCategories"};
@@ -43,22 +43,22 @@ Member member(const QString& editor)
         return {"Bonus", {"tfDate", "tfName", "pmApp", "tfAmount", "boxRecon", "taNotes"}, "tfName", true,
                 "There are no bonuses to delete.", "Are you sure that you want to delete this bonus?",
                 "Can't save bonus record. Something went wrong in Bonuses.SaveRecord().",
-                "Bonus not saved. Something went wrong in Bonus.SaveRecord()."};
+                "bonus"};
     if (editor == "Deposits")
         return {"Deposit", {"tfDate", "tfAmount", "cbRecon", "tfFee", "taNotes"}, "tfDate", false,
                 "There are no deposits to delete.", "Are you sure that you want to delete this deposit?",
                 "Can't save deposit record. Something went wrong in Deposits.SaveRecord().",
-                "Deposit not saved. Something went wrong in Deposits.SaveRecord()."};
+                "deposit"};
     if (editor == "Expenses")
         return {"Expense", {"tfDate", "tfName", "tfAmount", "pmCategory", "taNotes"}, "tfName", false,
                 "There are no expenses to delete.", "Are you sure that you want to delete this expense?",
                 "Can't save expense record. Something went wrong in EnterExpense.pbSave.Action().",
-                "Expense not saved. Something went wrong in Expense.pbSave.Action()."};
+                "expense"};
     return {"Expense_Category", {"tfName", "taNotes"}, "tfName", false,
             "There are no expense categories to delete.",
             "Are you sure that you want to delete this expense category?",
             "Can't save expense-category record. Something went wrong in EnterExpenseCategory.pbSave.Action().",
-            "Expense-category not saved. Something went wrong in ExpenseCategory.pbSave.Action()."};
+            "expense category"};
 }
 
 const QString kApps = "INSERT INTO App (ID,Name,Abbreviation,ListOrder,Active) VALUES "
@@ -604,7 +604,8 @@ void TestMoneyEditors::refusedUpdateKeepsStoredCells()
     button(w, "pbEdit")->click();
     retype(w, m.firstField, "2026-12-31");
     button(w, "pbSave")->click();
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + m.notSaved}));
+    QCOMPARE(sink->take(),
+             (QStringList{"beep", "msg:The " + m.record + " could not be saved: the change breaks a rule of the database."}));
     QVERIFY(inBrowseMode(w, m));
     QCOMPARE(cells(listOf(w)), before);
     QCOMPARE(fx->rows("Select * from " + m.table + " order by ID"), stored);
@@ -624,7 +625,8 @@ void TestMoneyEditors::refusedInsertAddsNoRow()
                         + " BEGIN SELECT RAISE(ABORT, 'no new rows'); END;");
     RecordEditor* w = openEditor(editor);
     button(w, "pbNew")->click();
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:no new rows"}));
+    QCOMPARE(sink->take(),
+             (QStringList{"beep", "msg:The new " + m.record + " could not be added: the change breaks a rule of the database."}));
     QCOMPARE(listOf(w)->ListCount(), 3);
     QCOMPARE(listOf(w)->ListIndex(), 0);
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
@@ -641,9 +643,8 @@ void TestMoneyEditors::refusedDeleteKeepsRow()
     const QStringList before = ids(editor, listOf(w));
     sink->answers.push_back(true);
     button(w, "pbDelete")->click();
-    const QString cls = editor;
     QCOMPARE(sink->take(), (QStringList{"confirm:" + m.confirm, "beep",
-                                        "msg:Something went wrong in " + cls + ".pbDelete.Action()."}));
+                                        "msg:The " + m.record + " could not be deleted: the change breaks a rule of the database."}));
     QCOMPARE(ids(editor, listOf(w)), before);
     QCOMPARE(listOf(w)->ListIndex(), 1);
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));

@@ -130,8 +130,8 @@ void TestPostmates::refreshReadsTheSettingsThen()
     QCOMPARE(sink->events, QStringList());
 }
 
-// The deliveries figure is shown before the deposits are summed: a failing sum leaves the
-// new count beside the previous payouts.
+// Both figures are read before either is shown: a failing sum leaves the previous count
+// beside the previous payouts, and Refresh works again once the table is back.
 void TestPostmates::failedSumKeepsThePayouts()
 {
     db = test::Fixture::empty("INSERT INTO App (ID, Name, ListOrder) VALUES (4, 'Postmates', 1);\n"
@@ -140,9 +140,20 @@ void TestPostmates::failedSumKeepsThePayouts()
     db->exec("ALTER TABLE Deposit RENAME TO Deposit_Old");
     db->exec("INSERT INTO Delivery (App_ID) VALUES (4)");
     w->pbRefresh->click();
-    QCOMPARE(sink->events, QStringList{"msg:Something went wrong in PostmatesTotals.UpdateTotals()"});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in PostmatesTotals.UpdateTotals()"});
+    QCOMPARE(w->lbDeliveries->text(), QString("0"));
+    QCOMPARE(w->lbPayouts->text(), QString("$10.00"));
+    // An app table that cannot be read is said too, and changes nothing.
+    db->exec("ALTER TABLE Deposit_Old RENAME TO Deposit");
+    db->exec("ALTER TABLE App RENAME TO App_Old");
+    w->pbRefresh->click();
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in PostmatesTotals.UpdateTotals()"});
+    QCOMPARE(w->lbDeliveries->text(), QString("0"));
+    db->exec("ALTER TABLE App_Old RENAME TO App");
+    w->pbRefresh->click();
     QCOMPARE(w->lbDeliveries->text(), QString("1"));
     QCOMPARE(w->lbPayouts->text(), QString("$10.00"));
+    QCOMPARE(sink->events, QStringList());
 }
 
 void TestPostmates::fixedSizeKeepsItsPlace()

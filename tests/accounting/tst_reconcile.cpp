@@ -51,6 +51,8 @@ private slots:
     void refreshReloads();
     void geometryRow();
     void brokenRowStillOpens();
+    void failedQueryKeepsFigures_data();
+    void failedQueryKeepsFigures();
     void withoutTheDatabase();
     void lookOnSuppliedData();
 
@@ -191,8 +193,8 @@ void TestReconcile::geometryRow()
     QCOMPARE(sink->events, QStringList());
 }
 
-// A row that lacks a column fails the restore; the window opens all the same, shows no
-// message, and Refresh works. Saving into that row fails too, with a beep alone.
+// A row that lacks a column fails the restore; the window opens all the same with its
+// totals, shows no message, and Refresh works. Saving into that row fails too, with a beep alone.
 void TestReconcile::brokenRowStillOpens()
 {
     db = test::Fixture::empty("INSERT INTO App (ID, Name, ListOrder) VALUES (1, 'A', 1);\n"
@@ -204,11 +206,55 @@ void TestReconcile::brokenRowStillOpens()
     QVERIFY(w->isOpen());
     QVERIFY(Window::openWindows().contains(w));
     QCOMPARE(sink->events, QStringList());
+    QCOMPARE(rowsOf(w->theList), QStringList{"A|10.00|2.00||12.00|1"});
+    QCOMPARE(w->lbTotal->text(), QString("$12.00"));
+    db->exec("Update Delivery Set Pay=8");
+    w->pbRefresh->click();
+    QCOMPARE(w->lbTotal->text(), QString("$10.00"));
+    db->exec("Update Delivery Set Pay=10");
     w->pbRefresh->click();
     QCOMPARE(w->lbTotal->text(), QString("$12.00"));
     w->Close();
     QVERIFY(!Window::existing<Reconcile>());
     QCOMPARE(sink->events, QStringList{"beep"});
+}
+
+// A query the database refuses is said once with its reason; the rows and total shown
+// before stay (never a smaller total as if nothing were owed), and Refresh works once the
+// table is back.
+void TestReconcile::failedQueryKeepsFigures_data()
+{
+    QTest::addColumn<QString>("breakIt");
+    QTest::addColumn<QString>("repair");
+    QTest::newRow("deliveries") << "ALTER TABLE Delivery RENAME TO D" << "ALTER TABLE D RENAME TO Delivery";
+    QTest::newRow("bonuses") << "ALTER TABLE Bonus RENAME TO B" << "ALTER TABLE B RENAME TO Bonus";
+    QTest::newRow("apps") << "ALTER TABLE App RENAME TO A" << "ALTER TABLE A RENAME TO App";
+    QTest::newRow("tip flag") << "ALTER TABLE Delivery RENAME COLUMN Recon_Tip TO RT"
+                              << "ALTER TABLE Delivery RENAME COLUMN RT TO Recon_Tip";
+}
+
+void TestReconcile::failedQueryKeepsFigures()
+{
+    QFETCH(QString, breakIt);
+    QFETCH(QString, repair);
+    db = test::Fixture::empty("INSERT INTO App (ID, Name, ListOrder) VALUES (1, 'A', 1), (2, 'B', 2);\n"
+                              + delivery(1, "10", "2", "0", "0", "0") + delivery(2, "4", "0", "0", "0", "0")
+                              + bonus(2, "5", "0"));
+    Reconcile* w = Window::instance<Reconcile>();
+    const QStringList shown{"A|10.00|2.00||12.00|1", "B|4.00||5.00|9.00|2"};
+    QCOMPARE(rowsOf(w->theList), shown);
+    db->exec(breakIt);
+    w->pbRefresh->click();
+    QCOMPARE(sink->take(), QStringList{"msg:The amounts owed could not be brought up to date: the database does not hold "
+                                       "the tables and columns this program needs."});
+    QCOMPARE(rowsOf(w->theList), shown);
+    QCOMPARE(w->lbTotal->text(), QString("$21.00"));
+    db->exec(repair);
+    db->exec("Update Bonus Set Recon=1");
+    w->pbRefresh->click();
+    QCOMPARE(rowsOf(w->theList), (QStringList{"A|10.00|2.00||12.00|1", "B|4.00|||4.00|2"}));
+    QCOMPARE(w->lbTotal->text(), QString("$16.00"));
+    QCOMPARE(sink->events, QStringList());
 }
 
 void TestReconcile::withoutTheDatabase()

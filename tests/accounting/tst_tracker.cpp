@@ -49,6 +49,7 @@ private slots:
     void reconcileAsksFirst();
     void reconcileWithNothingSelected();
     void failedLoadKeepsTheTotal();
+    void refusedReconcileIsSaid();
     void helpOpensItsPage();
     void geometryRow_data();
     void geometryRow();
@@ -241,9 +242,31 @@ void TestTracker::failedLoadKeepsTheTotal()
     QCOMPARE(w->lbTotal->text(), QString("$100.00"));
     db->exec("ALTER TABLE Deposit RENAME TO Deposit_Old");
     w->LoadDeposits();
-    QCOMPARE(sink->events, QStringList{"msg:Something went wrong in DepositTracker.LoadDeposits()."});
-    QCOMPARE(w->theList->ListCount(), 0);
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in DepositTracker.LoadDeposits()."});
+    // The rows stay beside their total.
+    QCOMPARE(w->theList->ListCount(), 1);
     QCOMPARE(w->lbTotal->text(), QString("$100.00"));
+    db->exec("ALTER TABLE Deposit_Old RENAME TO Deposit");
+    db->exec("UPDATE Deposit SET Amount = 80");
+    w->LoadDeposits();
+    QCOMPARE(w->lbTotal->text(), QString("$80.00"));
+    QCOMPARE(sink->events, QStringList());
+}
+
+// A reconciliation the database refuses is said with its reason; the deposit stays listed.
+void TestTracker::refusedReconcileIsSaid()
+{
+    db = test::Fixture::empty(QString(kApps)
+        + "INSERT INTO Deposit (ID, Date, App_ID, Amount, Recon) VALUES (1, '2026-06-01', 1, 100, 0);");
+    db->exec("CREATE TRIGGER keep BEFORE UPDATE ON Deposit BEGIN SELECT RAISE(ABORT, 'no'); END");
+    DepositTracker* w = openTracker();
+    sink->answers.push_back(true);
+    w->pbReconcile->click();
+    QCOMPARE(sink->take().mid(1),
+             (QStringList{"beep", "msg:The deposit could not be reconciled: the change breaks a rule of the database."}));
+    QCOMPARE(w->theList->ListCount(), 1);
+    QCOMPARE(w->lbTotal->text(), QString("$100.00"));
+    QCOMPARE(db->value("Select Recon From Deposit"), QString("0"));
 }
 
 void TestTracker::helpOpensItsPage()
@@ -429,7 +452,7 @@ void TestTracker::refusedSaveKeepsTheDialog()
     QTest::keyClicks(d->tfAmount, "55.5");
     d->listApps->setListIndex(2);
     d->pbSave->click();
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Something went wrong in EnterDeposit.pbSave.Action()"}));
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The deposit could not be saved: the change breaks a rule of the database."}));
     QCOMPARE(Window::existing<EnterDeposit>(), d);
     QCOMPARE(d->tfAmount->text(), QString("55.5"));
     QCOMPARE(d->listApps->ListIndex(), 2);
@@ -455,7 +478,8 @@ void TestTracker::noAppNothingIsWritten()
     d->pbSave->click();
     QCOMPARE(Window::existing<EnterDeposit>(), d);
     QCOMPARE(db->value("Select count(*) From Deposit"), QString("0"));
-    QCOMPARE(sink->events, QStringList());
+    // Save says why nothing happened.
+    QCOMPARE(sink->events, QStringList{"msg:Please enter some apps first."});
 }
 
 void TestTracker::returnInAFieldSaves()

@@ -589,19 +589,19 @@ void TestDeliveryAnalyzer::failuresShowTheirMessages()
     QCOMPARE(w->lbPercentTipping->text(), QString("Percent Tipping: 100%"));
     QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in DeliveryAnalyzer.LoadDeliveries()."});
 
-    // First and Last end at their own query; "All" leaves the filters without reloads.
+    // First, Last and All end at their own query; a failed "All" leaves the filters working.
     w->pbFirst->click();
     w->pbLast->click();
     w->pbAll->click();
     QCOMPARE(sink->take(), (QStringList{"msg:Something went wrong in DeliveryAnalyzer.pbFirst.Action().",
                                         "msg:Something went wrong in DeliveryAnalyzer.pbLast.Action().",
                                         "msg:Something went wrong in DeliveryAnalyzer.pbAll.Action()."}));
-    QVERIFY(!w->DoneLoading);
+    QVERIFY(w->DoneLoading);
     QCOMPARE(w->tfStartDate->text(), QString("2000-01-01"));
     fx->exec("ALTER TABLE Delivery_Gone RENAME TO Delivery");
     setText(w->tfName, "");
-    QCOMPARE(w->theList->ListCount(), 0);
-    // The step buttons still reload.
+    QCOMPARE(w->theList->ListCount(), 1);
+    // The step buttons reload as well.
     w->rbYear->click();
     w->pbPrior->click();
     QCOMPARE(w->tfStartDate->text(), QString("1999-01-01"));

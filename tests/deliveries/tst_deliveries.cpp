@@ -495,7 +495,7 @@ void TestDeliveries::refusedWritesChangeNothing()
     auto* w = open("2026-06-10");
     fx->exec("CREATE TRIGGER keep BEFORE UPDATE ON Delivery BEGIN SELECT RAISE(ABORT, 'read only'); END");
     clickCell(w, 0, 13);
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The reconciliation of this delivery could not be saved: read only"}));
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The reconciliation of this delivery could not be saved: the change breaks a rule of the database."}));
     QCOMPARE(w->theList->Cell(0, 13), QString("No"));
     QCOMPARE(w->lbReconPay->text(), QString("Pay: $0.00"));
     QCOMPARE(w->lbReconTotal->text(), QString("Total: $0.00"));
@@ -513,7 +513,7 @@ void TestDeliveries::refusedWritesChangeNothing()
     sink->answers.push_back(true);
     w->findChild<QPushButton*>("pbDeleteDelivery")->click();
     QCOMPARE(sink->take(), (QStringList{"question:Are you sure that you want to delete the delivery to Ann?", "beep",
-                                        "msg:The delivery could not be deleted: read only"}));
+                                        "msg:The delivery could not be deleted: the change breaks a rule of the database."}));
     QCOMPARE(fx->value("SELECT count(*) FROM Delivery"), QString("1"));
     QCOMPARE(w->theList->ListCount(), 2);
 }

@@ -441,10 +441,10 @@ void TestDeliveryEntry::failedSaveKeepsTheForm_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("insert refused") << "Add"
                                     << "CREATE TRIGGER refuse BEFORE INSERT ON Delivery BEGIN SELECT RAISE(ABORT, 'disk is full'); END"
-                                    << false << "The delivery could not be saved: disk is full";
+                                    << false << "The delivery could not be saved: the change breaks a rule of the database.";
     QTest::newRow("update refused") << "Edit"
                                     << "CREATE TRIGGER refuse BEFORE UPDATE ON Delivery BEGIN SELECT RAISE(ABORT, 'disk is full'); END"
-                                    << false << "The delivery could not be saved: disk is full";
+                                    << false << "The delivery could not be saved: the change breaks a rule of the database.";
     QTest::newRow("edited row deleted") << "Edit" << "DELETE FROM Delivery" << false
                                         << "The delivery could not be saved: it is no longer in the database.";
     QTest::newRow("no app selected") << "Add" << "" << true << "The delivery could not be saved: no app is selected.";

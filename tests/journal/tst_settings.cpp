@@ -8,6 +8,7 @@
 #include "store/Shared.h"
 
 #include <QMdiSubWindow>
+#include <sqlite3.h>
 
 using namespace corvella;
 
@@ -72,6 +73,8 @@ private slots:
     void typingSavesEachCharacter();
     void checkBoxAndRadioPairs();
     void journalTitles();
+    void refusedValueIsSaidOnceAndKept_data();
+    void refusedValueIsSaidOnceAndKept();
     void noRowsToWrite();
     void failedConnection();
     void helpAndReopening();
@@ -350,6 +353,79 @@ void TestSettings::journalTitles()
     QVERIFY(sink->events.isEmpty());
 }
 
+// A keystroke whose write the database refuses is said once, with the reason; the field
+// shows the kept value again, so the field, the row and the copy in memory agree, and the
+// next keystroke saves once the cause is gone.
+void TestSettings::refusedValueIsSaidOnceAndKept_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("trigger aborts") << "tfStiff" << "trigger"
+                                    << "The stiff threshold could not be saved: the change breaks a rule of the database."
+                                    << "1.00";
+    QTest::newRow("write lock held") << "tfPostmatesFee" << "lock"
+                                     << "The Postmates fee could not be saved: the database is busy (another program is "
+                                        "using it)."
+                                     << "2.00";
+    QTest::newRow("table renamed") << "tfDeliveries" << "rename"
+                                   << "The Postmates historical deliveries could not be saved: the database does not hold "
+                                      "the tables and columns this program needs."
+                                   << "612";
+    QTest::newRow("read-only") << "tfTipAppThreshold" << "readonly"
+                               << "The all tips threshold could not be saved: the database is read-only." << "5";
+}
+
+void TestSettings::refusedValueIsSaidOnceAndKept()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(QString, kept);
+    fx = test::Fixture::empty(kSettingsRow + kPrefsRow);
+    loadCopies();
+    auto* w = open();
+    auto* f = w->findChild<TextField*>(field);
+    const QString column = f->objectName() == "tfStiff"          ? "StiffThreshold"
+                           : f->objectName() == "tfPostmatesFee" ? "PostmatesFee"
+                           : f->objectName() == "tfDeliveries"   ? "PostmatesHistoricalDeliveries"
+                                                                 : "TipAppThreshold";
+    const QString before = fx->value("Select " + column + " from Settings");
+    const double copy = copyOf(column);
+    Database other;
+    QVERIFY(other.Connect(fx->path()));
+    if (fault == "trigger")
+        fx->exec("CREATE TRIGGER no BEFORE UPDATE ON Settings BEGIN SELECT RAISE(ABORT, 'no'); END");
+    else if (fault == "lock") {
+        other.SQLExecute("BEGIN IMMEDIATE");
+        sqlite3_busy_timeout(w->db.handle(), 0);
+    } else if (fault == "rename")
+        fx->exec("ALTER TABLE Settings RENAME TO Kept");
+    else
+        w->db.SQLExecute("PRAGMA query_only=1");
+
+    QTest::keyClick(f, Qt::Key_End);
+    QTest::keyClicks(f, "7");
+    QCOMPARE(sink->take(), QStringList{"msg:" + message});
+    QCOMPARE(f->text(), kept);
+    QCOMPARE(copyOf(column), copy);
+
+    other.Rollback();
+    if (fault == "trigger")
+        fx->exec("DROP TRIGGER no");
+    else if (fault == "rename")
+        fx->exec("ALTER TABLE Kept RENAME TO Settings");
+    else
+        w->db.SQLExecute("PRAGMA query_only=0");
+    QCOMPARE(fx->value("Select " + column + " from Settings"), before);
+    QTest::keyClick(f, Qt::Key_End);
+    QTest::keyClicks(f, "7");
+    QCOMPARE(f->text(), kept + "7");
+    QCOMPARE(copyOf(column), (kept + "7").toDouble());
+    QVERIFY(sink->events.isEmpty());
+}
+
 void TestSettings::noRowsToWrite()
 {
     // Neither single row exists: the titles open empty, Save does nothing, and a setting
@@ -362,12 +438,16 @@ void TestSettings::noRowsToWrite()
     w->findChild<TextField*>("tfColumn1")->setText("Start");
     w->pbSaveColumnTitles->click();
     QVERIFY(sink->events.isEmpty());
+    QTest::keyClick(w->tfStiff, Qt::Key_End);
     QTest::keyClicks(w->tfStiff, "5");
     QCOMPARE(code::StiffThreshold, 1.0);
-    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(sink->take(), QStringList{"msg:The stiff threshold could not be saved: the record to change is missing."});
+    QCOMPARE(w->tfStiff->text(), QString("1.00"));
     w->rbTipAppTotal->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Settings.rbTipAppTotal.Action()"});
+    QCOMPARE(sink->take(),
+             QStringList{"msg:The choice for the all tips threshold could not be saved: the record to change is missing."});
     QCOMPARE(code::TipAppTotalOrAve, QString("ave"));
+    QVERIFY(w->rbTipAppAverage->isChecked());
     QCOMPARE(fx->value("Select count(*) from Settings"), QString("0"));
     QCOMPARE(fx->value("Select count(*) from Journal_Prefs"), QString("0"));
 }
@@ -383,15 +463,19 @@ void TestSettings::failedConnection()
     QVERIFY(w->cbSendChartsToBrowser->isChecked());
     QCOMPARE(w->tfStiff->text(), QString("1.00"));
     QCOMPARE(w->findChild<TextField*>("tfColumn1")->text(), QString());
+    const QString cantOpen = " could not be saved: the file cannot be opened.";
     w->cbSendChartsToBrowser->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Settings.cbSendChartsToBrowser.Action()"});
+    QCOMPARE(sink->take(), QStringList{"msg:The chart setting" + cantOpen});
     QVERIFY(code::SendChartsToBrowser);
+    QVERIFY(w->cbSendChartsToBrowser->isChecked());
     w->rbTipCashAverage->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Settings.rbTipCashAverage.Action()"});
+    QCOMPARE(sink->take(), QStringList{"msg:The choice for the cash tips threshold" + cantOpen});
     QCOMPARE(code::TipCashTotalOrAve, QString("total"));
+    QVERIFY(w->rbTipCashTotal->isChecked());
     QTest::keyClicks(w->tfPostmatesFee, "9");
-    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(sink->take(), QStringList{"msg:The Postmates fee could not be saved: the file cannot be opened."});
     QCOMPARE(code::PostmatesFee, 2.0);
+    QCOMPARE(w->tfPostmatesFee->text(), QString("2.00"));
     w->pbSaveColumnTitles->click();
     QVERIFY(sink->events.isEmpty());
 }

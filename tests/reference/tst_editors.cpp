@@ -527,15 +527,16 @@ void TestEditors::failedInUseCheckKeepsRow()
 
 // ---- what the database refuses ------------------------------------------------------
 
+// A refused write says what failed and why, in plain words.
 void TestEditors::refusedUpdateKeepsStoredCells_data()
 {
     addEditors();
     QTest::addColumn<QString>("message");
-    QTest::newRow("Apps") << "Apps" << "App not saved. Something went wrong in App.SaveRecrod().";
-    QTest::newRow("Buildings") << "Buildings" << "Building not saved. Something went wrong in Building.pbSave.Action().";
-    QTest::newRow("Cuisines") << "Cuisines" << "Cuisine not saved. Something went wrong in Cuisine.SaveRecrod().";
+    QTest::newRow("Apps") << "Apps" << "The app could not be saved: the change breaks a rule of the database.";
+    QTest::newRow("Buildings") << "Buildings" << "The building could not be saved: the change breaks a rule of the database.";
+    QTest::newRow("Cuisines") << "Cuisines" << "The cuisine could not be saved: the change breaks a rule of the database.";
     QTest::newRow("Restaurants") << "Restaurants"
-                                 << "Restaurant not saved. Something went wrong in Restaurants.SaveRecord().";
+                                 << "The restaurant could not be saved: the change breaks a rule of the database.";
 }
 
 void TestEditors::refusedUpdateKeepsStoredCells()
@@ -573,7 +574,8 @@ void TestEditors::refusedInsertAddsNoRow()
                         + " WHEN NEW.Name='" + m.newName + "' BEGIN SELECT RAISE(ABORT, 'no new rows'); END;");
     RecordEditor* w = openEditor(editor);
     button(w, "pbNew")->click();
-    QCOMPARE(sink->take(), (QStringList{"beep", "msg:no new rows"}));
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The new " + m.table.toLower()
+                                                    + " could not be added: the change breaks a rule of the database."}));
     QCOMPARE(listOf(w)->ListCount(), 3);
     QCOMPARE(listOf(w)->ListIndex(), 0);
     QVERIFY(inBrowseMode(w));
@@ -584,10 +586,11 @@ void TestEditors::refusedDeleteKeepsRow_data()
 {
     addEditors();
     QTest::addColumn<QString>("message");
-    QTest::newRow("Apps") << "Apps" << "Something went wrong in Apps.pbDelete.Action().";
-    QTest::newRow("Buildings") << "Buildings" << "Something went wrong in Buildings.pbDelete.Action().";
-    QTest::newRow("Cuisines") << "Cuisines" << "Something went wrong in Cuisines.pbDelete.Action().";
-    QTest::newRow("Restaurants") << "Restaurants" << "Something went wrong in Restaurants.pbDelete.Action()";
+    QTest::newRow("Apps") << "Apps" << "The app could not be deleted: the change breaks a rule of the database.";
+    QTest::newRow("Buildings") << "Buildings" << "The building could not be deleted: the change breaks a rule of the database.";
+    QTest::newRow("Cuisines") << "Cuisines" << "The cuisine could not be deleted: the change breaks a rule of the database.";
+    QTest::newRow("Restaurants") << "Restaurants"
+                                 << "The restaurant could not be deleted: the change breaks a rule of the database.";
 }
 
 void TestEditors::refusedDeleteKeepsRow()
@@ -613,13 +616,12 @@ void TestEditors::refusedNewCommit_data()
     addEditors();
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("editsPrevious");
-    QTest::newRow("Apps") << "Apps" << "Can't make new app. Something went wrong in Apps.pbNew.Action()." << false;
-    QTest::newRow("Buildings") << "Buildings"
-        << "Can't make new building. Something went wrong in Building.pbNew.Action()." << false;
+    const QString busy = " could not be added: the database is busy (another program is using it).";
+    QTest::newRow("Apps") << "Apps" << "The new app" + busy << false;
+    QTest::newRow("Buildings") << "Buildings" << "The new building" + busy << false;
     // Cuisines reports it and still presses Edit, on the row selected before.
-    QTest::newRow("Cuisines") << "Cuisines"
-        << "Can't make new cuisine. Something went wrong in Cuisine.pbNew.Action()." << true;
-    QTest::newRow("Restaurants") << "Restaurants" << "Something went wrong in Restaurants.pbNew.Action()" << false;
+    QTest::newRow("Cuisines") << "Cuisines" << "The new cuisine" + busy << true;
+    QTest::newRow("Restaurants") << "Restaurants" << "The new restaurant" + busy << false;
 }
 
 void TestEditors::refusedNewCommit()

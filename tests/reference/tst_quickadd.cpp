@@ -192,7 +192,7 @@ void TestQuickAdd::failedInsertKeepsTheDialog()
     dialog->findChild<QPushButton*>("pbSave")->click();
 
     const QString what = building ? "building" : "restaurant";
-    QCOMPARE(sink->events, (QStringList{"beep", "msg:The " + what + " could not be saved: disk is full"}));
+    QCOMPARE(sink->events, (QStringList{"beep", "msg:The " + what + " could not be saved: the change breaks a rule of the database."}));
     QVERIFY(!dialog->isClosed());
     QCOMPARE(dialog->findChild<TextField*>("tfName")->text(), QString("Kept Name"));
     QCOMPARE(popup->ListIndex(), before);

@@ -37,6 +37,7 @@ private slots:
 
     void weekdaysMondayFirstWithDailyAverages();
     void appFilterCountsItsOwnDays();
+    void rowsWithoutARealDayAreSkipped();
     void amountsExactToTheCentWithTheirSign();
     void headingsSortDayByWeekdayAndNumbersLargestFirst();
     void emptyTableOpensEmpty();
@@ -88,6 +89,21 @@ void TestDayOfWeek::appFilterCountsItsOwnDays()
     w->pmApp->setCurrentIndex(w->pmApp->findText("DD"));
     test::settle();
     QCOMPARE(rows(w->theList), QStringList{"Mon|1|10.00|10.00|1|10.00|1"});
+}
+
+// Deliveries whose date is empty, malformed or not a day of the calendar count on no weekday.
+void TestDayOfWeek::rowsWithoutARealDayAreSkipped()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-06", 1, 10) + delivery("", 1, 5) + delivery("2017-3-6", 1, 7)
+                              + delivery("2017-02-30", 1, 3) + delivery("someday", 2, 4));
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(rows(w->theList), QStringList{"Mon|1|10.00|10.00|1|10.00|1"});
+    w->pmApp->setCurrentIndex(w->pmApp->findText("UE"));
+    test::settle();
+    QCOMPARE(rows(w->theList), QStringList());
+    QVERIFY(sink->events.isEmpty());
 }
 
 // Sums of doubles come out to the cent, and a negative revenue keeps its sign in every

@@ -120,7 +120,10 @@ private slots:
     void numericColumnsSortLargestFirst();
     void layoutRowRestoresAndSaves_data();
     void layoutRowRestoresAndSaves();
-    void failedBonusQueryReportsAndKeepsRows();
+    void failedBonusQueryListsNothing();
+    void rowsWithoutARealDayAreSkipped_data();
+    void rowsWithoutARealDayAreSkipped();
+    void unreadableAppsSaidOnce();
     void failedDeliveryQuery_data();
     void failedDeliveryQuery();
     void failedConnectionCountsAsNoDeliveries();
@@ -360,7 +363,7 @@ void TestPeriodRevenue::drillDownKeys_data()
     QTest::newRow("Daily") << "Daily" << "2017-03-04" << "2017-03-04" << "Daily" << "2017-03-04" << "";
     QTest::newRow("Weekly") << "Weekly" << "2015-01-01" << "2014-12-29 to 2015-01-04" << "Weekly" << "2014-12-29"
                             << "2015-01-04";
-    QTest::newRow("Monthly") << "Monthly" << "2018-3-05" << "2018-3-" << "Monthly" << "2018-3-" << "";
+    QTest::newRow("Monthly") << "Monthly" << "2018-03-05" << "2018-03" << "Monthly" << "2018-03" << "";
     QTest::newRow("Quarterly 1") << "Quarterly" << "2015-02-01" << "1Q15" << "Quarterly" << "2015-01-01" << "2015-03-31";
     QTest::newRow("Quarterly 2") << "Quarterly" << "2016-06-30" << "2Q16" << "Quarterly" << "2016-04-01" << "2016-06-30";
     QTest::newRow("Quarterly 3") << "Quarterly" << "2016-07-01" << "3Q16" << "Quarterly" << "2016-07-01" << "2016-09-30";
@@ -614,7 +617,7 @@ void TestPeriodRevenue::layoutRowRestoresAndSaves()
     QVERIFY(sink->events.isEmpty());
 }
 
-void TestPeriodRevenue::failedBonusQueryReportsAndKeepsRows()
+void TestPeriodRevenue::failedBonusQueryListsNothing()
 {
     fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10));
     sink = test::installSink();
@@ -622,9 +625,61 @@ void TestPeriodRevenue::failedBonusQueryReportsAndKeepsRows()
     fx->exec("Drop table Bonus");
     w->boxBonus->click();
     test::settle();
-    QCOMPARE(sink->events, QStringList{"msg:An error occurred in Yearly.LoadYears()"});
+    QCOMPARE(sink->take(), QStringList{"msg:An error occurred in Yearly.LoadYears()"});
+    // Revenue without the bonuses the box asks for would be a wrong figure: nothing is listed.
+    QCOMPARE(w->theList->ListCount(), 0);
+    w->boxBonus->click();
+    test::settle();
     QCOMPARE(rows(w->theList, 3), QStringList{"2017|1|10.00"});
-    QCOMPARE(w->theList->ListIndex(), -1);
+    QCOMPARE(sink->events, QStringList());
+}
+
+// Deliveries and bonuses whose date is empty, malformed or not a day of the calendar are
+// left out; the rest of the report stands (one empty date once made Weekly list nothing).
+void TestPeriodRevenue::rowsWithoutARealDayAreSkipped_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Daily") << "Daily" << QStringList{"2017-03-04|Sat|1|12.00"};
+    QTest::newRow("Weekly") << "Weekly" << QStringList{"2017-02-27|2017-03-05|1|12.00"};
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"2017-03|1|12.00"};
+    QTest::newRow("Quarterly") << "Quarterly" << QStringList{"1Q17|1|12.00"};
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"2017|1|12.00"};
+}
+
+void TestPeriodRevenue::rowsWithoutARealDayAreSkipped()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, shown);
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10) + delivery("", 1, 5) + delivery("soon", 1, 7)
+                              + delivery("2017-02-30", 1, 3) + delivery("2018-3-05", 1, 4)
+                              + "INSERT INTO Delivery (App_ID, Revenue) VALUES (1, 9);\n" + bonus("2017-03-04", "1", 2)
+                              + bonus("", "1", 100) + bonus("9999", "1", 50));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(rows(w->theList, shown.first().count('|') + 1), shown);
+    pickApp(w, "DD");
+    QCOMPARE(rows(w->theList, shown.first().count('|') + 1), shown);
+    QCOMPARE(sink->events, QStringList());
+}
+
+// Apps that cannot be read leave only "All": the Open message says so once, the report
+// still lists every app's deliveries, and the filters reload.
+void TestPeriodRevenue::unreadableAppsSaidOnce()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10) + bonus("2017-03-04", "1", 2));
+    fx->exec("ALTER TABLE App RENAME COLUMN ListOrder TO Place");
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod("Monthly");
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Monthly.Open()"});
+    QCOMPARE(w->pmApp->ListCount(), 1);
+    QCOMPARE(rows(w->theList, 3), QStringList{"2017-03|1|10.00"});
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(rows(w->theList, 3), QStringList{"2017-03|1|12.00"});
+    QCOMPARE(sink->events, QStringList());
 }
 
 void TestPeriodRevenue::failedDeliveryQuery_data()
@@ -633,12 +688,12 @@ void TestPeriodRevenue::failedDeliveryQuery_data()
     QTest::addColumn<QStringList>("events");
     QTest::newRow("Daily") << "Daily" << QStringList{"msg:Something went wrong in Daily.LoadDays()."};
     QTest::newRow("Weekly") << "Weekly" << QStringList{"msg:An error occurred in Weekly.LoadWeeks()"};
-    QTest::newRow("Monthly") << "Monthly" << QStringList{"beep"};
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"msg:An error occurred in Monthly.LoadMonths()"};
     QTest::newRow("Quarterly") << "Quarterly" << QStringList{"msg:An error occurred in Quarterly.LoadQuarters()"};
-    QTest::newRow("Yearly") << "Yearly" << QStringList{"beep"};
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"msg:An error occurred in Yearly.LoadYears()"};
 }
 
-// A delivery query that cannot run: a message, or for Monthly and Yearly an empty result.
+// A delivery query that cannot run: the load's message and an empty list.
 void TestPeriodRevenue::failedDeliveryQuery()
 {
     QFETCH(QString, window);

@@ -17,6 +17,7 @@ private slots:
     void cleanup();
     void opensAndWritesTheBox();
     void boxCheckedWhenHidden();
+    void refusedChoiceIsSaid();
     void noSettingsRowWritesNothing();
     void failedConnection();
     void sampleDataWindow();
@@ -89,6 +90,23 @@ void TestQuickStart::boxCheckedWhenHidden()
     QuickStart* w = open();
     QVERIFY(w->boxDontShow->isChecked());
     QCOMPARE(fx->value("select ShowQuickStart from Settings"), QStringLiteral("0"));
+}
+
+// A refused write is said with its reason and the box shows what is stored again.
+void TestQuickStart::refusedChoiceIsSaid()
+{
+    auto fx = test::Fixture::supplied();
+    fx->exec("CREATE TRIGGER keep BEFORE UPDATE OF ShowQuickStart ON Settings BEGIN SELECT RAISE(ABORT, 'no'); END");
+    QuickStart* w = open();
+    clickBox(w);
+    QCOMPARE(sink->take(), QStringList{"msg:Your choice could not be saved: the change breaks a rule of the database."});
+    QVERIFY(!w->boxDontShow->isChecked());
+    QCOMPARE(fx->value("select ShowQuickStart from Settings"), QStringLiteral("1"));
+    fx->exec("DROP TRIGGER keep");
+    clickBox(w);
+    QVERIFY(w->boxDontShow->isChecked());
+    QCOMPARE(fx->value("select ShowQuickStart from Settings"), QStringLiteral("0"));
+    QCOMPARE(sink->events, QStringList());
 }
 
 void TestQuickStart::noSettingsRowWritesNothing()

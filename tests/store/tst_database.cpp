@@ -327,6 +327,69 @@ private slots:
         QVERIFY(other.Error());
     }
 
+    // Each way a write is refused gives its own reason in plain words, never SQLite's text.
+    void refusalsGivePlainReasons_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only") << "readonly" << "the database is read-only";
+        QTest::newRow("write lock held elsewhere") << "locked"
+                                                   << "the database is busy (another program is using it)";
+        QTest::newRow("trigger aborts") << "trigger" << "the change breaks a rule of the database";
+        QTest::newRow("renamed table") << "renamed" << "the database does not hold the tables and columns this program needs";
+        QTest::newRow("row gone") << "norow" << "the record to change is missing";
+        QTest::newRow("not a database") << "junk" << "the file is not a database";
+        QTest::newRow("missing file") << "missing" << "the file cannot be opened";
+    }
+    void refusalsGivePlainReasons()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        Database second;
+        Database& target = (fault == "junk" || fault == "missing") ? second : db;
+        if (fault == "readonly") {
+            db.SQLExecute("PRAGMA query_only=1");
+            db.SQLExecute("Update App set Name='X'");
+        } else if (fault == "locked") {
+            QVERIFY(second.Connect(fx->path()));
+            second.SQLExecute("BEGIN IMMEDIATE");
+            sqlite3_busy_timeout(db.handle(), 0);
+            db.SQLExecute("Update App set Name='X'");
+        } else if (fault == "trigger") {
+            fx->exec("Create trigger NoAdd before insert on App begin select raise(abort, 'no'); end");
+            DatabaseRecord r;
+            r.Column("Name", "New");
+            db.InsertRecord("App", r);
+        } else if (fault == "renamed") {
+            fx->exec("Alter table App rename to Service");
+            db.SQLExecute("Update App set Name='X'");
+        } else if (fault == "norow") {
+            RecordSet rs = db.SQLSelect("Select * from App where ID=99");
+            rs.Edit();
+            rs.Update();
+        } else if (fault == "junk") {
+            QFile f(fx->folder() + "/junk.sqlite");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+            f.close();
+            QVERIFY(!second.Connect(f.fileName()));
+        } else {
+            QVERIFY(!second.Connect(fx->folder() + "/none/Missing.sqlite"));
+        }
+        QVERIFY(target.Error());
+        QCOMPARE(PlainReason(target), reason);
+        QCOMPARE(WithReason("The app could not be saved", target), "The app could not be saved: " + reason + ".");
+        QCOMPARE(fx->value(fault == "renamed" ? "Select Name from Service" : "Select Name from App where ID=1"), QString("Alpha"));
+        // A good statement clears the reason with the flag.
+        if (target.isConnected()) {
+            second.Rollback();
+            db.SQLExecute("PRAGMA query_only=0");
+            db.SQLSelect("Select 1");
+            QVERIFY(!db.Error());
+            QCOMPARE(db.ErrorCode(), 0);
+        }
+    }
+
     void openRecordSetHoldsNoLock()
     {
         for (int i = 0; i < 50; ++i)

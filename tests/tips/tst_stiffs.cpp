@@ -30,6 +30,7 @@ private slots:
     void layoutIsRestored();
     void layoutIsSaved();
     void opensWithoutItsDatabase();
+    void failedOpeningLeavesTheChoicesWorking();
     void suppliedSampleScreenshot();
 
 private:
@@ -319,6 +320,25 @@ void TestStiffs::opensWithoutItsDatabase()
     QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Stiffs.LoadStiffs()"});
     w->Close();
     test::settle();
+    QVERIFY(sink->events.isEmpty());
+}
+
+// An opening that fails part way (the apps cannot be read) is said once; the choices
+// still reload the list afterwards instead of staying dead.
+void TestStiffs::failedOpeningLeavesTheChoicesWorking()
+{
+    code::StiffThreshold = 1;
+    fx = test::Fixture::empty(kApps + delivery("Ann", "2026-06-01", "1200", 0, 0, 1) + delivery("Ann", "2026-06-02", "1200", 0, 0, 2)
+                              + delivery("Bob", "2026-06-01", "1300", 0, 0, 2));
+    fx->exec("ALTER TABLE App RENAME COLUMN ListOrder TO Place");
+    auto* w = open();
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Stiffs.Open()"});
+    QVERIFY(w->DoneLoading);
+    QCOMPARE(w->pmApp->ListCount(), 1);
+    w->rbSingleStiffs->click();
+    QCOMPARE(column(w->theList, 1), QStringList{"Bob"});
+    w->rbMultiStiffs->click();
+    QCOMPARE(column(w->theList, 1), QStringList{"Ann"});
     QVERIFY(sink->events.isEmpty());
 }
 
