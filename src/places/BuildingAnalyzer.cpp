@@ -68,13 +68,11 @@ void BuildingAnalyzer::LoadBuildings()
 {
     Try(QStringLiteral("Something went wrong in BuildingAnalyzer.LoadBuildings()."), [&] {
         theList->DeleteAllRows();
-        RecordSet rs = IsAllEntry(pmApp->Text())
-            ? db.SQLSelect(kSelectDeliveries + kOrder)
-            : db.SQLSelect(kSelectDeliveries + QStringLiteral(" Where d.App_ID = ?") + kOrder, {SelectedAppTag()});
-        if (!rs)
-            throw std::runtime_error("the deliveries cannot be read");
         TipFold fold;
-        FoldPlaces(fold, rs);
+        if (IsAllEntry(pmApp->Text()))
+            FoldPlaces(fold, db, kSelectDeliveries + kOrder);
+        else
+            FoldPlaces(fold, db, kSelectDeliveries + QStringLiteral(" Where d.App_ID = ?") + kOrder, {SelectedAppTag()});
         ApplyMinimum(fold.rows(), 1);
         ShowRows(fold.rows(), false);
         SortByAveTips();

@@ -73,11 +73,8 @@ void CuisineDrillDown::LoadRestaurants(qint64 cuisineID, qint64 appID)
             sql += QStringLiteral(" And Cast(r.Cuisine_ID As Integer) = ?");
             params << cuisineID;
         }
-        RecordSet rs = db.SQLSelect(sql + kOrder, params);
-        if (!rs)
-            throw std::runtime_error("the deliveries cannot be read");
         TipFold fold;
-        FoldPlaces(fold, rs);
+        FoldPlaces(fold, db, sql + kOrder, params);
         ShowRows(fold.rows(), true);
         SortByAveTips();
         const Totals t = RankRows(true);

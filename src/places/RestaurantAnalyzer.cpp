@@ -121,11 +121,8 @@ void RestaurantAnalyzer::LoadRestaurants()
             sql += QStringLiteral(" And Cast(r.Cuisine_ID As Text) = ?");
             params << pmCuisine->RowTag(pmCuisine->ListIndex()).toString();
         }
-        RecordSet rs = db.SQLSelect(sql + kOrder, params);
-        if (!rs)
-            throw std::runtime_error("the deliveries cannot be read");
         TipFold fold;
-        FoldPlaces(fold, rs);
+        FoldPlaces(fold, db, sql + kOrder, params);
         ApplyMinimum(fold.rows(), 1);
         ShowRows(fold.rows(), true);
         SortByAveTips();

@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "store/AppFilter.h"
+#include "store/RowReader.h"
 
 #include <QLineEdit>
 #include <cmath>
@@ -55,13 +56,17 @@ TipSummary& TipFold::rowOfPlace(const Cell& id, const Cell& name)
     return row;
 }
 
-void FoldPlaces(TipFold& fold, RecordSet& rs)
+void FoldPlaces(TipFold& fold, Database& db, const QString& sql, const QVariantList& params)
 {
-    for (; !rs.AtEnd(); rs.MoveNext()) {
-        TipSummary& row = fold.rowOfPlace(rs.IdxField(0), rs.IdxField(1));
-        const Cell& tip = rs.IdxField(2);
-        fold.add(row, tip.DoubleValue(), tip.IntegerValue(), rs.IdxField(3).DoubleValue());
+    RowReader rows(db, sql, params);
+    while (rows.next()) {
+        const Cell id = rows.cell(0);
+        TipSummary& row = fold.rowOfPlace(id, fold.knowsPlace(id) ? Cell() : rows.cell(1));
+        const Cell tip = rows.cell(2);
+        fold.add(row, tip.DoubleValue(), tip.IntegerValue(), rows.cell(3).DoubleValue());
     }
+    if (!rows.ok())
+        throw std::runtime_error("the deliveries cannot be read");
 }
 
 void TipFold::add(TipSummary& row, double tipTotal, qint64 tipWhole, double revenue) const
