@@ -78,31 +78,34 @@ bool RowReader::next()
     return false;
 }
 
+// A column is read through its value, taken once: each sqlite3_column_ call locks the
+// connection, and the reader's connection serves this thread alone.
 Cell RowReader::cell(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER: return Cell::fromInteger(sqlite3_column_int64(m_stmt, column));
-    case SQLITE_FLOAT: return Cell::fromReal(sqlite3_column_double(m_stmt, column));
+    sqlite3_value* v = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Cell::fromInteger(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Cell::fromReal(sqlite3_value_double(v));
     case SQLITE_TEXT: {
-        const QByteArrayView bytes = textBytes(column);
-        return Cell::fromText(QString::fromUtf8(bytes.data(), bytes.size()));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Cell::fromText(QString::fromUtf8(text, sqlite3_value_bytes(v)));
     }
     case SQLITE_BLOB:
-        return Cell::fromBlob(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
-                                         sqlite3_column_bytes(m_stmt, column)));
+        return Cell::fromBlob(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     default: return Cell();
     }
 }
 
 bool RowReader::isText(int column) const
 {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;
+    return sqlite3_value_type(sqlite3_column_value(m_stmt, column)) == SQLITE_TEXT;
 }
 
 QByteArrayView RowReader::textBytes(int column) const
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+    sqlite3_value* v = sqlite3_column_value(m_stmt, column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(text, sqlite3_value_bytes(v));
 }
 
 } // namespace corvella
