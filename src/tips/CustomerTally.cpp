@@ -22,8 +22,8 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
     while (rows.next()) {
         // A spelling met before finds its tally without decoding or folding the name.
         const bool text = rows.isText(0);
-        const QByteArray bytes = text ? QByteArray::fromRawData(rows.textBytes(0).data(), rows.textBytes(0).size())
-                                      : QByteArray();
+        const QByteArrayView spelling = text ? rows.textBytes(0) : QByteArrayView();
+        const QByteArray bytes = QByteArray::fromRawData(spelling.data(), spelling.size());
         auto spelt = text ? bySpelling.constFind(bytes) : bySpelling.cend();
         std::size_t index;
         if (spelt != bySpelling.cend()) {
