@@ -15,7 +15,7 @@ const QString kDefaultWidths = QStringLiteral("45,150,70,50,50,75,75,75,*");
 // The deliveries in date and time order with the restaurant each came from; a restaurant
 // that no longer exists leaves its name and key empty.
 const QString kSelectDeliveries = QStringLiteral(
-    "Select r.ID As PlaceID, r.Name As PlaceName, d.Tip_Total, d.Revenue "
+    "Select r.ID As PlaceID, d.Tip_Total, d.Revenue "
     "From Delivery d Left Join Restaurant r On r.ID = d.Restaurant_ID Where 1");
 const QString kOrder = QStringLiteral(" Order By d.Date, d.Time, d.ID");
 } // namespace
@@ -122,7 +122,7 @@ void RestaurantAnalyzer::LoadRestaurants()
             params << pmCuisine->RowTag(pmCuisine->ListIndex()).toString();
         }
         TipFold fold;
-        FoldPlaces(fold, db, sql + kOrder, params);
+        FoldPlaces(fold, db, QStringLiteral("Restaurant"), sql + kOrder, params);
         ApplyMinimum(fold.rows(), 1);
         ShowRows(fold.rows(), true);
         SortByAveTips();

@@ -74,9 +74,12 @@ private:
     int m_missingPlace = -1;
 };
 
-// Folds the rows of a query whose columns are the place's ID, its name, Tip_Total and
-// Revenue, in that order. Raises when the query fails.
-void FoldPlaces(TipFold& fold, Database& db, const QString& sql, const QVariantList& params = {});
+// Folds the rows of a query whose columns are the place's ID (from a left join of
+// placeTable), Tip_Total and Revenue, in that order; a place's name is read from its table,
+// once, rather than carried through the query's sort on every delivery. Raises when a query
+// fails.
+void FoldPlaces(TipFold& fold, Database& db, const QString& placeTable, const QString& sql,
+                const QVariantList& params = {});
 
 // The cells of a row, as the list shows them before the ranking; withRevenue adds the
 // Revenue cell (and an empty Ave Rev, written by the ranking).
