@@ -453,13 +453,7 @@ void DeliveryAnalyzer::LoadDeliveries()
         clauses << QStringLiteral("d.Date >= ? And d.Date <= ?");
         params << tfStartDate->text() << tfEndDate->text();
 
-        RecordSet rs = db.SQLSelect(deliverylist::kSelect + QStringLiteral("Where ")
-                                        + clauses.join(QStringLiteral(" And ")) + QLatin1Char(' ')
-                                        + deliverylist::kOrder,
-                                    params);
-        if (!rs)
-            throw std::runtime_error(db.ErrorMessage().toStdString());
-        const deliverylist::Figures f = deliverylist::Fill(theList, rs);
+        const deliverylist::Figures f = deliverylist::Fill(theList, db, clauses.join(QStringLiteral(" And ")), params);
         if (theList->ListCount() > 0)
             theList->setListIndex(0);
         WriteStatistics(f.count, f.revenue, f.tipped);

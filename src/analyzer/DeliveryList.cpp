@@ -4,8 +4,10 @@
 #include "platform/Format.h"
 #include "platform/ListBox.h"
 #include "platform/Window.h"
-#include "store/Database.h"
+#include "store/RowReader.h"
 #include "widgets/Notes.h"
+
+#include <stdexcept>
 
 namespace corvella::deliverylist {
 
@@ -54,29 +56,31 @@ void SetUp(ListBox* list)
         [](int column, int*) { return column == colNumber || (column >= colPay && column <= colRevenue); });
 }
 
-Figures Fill(ListBox* list, RecordSet& rs)
+Figures Fill(ListBox* list, Database& db, const QString& condition, const QVariantList& params)
 {
+    RowReader rows(db, kSelect + QStringLiteral("Where ") + condition + QLatin1Char(' ') + kOrder, params);
     Figures f;
     QStringList cells;
-    for (; !rs.AtEnd(); rs.MoveNext()) {
+    auto text = [&rows](int column) { return rows.cell(column).StringValue(); };
+    while (rows.next()) {
         ++f.count;
-        const double pay = rs.IdxField(8).DoubleValue();
-        const double tipApp = rs.IdxField(9).DoubleValue();
-        const double tipCash = rs.IdxField(10).DoubleValue();
-        const double tipTotal = rs.IdxField(11).DoubleValue();
-        const double revenue = rs.IdxField(12).DoubleValue();
+        const double pay = rows.cell(8).DoubleValue();
+        const double tipApp = rows.cell(9).DoubleValue();
+        const double tipCash = rows.cell(10).DoubleValue();
+        const double tipTotal = rows.cell(11).DoubleValue();
+        const double revenue = rows.cell(12).DoubleValue();
         cells.clear();
-        cells << Str(f.count) << rs.IdxField(1).StringValue() << rs.IdxField(2).StringValue()
-              << rs.IdxField(3).StringValue() << rs.IdxField(4).StringValue() << rs.IdxField(5).StringValue()
-              << rs.IdxField(6).StringValue() << rs.IdxField(7).StringValue() << Format(pay, kAmountMask)
-              << Format(tipApp, kTipMask) << Format(tipCash, kTipMask) << Format(tipTotal, kTipMask)
-              << Format(revenue, kAmountMask) << rs.IdxField(13).StringValue();
+        cells << Str(f.count) << text(1) << text(2) << text(3) << text(4) << text(5) << text(6) << text(7)
+              << Format(pay, kAmountMask) << Format(tipApp, kTipMask) << Format(tipCash, kTipMask)
+              << Format(tipTotal, kTipMask) << Format(revenue, kAmountMask) << text(13);
         list->AddRow(cells);
-        list->setCell(list->LastIndex(), colID, rs.IdxField(0).StringValue());
+        list->setCell(list->LastIndex(), colID, text(0));
         f.revenue += revenue;
         if (tipTotal > 0)
             ++f.tipped;
     }
+    if (!rows.ok())
+        throw std::runtime_error(rows.errorMessage().toStdString());
     return f;
 }
 

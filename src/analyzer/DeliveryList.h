@@ -9,7 +9,7 @@
 namespace corvella {
 
 class ListBox;
-class RecordSet;
+class Database;
 
 namespace deliverylist {
 
@@ -54,9 +54,11 @@ struct Figures {
     qint64 tipped = 0;
 };
 
-// Appends one row per record of a kSelect query, numbered from 1, and returns the figures.
-// A failure part way leaves the rows added so far.
-Figures Fill(ListBox* list, RecordSet& rs);
+// Appends one row per delivery that `condition` selects (kSelect's "Where" clause, with a
+// "?" for each of `params`), in kOrder, numbered from 1, and returns the figures. The rows
+// are read one by one into the list. A failed query raises with SQLite's reason; a failure
+// part way leaves the rows added so far.
+Figures Fill(ListBox* list, Database& db, const QString& condition, const QVariantList& params);
 
 // Opens the delivery of the list's selected row in Delivery Entry for editing; does nothing
 // without a selected row.

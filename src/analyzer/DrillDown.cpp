@@ -138,12 +138,7 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
             params << appID;
         }
 
-        RecordSet rs = db.SQLSelect(deliverylist::kSelect + QStringLiteral("Where ") + condition + QLatin1Char(' ')
-                                        + deliverylist::kOrder,
-                                    params);
-        if (!rs)
-            throw std::runtime_error(db.ErrorMessage().toStdString());
-        deliverylist::Fill(theList, rs);
+        deliverylist::Fill(theList, db, condition, params);
 
         if (theList->ListCount() == 0)
             return;

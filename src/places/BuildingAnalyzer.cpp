@@ -12,7 +12,7 @@ const QString kDefaultWidths = QStringLiteral("45,150,70,50,50,75,*");
 // The deliveries in date and time order with the building each went to; a building that
 // no longer exists leaves its name and key empty.
 const QString kSelectDeliveries = QStringLiteral(
-    "Select b.ID As PlaceID, b.Name As PlaceName, d.Tip_Total, d.Revenue "
+    "Select b.ID As PlaceID, d.Tip_Total, d.Revenue "
     "From Delivery d Left Join Building b On b.ID = d.Building_ID");
 const QString kOrder = QStringLiteral(" Order By d.Date, d.Time, d.ID");
 } // namespace
@@ -69,13 +69,11 @@ void BuildingAnalyzer::LoadBuildings()
 {
     Try(QStringLiteral("Something went wrong in BuildingAnalyzer.LoadBuildings()."), [&] {
         theList->DeleteAllRows();
-        RecordSet rs = IsAllEntry(pmApp->Text())
-            ? db.SQLSelect(kSelectDeliveries + kOrder)
-            : db.SQLSelect(kSelectDeliveries + QStringLiteral(" Where d.App_ID = ?") + kOrder, {SelectedAppTag()});
-        if (!rs)
-            throw std::runtime_error("the deliveries cannot be read");
         TipFold fold;
-        FoldPlaces(fold, rs);
+        const bool allApps = IsAllEntry(pmApp->Text());
+        FoldPlaces(fold, db, QStringLiteral("Building"),
+                   kSelectDeliveries + (allApps ? QString() : QStringLiteral(" Where d.App_ID = ?")) + kOrder,
+                   allApps ? QVariantList() : QVariantList{SelectedAppTag()});
         ApplyMinimum(fold.rows(), 1);
         ShowRows(fold.rows(), false);
         SortByAveTips();

@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "store/Connection.h"
+#include "store/RowReader.h"
 
 namespace corvella {
 
@@ -87,18 +88,18 @@ void CuisineAnalyzer::LoadData()
             rowOf.insert(id.IntegerValue(), int(fold.rows().size()));
             fold.addRow(cuisines.Field("Name").StringValue(), id.StringValue());
         }
-        RecordSet rs = IsAllEntry(pmApp->Text())
-            ? db.SQLSelect(kSelectDeliveries + kOrder)
-            : db.SQLSelect(kSelectDeliveries + QStringLiteral(" Where d.App_ID = ?") + kOrder, {SelectedAppTag()});
-        if (!rs)
-            throw std::runtime_error("the deliveries cannot be read");
-        for (; !rs.AtEnd(); rs.MoveNext()) {
-            const auto it = rowOf.constFind(rs.IdxField(0).IntegerValue());
+        const bool allApps = IsAllEntry(pmApp->Text());
+        RowReader rows(db, kSelectDeliveries + (allApps ? QString() : QStringLiteral(" Where d.App_ID = ?")) + kOrder,
+                       allApps ? QVariantList() : QVariantList{SelectedAppTag()});
+        while (rows.next()) {
+            const auto it = rowOf.constFind(rows.cell(0).IntegerValue());
             if (it == rowOf.constEnd())
                 continue;
-            const Cell& tip = rs.IdxField(1);
-            fold.add(fold.rows()[std::size_t(*it)], tip.DoubleValue(), tip.IntegerValue(), rs.IdxField(2).DoubleValue());
+            const Cell tip = rows.cell(1);
+            fold.add(fold.rows()[std::size_t(*it)], tip.DoubleValue(), tip.IntegerValue(), rows.cell(2).DoubleValue());
         }
+        if (!rows.ok())
+            throw std::runtime_error("the deliveries cannot be read");
         ApplyMinimum(fold.rows(), 0);
         ShowRows(fold.rows(), true);
         SortByAveTips();

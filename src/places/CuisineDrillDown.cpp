@@ -12,7 +12,7 @@ const QString kRowName = QStringLiteral("Cuisine Drill Down");
 const QString kDefaultWidths = QStringLiteral("45,150,70,50,50,75,75,75,*");
 
 const QString kSelectDeliveries = QStringLiteral(
-    "Select r.ID As PlaceID, r.Name As PlaceName, d.Tip_Total, d.Revenue "
+    "Select r.ID As PlaceID, d.Tip_Total, d.Revenue "
     "From Delivery d Left Join Restaurant r On r.ID = d.Restaurant_ID Where 1");
 const QString kOrder = QStringLiteral(" Order By d.Date, d.Time, d.ID");
 } // namespace
@@ -73,11 +73,8 @@ void CuisineDrillDown::LoadRestaurants(qint64 cuisineID, qint64 appID)
             sql += QStringLiteral(" And Cast(r.Cuisine_ID As Integer) = ?");
             params << cuisineID;
         }
-        RecordSet rs = db.SQLSelect(sql + kOrder, params);
-        if (!rs)
-            throw std::runtime_error("the deliveries cannot be read");
         TipFold fold;
-        FoldPlaces(fold, rs);
+        FoldPlaces(fold, db, QStringLiteral("Restaurant"), sql + kOrder, params);
         ShowRows(fold.rows(), true);
         SortByAveTips();
         const Totals t = RankRows(true);

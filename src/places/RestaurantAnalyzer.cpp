@@ -15,7 +15,7 @@ const QString kDefaultWidths = QStringLiteral("45,150,70,50,50,75,75,75,*");
 // The deliveries in date and time order with the restaurant each came from; a restaurant
 // that no longer exists leaves its name and key empty.
 const QString kSelectDeliveries = QStringLiteral(
-    "Select r.ID As PlaceID, r.Name As PlaceName, d.Tip_Total, d.Revenue "
+    "Select r.ID As PlaceID, d.Tip_Total, d.Revenue "
     "From Delivery d Left Join Restaurant r On r.ID = d.Restaurant_ID Where 1");
 const QString kOrder = QStringLiteral(" Order By d.Date, d.Time, d.ID");
 } // namespace
@@ -122,11 +122,8 @@ void RestaurantAnalyzer::LoadRestaurants()
             sql += QStringLiteral(" And Cast(r.Cuisine_ID As Text) = ?");
             params << pmCuisine->RowTag(pmCuisine->ListIndex()).toString();
         }
-        RecordSet rs = db.SQLSelect(sql + kOrder, params);
-        if (!rs)
-            throw std::runtime_error("the deliveries cannot be read");
         TipFold fold;
-        FoldPlaces(fold, rs);
+        FoldPlaces(fold, db, QStringLiteral("Restaurant"), sql + kOrder, params);
         ApplyMinimum(fold.rows(), 1);
         ShowRows(fold.rows(), true);
         SortByAveTips();

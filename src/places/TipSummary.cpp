@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "store/AppFilter.h"
+#include "store/RowReader.h"
 
 #include <QLineEdit>
 #include <cmath>
@@ -55,13 +56,27 @@ TipSummary& TipFold::rowOfPlace(const Cell& id, const Cell& name)
     return row;
 }
 
-void FoldPlaces(TipFold& fold, RecordSet& rs)
+void FoldPlaces(TipFold& fold, Database& db, const QString& placeTable, const QString& sql,
+                const QVariantList& params)
 {
-    for (; !rs.AtEnd(); rs.MoveNext()) {
-        TipSummary& row = fold.rowOfPlace(rs.IdxField(0), rs.IdxField(1));
-        const Cell& tip = rs.IdxField(2);
-        fold.add(row, tip.DoubleValue(), tip.IntegerValue(), rs.IdxField(3).DoubleValue());
+    QHash<qint64, Cell> names;
+    RowReader places(db, QStringLiteral("Select ID, Name From ") + placeTable);
+    while (places.next())
+        names.insert(places.cell(0).IntegerValue(), places.cell(1));
+    if (!places.ok())
+        throw std::runtime_error("the places cannot be read");
+
+    RowReader rows(db, sql, params);
+    while (rows.next()) {
+        const Cell id = rows.cell(0);
+        // A delivery whose place is gone has a NULL ID and the row of the empty name.
+        const bool named = !id.isNull() && !fold.knowsPlace(id);
+        TipSummary& row = fold.rowOfPlace(id, named ? names.value(id.IntegerValue()) : Cell());
+        const Cell tip = rows.cell(1);
+        fold.add(row, tip.DoubleValue(), tip.IntegerValue(), rows.cell(2).DoubleValue());
     }
+    if (!rows.ok())
+        throw std::runtime_error("the deliveries cannot be read");
 }
 
 void TipFold::add(TipSummary& row, double tipTotal, qint64 tipWhole, double revenue) const

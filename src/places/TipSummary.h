@@ -56,6 +56,11 @@ public:
     // The row of a place's deliveries: found by the place's name, the first time its ID is
     // met (a place that does not exist, with a NULL ID and name, has the row of the empty name).
     TipSummary& rowOfPlace(const Cell& id, const Cell& name);
+    // Whether the place of this ID already has its row (its name is then not needed).
+    bool knowsPlace(const Cell& id) const
+    {
+        return id.isNull() ? m_missingPlace >= 0 : m_byPlace.contains(id.IntegerValue());
+    }
     // Counts one delivery into a row. tipWhole is its Tip_Total read as a whole number.
     void add(TipSummary& row, double tipTotal, qint64 tipWhole, double revenue) const;
 
@@ -69,9 +74,12 @@ private:
     int m_missingPlace = -1;
 };
 
-// Folds the rows of a query whose columns are the place's ID, its name, Tip_Total and
-// Revenue, in that order.
-void FoldPlaces(TipFold& fold, RecordSet& rs);
+// Folds the rows of a query whose columns are the place's ID (from a left join of
+// placeTable), Tip_Total and Revenue, in that order; a place's name is read from its table,
+// once, rather than carried through the query's sort on every delivery. Raises when a query
+// fails.
+void FoldPlaces(TipFold& fold, Database& db, const QString& placeTable, const QString& sql,
+                const QVariantList& params = {});
 
 // The cells of a row, as the list shows them before the ranking; withRevenue adds the
 // Revenue cell (and an empty Ave Rev, written by the ranking).

@@ -1,7 +1,7 @@
 #include "tips/CustomerTally.h"
 
 #include "platform/Format.h"
-#include "store/Database.h"
+#include "store/RowReader.h"
 
 #include <QHash>
 #include <algorithm>
@@ -13,32 +13,45 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
 {
     // The deliveries of the report in date and time order (entry order within one minute),
     // with Tip_Total and the column whose amount adds to the customer's tips.
-    RecordSet rs = db.SQLSelect(QStringLiteral("Select Name, Tip_Total, %1 From Delivery Where %2 Order By Date, Time, ID")
-                                    .arg(q.tipColumn, q.conditions),
-                                q.params);
-    if (!rs)
-        throw std::runtime_error(db.ErrorMessage().toStdString());
-
+    RowReader rows(db, QStringLiteral("Select Name, Tip_Total, %1 From Delivery Where %2 Order By Date, Time, ID")
+                           .arg(q.tipColumn, q.conditions),
+                   q.params);
     std::vector<CustomerTally> tallies;
-    QHash<QString, std::size_t> byName; // case-folded name -> the customer's tally
-    for (; !rs.AtEnd(); rs.MoveNext()) {
-        const QString name = rs.IdxField(0).StringValue();
-        const QString key = name.toCaseFolded();
-        auto found = byName.constFind(key);
-        if (found == byName.cend()) {
-            found = byName.insert(key, tallies.size());
-            tallies.push_back(CustomerTally{name});
+    QHash<QString, std::size_t> byName;        // case-folded name -> the customer's tally
+    QHash<QByteArray, std::size_t> bySpelling; // a name's UTF-8 bytes as met -> its tally
+    while (rows.next()) {
+        // A spelling met before finds its tally without decoding or folding the name.
+        const bool text = rows.isText(0);
+        const QByteArrayView spelling = text ? rows.textBytes(0) : QByteArrayView();
+        const QByteArray bytes = QByteArray::fromRawData(spelling.data(), spelling.size());
+        auto spelt = text ? bySpelling.constFind(bytes) : bySpelling.cend();
+        std::size_t index;
+        if (spelt != bySpelling.cend()) {
+            index = *spelt;
+        } else {
+            const QString name = rows.cell(0).StringValue();
+            const QString key = name.toCaseFolded();
+            auto found = byName.constFind(key);
+            if (found == byName.cend()) {
+                found = byName.insert(key, tallies.size());
+                tallies.push_back(CustomerTally{name});
+            }
+            index = *found;
+            if (text)
+                bySpelling.insert(QByteArray(bytes.constData(), bytes.size()), index);
         }
-        CustomerTally& t = tallies[*found];
+        CustomerTally& t = tallies[index];
         ++t.deliveries;
         // A tipped delivery: Tip_Total read as a whole number is above 0.
-        if (rs.IdxField(1).IntegerValue() > 0)
+        if (rows.cell(1).IntegerValue() > 0)
             ++t.tipped;
         // The tips count from the customer's first tipped delivery on, and the total is
         // kept at the cents its cell shows after every addition.
         if (t.tipped > 0)
-            t.total = RoundCents(t.total + rs.IdxField(2).DoubleValue());
+            t.total = RoundCents(t.total + rows.cell(2).DoubleValue());
     }
+    if (!rows.ok())
+        throw std::runtime_error(rows.errorMessage().toStdString());
 
     std::stable_sort(tallies.begin(), tallies.end(), [](const CustomerTally& a, const CustomerTally& b) {
         return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
