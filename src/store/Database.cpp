@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "store/Bind.h"
+
 #include <sqlite3.h>
 #include <QHash>
 #include <QRegularExpression>
@@ -96,35 +98,6 @@ QString quoteIdent(const QString& name)
     return '"' + q + '"';
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        sqlite3_bind_int64(stmt, index, v.toBool() ? 1 : 0);
-        break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        sqlite3_bind_int64(stmt, index, v.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, v.toDouble());
-        break;
-    default: {
-        const QByteArray u = v.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), u.size(), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
 
 // True when an ORDER BY or GROUP BY clause names a result column by its position
 // ("order by 1", "Order By Date, 2"), which a column put in front would shift.
@@ -285,6 +258,36 @@ QString countMismatch(int given, int placeholders)
 }
 
 } // namespace
+
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), u.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
 
 // ---- Cell -------------------------------------------------------------------
 
@@ -491,7 +494,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
         auto runOne = [&](sqlite3_stmt* s, int& used) -> bool {
             const int expected = sqlite3_bind_parameter_count(s);
             for (int i = 0; i < expected; ++i)
-                bindValue(s, i + 1, params.at(used++));
+                BindValue(s, i + 1, params.at(used++));
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             }
@@ -565,7 +568,7 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
         return false;
     }
     for (int i = 0; i < expected; ++i)
-        bindValue(stmt, i + 1, params.at(i));
+        BindValue(stmt, i + 1, params.at(i));
 
     std::shared_ptr<RecordSet::Data> data;
     const int ncols = sqlite3_column_count(stmt);

@@ -1,38 +1,10 @@
 #include "store/RowReader.h"
 
+#include "store/Bind.h"
+
 #include <sqlite3.h>
 
 namespace corvella {
-
-namespace {
-void bind(sqlite3_stmt* stmt, int index, const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        sqlite3_bind_int64(stmt, index, v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, v.toDouble());
-        break;
-    default: {
-        const QByteArray u = v.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
-} // namespace
 
 RowReader::RowReader(Database& db, const QString& sql, const QVariantList& params)
 {
@@ -58,7 +30,7 @@ RowReader::RowReader(Database& db, const QString& sql, const QVariantList& param
         return;
     }
     for (int i = 0; i < expected; ++i)
-        bind(m_stmt, i + 1, params.at(i));
+        BindValue(m_stmt, i + 1, params.at(i));
 }
 
 RowReader::~RowReader()
