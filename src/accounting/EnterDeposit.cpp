@@ -140,6 +140,11 @@ void EnterDeposit::pbSave_Action()
     // A date or amount that does not read is refused; the dialog keeps what was typed.
     if (!AcceptRecordDate(tfDate, tfDate->text()))
         return;
+    // A deposit without an amount is not a deposit: it is refused as the editors refuse it.
+    if (tfAmount->text().trimmed().isEmpty()) {
+        Refuse(tfAmount, QStringLiteral("Please enter an amount."));
+        return;
+    }
     const std::optional<double> amount = AcceptNumber(tfAmount, tfAmount->Amount(), {QStringLiteral("amount")});
     if (!amount)
         return;

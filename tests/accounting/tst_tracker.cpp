@@ -375,7 +375,6 @@ void TestTracker::saveStoresTheDeposit_data()
     // A negative deposit keeps its sign, stored and listed.
     QTest::newRow("postmates in small letters") << 0 << "postmates" << "-20" << "-20.0|0.15" << "-20.00";
     QTest::newRow("another app: no fee") << 1 << "DashGo" << "1,250" << "1250.0|0.0" << "1250.00";
-    QTest::newRow("empty amount") << 2 << "Grubby" << "" << "0.0|0.0" << "";
     QTest::newRow("Postmates Eats is another app") << 2 << "Postmates Eats" << "7" << "7.0|0.0" << "7.00";
 }
 
@@ -492,12 +491,19 @@ void TestTracker::returnInAFieldSaves()
     QVERIFY(!Window::existing<EnterDeposit>());
     QCOMPARE(tracker->lbTotal->text(), QString("$19.99"));
 
+    // Return in the date field saves too; without an amount the deposit is refused and the
+    // dialog stays with what was typed.
     d = make(tracker);
     d->tfDate->setText("2026-02-02");
     QTest::keyClick(d->tfDate, Qt::Key_Enter);
+    QCOMPARE(Window::existing<EnterDeposit>(), d);
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please enter an amount."}));
+    QCOMPARE(d->focusWidget(), d->tfAmount);
+    QTest::keyClicks(d->tfAmount, "5");
+    QTest::keyClick(d->tfDate, Qt::Key_Enter);
     QVERIFY(!Window::existing<EnterDeposit>());
     QCOMPARE(db->rows("Select Date, Amount From Deposit Order by ID"),
-             (QStringList{today() + "|19.99", "2026-02-02|0.0"}));
+             (QStringList{today() + "|19.99", "2026-02-02|5.0"}));
 }
 
 void TestTracker::dialogKeepsOnlyItsSize()
