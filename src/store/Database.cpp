@@ -259,6 +259,37 @@ QString countMismatch(int given, int placeholders)
 
 } // namespace
 
+namespace {
+
+// realday(x): 1 when x is a text naming a real calendar day as "YYYY-MM-DD" (years 0000 to
+// 9999, leap years by the Gregorian rule), else 0; the same days for which
+// x = date(x, '+0 days') holds, checked on the bytes without building a date per row.
+void isRealDay(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    int result = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) == 10) {
+        const unsigned char* t = sqlite3_value_text(argv[0]);
+        auto digits = [&](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                n = n * 10 + (t[i] - '0');
+            }
+            return n;
+        };
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (t[4] == '-' && t[7] == '-' && year >= 0 && month >= 1 && month <= 12 && day >= 1) {
+            static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+            result = day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0) ? 1 : 0;
+        }
+    }
+    sqlite3_result_int(context, result);
+}
+
+} // namespace
+
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -392,6 +423,8 @@ bool Database::Connect()
     }
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     sqlite3_create_collation_v2(db, "TEXTNOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase, nullptr);
+    sqlite3_create_function_v2(db, "realday", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               isRealDay, nullptr, nullptr, nullptr);
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
     // A file that is not a database fails here rather than at the first query.

@@ -65,7 +65,8 @@ QString ExtractDay(const QString& date)
 
 QString RealDay(const QString& column)
 {
-    return column + QStringLiteral(" = date(") + column + QStringLiteral(", '+0 days')");
+    // realday() is the connection's own function (store/Database.cpp).
+    return QStringLiteral("realday(") + column + QStringLiteral(")");
 }
 
 } // namespace corvella::code

@@ -467,6 +467,25 @@ private slots:
         QCOMPARE(rs.Field("gt").IntegerValue(), qint64(order > 0));
     }
 
+    // realday(x) keeps exactly the values that SQLite's own date() gives back unchanged.
+    void realDayFunction()
+    {
+        const QVariantList values{"2024-02-29", "2023-02-29", "2023-02-30", "2000-02-29", "1900-02-29",
+                                  "0000-02-29", "9999-12-31", "2026-04-31", "2026-4-03", "2026-04-03 ",
+                                  "2026-04-03 10:00", "", "abcd-ef-gh", "2026-13-01", "2026-00-10",
+                                  "2026-01-00", "2026/01/05", 2460000, 2460000.5, QVariant()};
+        for (const QVariant& v : values) {
+            RecordSet rs = db.SQLSelect("Select realday(?) as ours, coalesce(? = date(?, '+0 days'), 0) as sqlite",
+                                        {v, v, v});
+            QVERIFY2(rs, qPrintable(db.ErrorMessage()));
+            QVERIFY2(rs.Field("ours").IntegerValue() == rs.Field("sqlite").IntegerValue(), qPrintable(v.toString()));
+        }
+        // A text that is a real day, and one that is not.
+        RecordSet rs = db.SQLSelect("Select realday('2024-02-29') as yes, realday('2023-02-29') as no");
+        QCOMPARE(rs.Field("yes").IntegerValue(), qint64(1));
+        QCOMPARE(rs.Field("no").IntegerValue(), qint64(0));
+    }
+
     void recordSetNavigation()
     {
         fx->exec("Insert into App (ID, Name) values (2, 'B'); Insert into App (ID, Name) values (3, 'C')");
