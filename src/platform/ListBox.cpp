@@ -850,11 +850,23 @@ int ListBox::ColumnMinimumWidth(int column) const
     if (!horizontalHeader()->isHidden()) {
         const QString heading = column < int(m_model->m_headings.size()) ? m_model->m_headings[column] : QString();
         if (!heading.isEmpty())
-            need = horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 2 * kHeadingMargin;
+            need = m_headingWidths.of(horizontalHeader()->font(), heading) + 2 * kHeadingMargin;
     }
     if (column < int(m_minimumText.size()) && !m_minimumText[column].isEmpty())
-        need = std::max(need, fontMetrics().horizontalAdvance(m_minimumText[column]) + 2 * kCellMargin);
+        need = std::max(need, m_cellWidths.of(font(), m_minimumText[column]) + 2 * kCellMargin);
     return need;
+}
+
+int ListBox::TextWidths::of(const QFont& f, const QString& text)
+{
+    if (f != font) {
+        font = f;
+        widths.clear();
+    }
+    auto it = widths.constFind(text);
+    if (it == widths.cend())
+        it = widths.insert(text, QFontMetrics(f).horizontalAdvance(text));
+    return *it;
 }
 
 void ListBox::resizeEvent(QResizeEvent* e)

@@ -4,6 +4,8 @@
 // multiple selection, editable cells, header-click sorting with the numeric rule, and
 // the column-widths text ("106,164,80,*") that windows store in their layout rows.
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QHash>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -192,6 +194,14 @@ private:
     bool m_applyingWidths = false;
     int m_widthsViewport = -1;
     std::vector<QString> m_minimumText;               // the view width the share columns were sized for
+    // Widths of headings and minimum texts in a font, measured once: the column widths are
+    // applied many times while a window is built, always with the same texts.
+    struct TextWidths {
+        QFont font;
+        QHash<QString, int> widths;
+        int of(const QFont& f, const QString& text);
+    };
+    mutable TextWidths m_headingWidths, m_cellWidths;
     int m_editRow = -1, m_editColumn = -1;
     bool m_keyShift = false;
 };
