@@ -161,6 +161,17 @@ void Journal::Event_Open()
     });
 }
 
+void Journal::ShowStoredRow(int row, const QVariant& id)
+{
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where ID=?"), {id});
+    if (!rs || rs.AtEnd())
+        return;
+    theList->setCell(row, colHours, Format(rs.Field(QStringLiteral("Hours_Worked")).DoubleValue(), kHoursMask));
+    for (int i = 1; i <= 10; ++i)
+        theList->setCell(row, colFirstCustom + i - 1, rs.Field(QStringLiteral("Custom%1").arg(i)).StringValue());
+    theList->setCell(row, colNotes, rs.Field(QStringLiteral("Notes")).StringValue());
+}
+
 bool Journal::CancelClose()
 {
     // Taking the focus ends an edit in progress, which saves its row.
@@ -185,9 +196,9 @@ void Journal::AddNewDay()
         if (IsDateText(newest)) {
             XDate next = XDate::fromText(newest);
             next.setDay(next.Day() + 1);
-            AddJournalDays(db, next, XDate::today());
+            if (AddJournalDays(db, next, XDate::today()) < 0)
+                Ui::MsgBox(WithReason(QStringLiteral("The journal days up to today could not be added"), db));
         }
-        db.Commit();
     });
 }
 
@@ -278,11 +289,17 @@ void Journal::theList_CellAction(int row, int column)
                 rs.SetText(QStringLiteral("Custom%1").arg(i), theList->Cell(row, colFirstCustom + i - 1));
             rs.SetText(QStringLiteral("Notes"), theList->Cell(row, colNotes));
             rs.Update();
-            if (db.Error())
-                throw std::runtime_error(db.ErrorMessage().toStdString());
-            db.Commit();
-            if (db.Error())
-                throw std::runtime_error(db.ErrorMessage().toStdString());
+            if (!db.Error())
+                db.Commit();
+            if (db.Error()) {
+                // Refused: nothing of the row is written, the driver is told why, and the
+                // row shows what is stored again.
+                db.RollbackFailed();
+                SaveCell = false;
+                Ui::MsgBox(WithReason(QStringLiteral("This day of the journal could not be saved"), db));
+                ShowStoredRow(row, id);
+                return;
+            }
         } catch (...) {
             // Nothing of the row is written, and the transaction does not stay open.
             db.Rollback();

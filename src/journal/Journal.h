@@ -34,6 +34,8 @@ private:
     void theList_CellGotFocus(int row, int column);
     void theList_CellTextChange(int row, int column);
     void theList_CellAction(int row, int column);
+    // Writes the stored hours, custom cells and notes of a day back into its row.
+    void ShowStoredRow(int row, const QVariant& id);
 
     void RestoreSize();
     void SaveSize();

@@ -51,7 +51,7 @@ int AddJournalDays(Database& db, const XDate& first, const XDate& last)
         statements.push_back({QStringLiteral("Insert into Journal (Date) values ") + values.join(u','), params});
     }
     if (!statements.empty() && !ExecuteAll(db, statements))
-        throw std::runtime_error("the journal days could not be added");
+        return -1;
     return int(missing.size());
 }
 

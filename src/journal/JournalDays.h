@@ -15,8 +15,8 @@ class Database;
 // Adds a Journal row, with only Date set, for each calendar day from first to last
 // (inclusive) that the journal does not hold yet; a day already present never gets a
 // second row. The rows go in one transaction, committed here: all of them or none. Returns
-// the number of rows added; a write the database refuses raises std::runtime_error and
-// adds nothing.
+// the number of rows added, or -1 when the database refuses a day: then nothing is added and
+// the database's error tells why. A failed read raises std::runtime_error.
 int AddJournalDays(Database& db, const XDate& first, const XDate& last);
 
 } // namespace corvella

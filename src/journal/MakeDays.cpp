@@ -104,8 +104,10 @@ void MakeDays::pbGo_Action()
         yesterday.setDay(yesterday.Day() - 1);
         if (!MoreThanAYearAgreed(text, yesterday))
             return;
-        AddJournalDays(db, XDate::fromText(text), yesterday);
-        db.Commit();
+        if (AddJournalDays(db, XDate::fromText(text), yesterday) < 0) {
+            Ui::MsgBox(WithReason(QStringLiteral("The journal days could not be added"), db));
+            return;
+        }
         Ui::MsgBox(QStringLiteral("All done. If the Journal is open, please close and reopen it."));
     });
 }

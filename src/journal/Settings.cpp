@@ -529,9 +529,12 @@ void Settings::pbSaveColumnTitles_Action()
         for (int i = 0; i < 10; ++i)
             rs.SetText(QStringLiteral("Column%1").arg(i + 1), tfColumns[i]->text());
         rs.Update();
-        if (db.Error())
-            throw std::runtime_error(db.ErrorMessage().toStdString());
-        db.Commit();
+        if (!db.Error())
+            db.Commit();
+        if (db.Error()) {
+            db.RollbackFailed();
+            Ui::MsgBox(WithReason(QStringLiteral("The journal column titles could not be saved"), db));
+        }
     });
 }
 

@@ -712,6 +712,19 @@ void Database::Rollback()
         bindAndRun(QStringLiteral("ROLLBACK"), {}, nullptr);
 }
 
+void Database::RollbackFailed()
+{
+    const bool failed = m_error;
+    const QString message = m_errorMessage;
+    const int code = m_errorCode;
+    Rollback();
+    if (failed) {
+        m_error = true;
+        m_errorMessage = message;
+        m_errorCode = code;
+    }
+}
+
 // ---- RecordSet --------------------------------------------------------------
 
 unsigned char* RecordSet::Rows::place(const unsigned char* bytes, std::size_t length)

@@ -100,6 +100,9 @@ public:
     // and the error state of the write before it stays as it was.
     void Commit();
     void Rollback();
+    // Rolls back a transaction that a refused write ended and keeps that refusal (its
+    // message and code), so that its reason can still be told.
+    void RollbackFailed();
     // Number of rows the last statement changed.
     int RowsChanged() const;
 

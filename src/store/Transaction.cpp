@@ -13,7 +13,7 @@ bool ExecuteAll(Database& db, const std::vector<Statement>& statements)
         for (const Statement& s : statements) {
             db.SQLExecute(s.sql, s.params);
             if (db.Error()) {
-                db.Rollback();
+                db.RollbackFailed();
                 return false;
             }
         }
@@ -23,7 +23,7 @@ bool ExecuteAll(Database& db, const std::vector<Statement>& statements)
     }
     db.Commit();
     if (db.Error()) {
-        db.Rollback();
+        db.RollbackFailed();
         return false;
     }
     return true;

@@ -67,6 +67,7 @@ private slots:
     void editingTheSameCellAgainWritesTheRow();
     void closingMidEditSavesTheRow();
     void saveOfARemovedDayWritesNothingAndEndsTheTransaction();
+    void refusedSaveSaysWhyAndShowsTheStoredRow();
     void layoutRowIsRestoredAndSaved();
     void suppliedSampleScreenshot();
 
@@ -247,7 +248,8 @@ void TestJournal::catchUpIsAllOrNothing()
                               + "CREATE TRIGGER refuse BEFORE INSERT ON Journal WHEN NEW.Date = '" + daysFromToday(-1)
                               + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;\n");
     auto* w = open();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Journal.AddNewDay()."});
+    QCOMPARE(sink->take(),
+             QStringList{"msg:The journal days up to today could not be added: the change breaks a rule of the database."});
     QCOMPARE(fx->rows("Select ID, Date from Journal"), QStringList{"1|" + daysFromToday(-700)});
     // The window still lists what is stored, and nothing holds the database.
     QVERIFY(w->isOpen());
@@ -457,6 +459,31 @@ void TestJournal::saveOfARemovedDayWritesNothingAndEndsTheTransaction()
     test::settle();
     QCOMPARE(fx->value("Select Notes from Journal where ID = 2"), QString("ok"));
     QVERIFY(sink->events.isEmpty());
+}
+
+// The database refuses the row: the message names what failed and why, nothing is written,
+// and the row shows what is stored rather than what was typed.
+void TestJournal::refusedSaveSaysWhyAndShowsTheStoredRow()
+{
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1), "5") + day(2, daysFromToday(0))
+                              + "CREATE TRIGGER refuse BEFORE UPDATE ON Journal WHEN NEW.Notes = 'no'"
+                                " BEGIN SELECT RAISE(ABORT, 'refused'); END;\n");
+    auto* w = open();
+    edit(w, 0, 2, "7.5");
+    QTest::keyClick(editor(w), Qt::Key_Tab);
+    test::settle();
+    QCOMPARE(fx->value("Select Hours_Worked from Journal where ID = 1"), QString("7.5"));
+    sink->take();
+    edit(w, 0, 13, "no");
+    QTest::keyClick(editor(w), Qt::Key_Return);
+    test::settle();
+    QCOMPARE(sink->take(),
+             QStringList{"msg:This day of the journal could not be saved: the change breaks a rule of the database."});
+    QCOMPARE(fx->value("Select Notes from Journal where ID = 1"), QString());
+    QCOMPARE(w->theList->Cell(0, 13), QString());
+    QCOMPARE(w->theList->Cell(0, 2), QString("7.50"));
+    // Nothing holds the database afterwards.
+    fx->exec("Insert into Journal (Date) values ('2020-01-01')");
 }
 
 void TestJournal::layoutRowIsRestoredAndSaved()

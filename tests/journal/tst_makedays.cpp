@@ -188,7 +188,7 @@ void TestMakeDays::refusedDayAddsNoDays()
     for (const QString& e : sink->take())
         if (e.startsWith("msg:"))
             messages << e;
-    QCOMPARE(messages, QStringList{"msg:Something went wrong in MakeDays.pbGo.Action()."});
+    QCOMPARE(messages, QStringList{"msg:The journal days could not be added: the change breaks a rule of the database."});
     QCOMPARE(fx->rows("Select Date, Notes from Journal"), QStringList{daysFromToday(0) + "|kept"});
     // Nothing holds the database: once the day is taken, the same start adds the whole run.
     fx->exec("Drop trigger refuse");

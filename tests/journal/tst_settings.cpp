@@ -351,6 +351,15 @@ void TestSettings::journalTitles()
     QCOMPARE(fx->rows("Select * from Journal_Prefs"),
              QStringList{"Start||Miles (it's <b>km</b>)|Orders|Declined|Zone|Weather|Gas|Tolls|Parking"});
     QVERIFY(sink->events.isEmpty());
+
+    // Titles the database refuses are said with the reason, and nothing of them is written.
+    fx->exec("CREATE TRIGGER refuse BEFORE UPDATE ON Journal_Prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    third->selectAll();
+    QTest::keyClicks(third, "Kilometres");
+    w->pbSaveColumnTitles->click();
+    QCOMPARE(sink->take(),
+             QStringList{"msg:The journal column titles could not be saved: the change breaks a rule of the database."});
+    QCOMPARE(fx->value("Select Column3 from Journal_Prefs"), QString("Miles (it's <b>km</b>)"));
 }
 
 // A keystroke whose write the database refuses is said once, with the reason; the field
