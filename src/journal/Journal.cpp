@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "platform/XDate.h"
 #include "store/Connection.h"
+#include "store/Shared.h"
 
 #include <stdexcept>
 
@@ -189,7 +190,7 @@ void Journal::AddNewDay()
 {
     Try(QStringLiteral("Something went wrong in Journal.AddNewDay()."), [&] {
         // The newest day that reads as a date: a stray text must not start a run from year 0.
-        RecordSet rs = db.SQLSelect(QStringLiteral("Select max(Date) as Date from Journal where Date = date(Date)"));
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select max(Date) as Date from Journal where ") + code::RealDay());
         if (!rs)
             throw NilObjectException("no record set");
         const QString newest = rs.Field(QStringLiteral("Date")).StringValue();

@@ -371,10 +371,10 @@ void App::FreshenDates()
         Database db;
         OpenDatabase(db);
 
-        // Only texts that are real days in the form YYYY-MM-DD take part (the '+0 days'
-        // modifier makes the database normalise, so "2019-02-30" does not pass): any other
-        // stored text is neither used to count the days nor changed.
-        RecordSet rs = db.SQLSelect(QStringLiteral("Select max(Date) as max from Journal where Date = date(Date, '+0 days')"));
+        // Only texts that are real days in the form YYYY-MM-DD take part ("2019-02-30" does
+        // not): any other stored text is neither used to count the days nor changed.
+        const QString realDay = code::RealDay();
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select max(Date) as max from Journal where ") + realDay);
         const QString newest = (rs && !rs.AtEnd()) ? rs.Field(QStringLiteral("max")).StringValue() : QString();
 
         // Without a journal day there is nothing to count from, and a newest day after
@@ -386,16 +386,16 @@ void App::FreshenDates()
                 const QString modifier = QStringLiteral("+%1 days").arg(days);
                 std::vector<Statement> shift;
                 for (const char* table : {"Delivery", "Bonus", "Deposit", "Expense", "Journal"})
-                    shift.push_back({QStringLiteral("Update %1 Set Date=date(Date, ?) where Date = date(Date, '+0 days')")
-                                         .arg(QLatin1String(table)),
+                    shift.push_back({QStringLiteral("Update %1 Set Date=date(Date, ?) where ").arg(QLatin1String(table))
+                                         + realDay,
                                      {modifier}});
                 // Every table moves, or none does, so the records keep their spacing.
                 ExecuteAll(db, shift);
             }
         }
 
-        RecordSet range = db.SQLSelect(QStringLiteral(
-            "Select min(Date) as min, max(Date) as max from Delivery where Date = date(Date, '+0 days')"));
+        RecordSet range =
+            db.SQLSelect(QStringLiteral("Select min(Date) as min, max(Date) as max from Delivery where ") + realDay);
         if (range && !range.AtEnd() && !range.Field(QStringLiteral("min")).isNull()) {
             const QString from = range.Field(QStringLiteral("min")).StringValue();
             const QString to = range.Field(QStringLiteral("max")).StringValue();
