@@ -68,7 +68,7 @@ const ResultLabel kResults[] = {
     {&Metrics::lbIncomeFromTips, "lbIncomeFromTips", "Revenue from tips = $0.00", 142, 285, 277, 175, nullptr},
     {&Metrics::lbIncomeFromBonuses, "lbIncomeFromBonuses", "Revenue from bonuses = $0.00", 162, 260, 252, 198, nullptr},
     {&Metrics::lbDeliveryPayPerHour, "lbDeliveryPayPerHour", "Delivery-pay per hour = $0.00", 182, 265, 260, 199, nullptr},
-    {&Metrics::lbTipPayPerHour, "lbTipPayPerHour", "TIp-pay per hour = $0.00", 202, 291, 289, 171, nullptr},
+    {&Metrics::lbTipPayPerHour, "lbTipPayPerHour", "Tip-pay per hour = $0.00", 202, 291, 289, 171, nullptr},
     {&Metrics::lbBonusPayPerHour, "lbBonusPayPerHour", "Bonus-pay per hour = $0.00", 222, 275, 273, 186, nullptr},
     {&Metrics::lbPercentTipping, "lbPercentTipping", "Percent tipping = 0.00%", 242, 299, 297, 164,
      "Percent of deliveries with tips."},

@@ -114,7 +114,7 @@ void MainMenuBar::Untitled1()
 // Analyze
 void MainMenuBar::Untitled2()
 {
-    addMenu_("mAnalzye", "Analzye",
+    addMenu_("mAnalzye", "Analyze",
              {{"mAnalyzer", "Delivery Analyzer", ""},
               {"mRestaurantAnalyzer", "Restaurant Analyzer", ""},
               {"mCuisineAnalyzer", "Cuisine Analyzer", ""},

@@ -17,7 +17,7 @@ struct Tab {
 
 const Tab kTabs[] = {
     {"Introduction", "Label1", 520, 302,
-     "In order for Corvella to provide you wth analytics, you need to feed it your data. It takes a little "
+     "In order for Corvella to provide you with analytics, you need to feed it your data. It takes a little "
      "work, but it pays off.\n\n"
      "If you already have data, perhaps in a spreadsheet, you don't need to enter it in chronological order. "
      "You can enter your current deliveries now and add your history later.\n\n"

@@ -61,7 +61,7 @@ void TestMenus::menuBarLayout()
         "mSettings|Settings|", "mSepRemove|-", "mRemoveSampleData|Remove Sample Data...|", "|-", "mExit|Exit|",
         "[EditMenu|&Edit]", "EditUndo|&Undo|Ctrl+Z", "|-", "EditCut|Cu&t|Ctrl+X", "EditCopy|&Copy|Ctrl+C",
         "EditPaste|&Paste|Ctrl+V", "EditClear|&Delete|", "|-", "EditSelectAll|Select &All|Ctrl+A",
-        "[mAnalzye|Analzye]", "mAnalyzer|Delivery Analyzer|", "mRestaurantAnalyzer|Restaurant Analyzer|",
+        "[mAnalzye|Analyze]", "mAnalyzer|Delivery Analyzer|", "mRestaurantAnalyzer|Restaurant Analyzer|",
         "mCuisineAnalyzer|Cuisine Analyzer|", "mBuildingAnalyzer|Building Analyzer|", "|-", "mCharts|Charts|", "|-",
         "mDaily|Daily Revenue|", "mWeekly|Weekly Revenue|", "mMonthly|Monthly Revenue|",
         "mQuarterly|Quarterly Revenue|", "mYearlyRevenue|Yearly Revenue|", "|-", "mDayOfWeek|Day-of-Week|", "|-",

@@ -67,7 +67,7 @@ void TestQuickStart::opensAndWritesTheBox()
     QCOMPARE(tabs, (QStringList{"Introduction", "Apps", "Buildings", "Restaurants", "Delivery", "Journal", "Profit",
                                 "Accounting", "Done"}));
     QVERIFY(w->findChild<Label*>("Label1")->text().startsWith(
-        "In order for Corvella to provide you wth analytics, you need to feed it your data."));
+        "In order for Corvella to provide you with analytics, you need to feed it your data."));
     QCOMPARE(w->findChild<Label*>("Label8")->text(),
              QStringLiteral("When you are ready to enter your first delivery, go onto the \"Data Entry\" menu and then "
                             "to \"Deliveries.\" Make sure that you have the right date set, and then click the \"Add "
