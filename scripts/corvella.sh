@@ -67,7 +67,13 @@ if [ -e "$build" ] && [ ! -w "$build" ]; then
 fi
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+if [ "$command" = run ]; then
+  # The program, its chart module and the supplied database; the tests and benchmarks are
+  # built only by the test command.
+  cmake --build "$build" -j"$(nproc)" --target corvella supplied_db
+else
+  cmake --build "$build" -j"$(nproc)"
+fi
 
 case "$command" in
   test)
