@@ -12,7 +12,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace corvella::code {
