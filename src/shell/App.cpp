@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -250,6 +251,9 @@ void App::Event_Open()
             quit->setText(QStringLiteral("Quit"));
             quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
+        LockDatabaseFile();
+        if (m_quitRequested)
+            return;
         CheckDatabaseFile();
         if (m_quitRequested)
             return;
@@ -275,6 +279,9 @@ void App::Event_Open()
             m_menuBar->removeItem(QStringLiteral("mSepRemove"));
         }
     });
+    // A start that ends here leaves nothing beside the database.
+    if (m_quitRequested)
+        m_instanceLock.reset();
 }
 
 void App::SetPaths()
@@ -309,6 +316,26 @@ void App::SetPaths()
         if (!QFileInfo(code::DBFile).isFile())
             return stop("App.SetPaths() cannot connect to Corvella.sqlite database file.");
     });
+}
+
+void App::LockDatabaseFile()
+{
+    auto lock = std::make_unique<QLockFile>(code::DBFile + QStringLiteral(".lock"));
+    // However long a session lasts, its lock stays good; only the lock of an instance that
+    // has ended (killed, or crashed) is taken over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_instanceLock = std::move(lock);
+        return;
+    }
+    // A folder where no lock can be made does not stop the session: the file check says
+    // what that folder allows.
+    if (lock->error() != QLockFile::LockFailedError)
+        return;
+    Ui::MsgBox(QStringLiteral("Corvella is already open with this database.\n\n%1\n\nUse the Corvella that is "
+                              "already open, or quit it, then start Corvella again.")
+                   .arg(QDir::toNativeSeparators(code::DBFile)));
+    Quit();
 }
 
 void App::CheckDatabaseFile()

@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QLockFile;
 
 namespace corvella {
 
@@ -91,11 +94,16 @@ private:
     // Checks the database file before anything is read from it; says what keeps it from
     // serving the session, and quits unless the session can go on (read-only).
     void CheckDatabaseFile();
+    // Takes the lock beside the database file that keeps a second instance off it; says so
+    // and quits when another instance holds it.
+    void LockDatabaseFile();
     MainMenuBar* m_menuBar = nullptr;
     bool m_quitRequested = false;
     // Set by LoadSettings once the Settings table has been read (with or without a row).
     bool m_settingsRead = false;
     int m_settingsError = 0;
+    // Held for the whole session; released when the application object goes.
+    std::unique_ptr<QLockFile> m_instanceLock;
 };
 
 } // namespace corvella

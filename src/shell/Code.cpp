@@ -9,8 +9,9 @@
 #include "store/Transaction.h"
 #include "store/Connection.h"
 
+#include <QApplication>
+
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace corvella::code {
@@ -26,7 +27,8 @@ void SaveConfiguration()
         std::vector<Statement> statements{{QStringLiteral("Update WindowPositions Set Open='no'")}};
         for (Window* w : Window::openWindows())
             statements.push_back({QStringLiteral("Update WindowPositions Set Open='yes' where Name=?"), {w->Title()}});
-        ExecuteAll(db, statements);
+        if (!ExecuteAll(db, statements))
+            Ui::MsgBox(WithReason(QStringLiteral("The configuration could not be saved"), db));
     });
 }
 
@@ -61,12 +63,12 @@ void RemoveSampleData()
         if (!OpenDatabase(db))
             return;
 
-        // Every window closes, the front one last, each saving its own layout row.
-        const QList<Window*> windows = Window::openWindows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            (*it)->Close();
+        // An edit in progress ends first, while its record is still there to take it.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
 
-        // All of the sample data goes, or none of it.
+        // All of the sample data goes, or none of it; the windows stay as they are until it
+        // has gone.
         const bool removed = ExecuteAll(db, {
             {QStringLiteral("Delete from Bonus")},
             {QStringLiteral("Delete from Building")},
@@ -81,8 +83,15 @@ void RemoveSampleData()
             {QStringLiteral("Update Settings Set PostmatesHistoricalDeposits=0.00")},
             {QStringLiteral("Update WindowPositions Set Open='no'")},
         });
-        if (!removed)
-            throw std::runtime_error("the sample data could not be removed");
+        if (!removed) {
+            Ui::MsgBox(WithReason(QStringLiteral("The sample data could not be removed"), db));
+            return;
+        }
+
+        // Every window closes, the front one last, each saving its own layout row.
+        const QList<Window*> windows = Window::openWindows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            (*it)->Close();
 
         PostmatesHistoricalDeliveries = 0;
         PostmatesHistoricalDeposits = 0;

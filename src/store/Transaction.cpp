@@ -2,20 +2,17 @@
 
 namespace corvella {
 
-bool ExecuteAll(Database& db, const std::vector<Statement>& statements)
+bool InWriteTransaction(Database& db, const std::function<bool()>& work)
 {
     if (!db.isConnected())
         return false;
-    db.SQLExecute(QStringLiteral("BEGIN"));
+    db.SQLExecute(QStringLiteral("BEGIN IMMEDIATE"));
     if (db.Error())
         return false;
     try {
-        for (const Statement& s : statements) {
-            db.SQLExecute(s.sql, s.params);
-            if (db.Error()) {
-                db.RollbackFailed();
-                return false;
-            }
+        if (!work()) {
+            db.RollbackFailed();
+            return false;
         }
     } catch (...) {
         db.Rollback();
@@ -27,6 +24,18 @@ bool ExecuteAll(Database& db, const std::vector<Statement>& statements)
         return false;
     }
     return true;
+}
+
+bool ExecuteAll(Database& db, const std::vector<Statement>& statements)
+{
+    return InWriteTransaction(db, [&] {
+        for (const Statement& s : statements) {
+            db.SQLExecute(s.sql, s.params);
+            if (db.Error())
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace corvella

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "journal/Journal.h"
+#include "journal/JournalDays.h"
 #include "platform/Frame.h"
 #include "platform/XDate.h"
 #include "store/Shared.h"
@@ -55,6 +56,7 @@ private slots:
     void cellsAndHeadings();
     void titlesWithTabsOrLineBreaksKeepTheirColumns();
     void catchUpIsAllOrNothing();
+    void twoInstancesCatchingUpAddEachDayOnce();
     void runAcrossYearEndAddsEveryCalendarDay();
     void laterDaysAddNothing();
     void editedRowIsWrittenWhenTheEditEnds_data();
@@ -265,6 +267,27 @@ void TestJournal::catchUpIsAllOrNothing()
     QVERIFY(sink->events.isEmpty());
     QCOMPARE(fx->value("Select count(*) from Journal where Date > ?", {daysFromToday(-700)}), QString("700"));
     QCOMPARE(w->theList->ListCount(), 702);
+}
+
+void TestJournal::twoInstancesCatchingUpAddEachDayOnce()
+{
+    // Another instance on the same file is catching up too: the Journal opens, and catches
+    // up, just as that one begins to write the days it found missing.
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-5), "5"));
+    Database other;
+    QVERIFY(other.Connect(fx->path()));
+    Journal* w = nullptr;
+    test::beforeStatement(other, "BEGIN", [&] { w = open(); });
+    const int otherAdded = AddJournalDays(other, XDate::fromText(daysFromToday(-4)), XDate::today());
+
+    // Every day is in the journal once: the window added the five, the other instance none.
+    QVERIFY(sink->events.isEmpty());
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("6"));
+    QCOMPARE(fx->value("Select count(distinct Date) from Journal"), QString("6"));
+    QCOMPARE(fx->value("Select max(Date) from Journal"), daysFromToday(0));
+    QVERIFY(w && w->isOpen());
+    QCOMPARE(w->theList->ListCount(), 6);
+    QCOMPARE(otherAdded, 0);
 }
 
 void TestJournal::runAcrossYearEndAddsEveryCalendarDay()

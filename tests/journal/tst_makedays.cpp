@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "journal/JournalDays.h"
 #include "journal/MakeDays.h"
 #include "platform/XDate.h"
 #include "store/Shared.h"
@@ -36,6 +37,7 @@ private slots:
     void daysUpToYesterday_data();
     void daysUpToYesterday();
     void daysAlreadyPresentKeepTheirOneRow();
+    void twoInstancesAddEachDayOnce();
     void refusedDayAddsNoDays_data();
     void refusedDayAddsNoDays();
     void textThatIsNoDateIsRefused_data();
@@ -161,6 +163,27 @@ void TestMakeDays::daysAlreadyPresentKeepTheirOneRow()
              (QStringList{daysFromToday(-3) + "|8.0|x|kept", daysFromToday(-2) + "|8.0|x|kept",
                           daysFromToday(-1) + "|8.0|x|kept"}));
     QCOMPARE(fx->value("Select min(Date) from Journal"), daysFromToday(-10));
+}
+
+void TestMakeDays::twoInstancesAddEachDayOnce()
+{
+    // Make Journal Days in two instances on one file, from the same start day: the other
+    // instance adds its days just as this window begins to write the days it found missing.
+    fx = test::Fixture::empty();
+    auto* w = open();
+    Database other;
+    QVERIFY(other.Connect(fx->path()));
+    XDate yesterday = XDate::today();
+    yesterday.setDay(yesterday.Day() - 1);
+    int otherAdded = 0;
+    test::beforeStatement(w->db, "BEGIN",
+                          [&] { otherAdded = AddJournalDays(other, XDate::fromText(daysFromToday(-10)), yesterday); });
+    go(w, daysFromToday(-10));
+
+    QCOMPARE(sink->take(), QStringList{kAllDone});
+    QCOMPARE(otherAdded, 10);
+    QCOMPARE(fx->value("Select count(*) from Journal"), QString("10"));
+    QCOMPARE(fx->value("Select count(distinct Date) from Journal"), QString("10"));
 }
 
 void TestMakeDays::refusedDayAddsNoDays_data()

@@ -3,8 +3,12 @@
 
 #include "ShellTest.h"
 #include "deliveries/Deliveries.h"
+#include "journal/Journal.h"
 #include "shell/Code.h"
 #include "shell/QuickStart.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 using namespace corvella;
 using test::LayoutWindow;
@@ -19,7 +23,9 @@ private slots:
     void removal();
     void removalCancelled();
     void removalOutsideSampleMode();
+    void removalIsAllOrNothing_data();
     void removalIsAllOrNothing();
+    void removalEndsAnEditInProgressFirst();
     void removalWithoutConnection();
 
 private:
@@ -147,28 +153,103 @@ void TestSample::removalOutsideSampleMode()
     QCOMPARE(test::openTitles(), QStringList{"Aces"});
 }
 
+void TestSample::removalIsAllOrNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    // The last table cannot be emptied, the journal refuses to be emptied, the file cannot
+    // be written at all.
+    QTest::newRow("a table missing") << "Drop table Restaurant"
+                                     << "the database does not hold the tables and columns this program needs";
+    QTest::newRow("a table refuses")
+        << "CREATE TRIGGER keep BEFORE DELETE ON Journal BEGIN SELECT RAISE(ABORT, 'disk is full'); END"
+        << "the change breaks a rule of the database";
+    QTest::newRow("read-only file") << "read-only" << "the database is read-only";
+}
+
 void TestSample::removalIsAllOrNothing()
 {
-    // The last table cannot be emptied: nothing is removed at all.
-    auto fx = test::Fixture::supplied("Drop table Restaurant");
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    auto fx = test::Fixture::supplied(fault == "read-only" ? QString() : fault);
     code::AppMode = QStringLiteral("Sample");
     code::PostmatesHistoricalDeliveries = 612;
+    Window::open(new LayoutWindow("Aces"));
+    Window::open(new LayoutWindow("Stiffs"));
+    test::menuItem(*app, "mQuickStart")->trigger();
+    const QStringList windows = test::openTitles();
+    if (fault == "read-only") {
+        // A file of a later format, which this SQLite may read but not write.
+        QFile f(fx->path());
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(18) && f.putChar(3));
+    }
     QStringList before;
     for (const char* t : {"Bonus", "Building", "Delivery", "Deposit", "Expense", "Journal"})
         before << fx->value(QStringLiteral("select count(*) from %1").arg(QLatin1String(t)));
 
-    code::RemoveSampleData();
+    sink->answers.push_back(true);
+    test::menuItem(*app, "mRemoveSampleData")->trigger();
+    test::settle();
 
-    QCOMPARE(sink->events, QStringList{"msg:Something went wrong in code.RemoveSampleData()."});
+    // Said with its reason; nothing is removed and every window stays as it was.
+    QCOMPARE(sink->events, (QStringList{confirm, "msg:The sample data could not be removed: " + reason + "."}));
     QStringList after;
     for (const char* t : {"Bonus", "Building", "Delivery", "Deposit", "Expense", "Journal"})
         after << fx->value(QStringLiteral("select count(*) from %1").arg(QLatin1String(t)));
     QCOMPARE(after, before);
     QCOMPARE(fx->value("select PostmatesHistoricalDeliveries from Settings"), QStringLiteral("612"));
     QCOMPARE(fx->value("select Open from WindowPositions where Name='Deliveries'"), QStringLiteral("yes"));
+    QCOMPARE(test::openTitles(), windows);
+    QVERIFY(LayoutWindow::closed.isEmpty());
     QCOMPARE(code::PostmatesHistoricalDeliveries, qint64(612));
     QCOMPARE(code::AppMode, QStringLiteral("Sample"));
     QVERIFY(test::menuItem(*app, "mRemoveSampleData"));
+
+    // Nothing holds the file: once it can be written, the removal goes through.
+    if (fault == "read-only") {
+        QFile f(fx->path());
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(18) && f.putChar(1));
+    } else {
+        fx->exec(fault.startsWith("Drop") ? "Create table Restaurant (ID INTEGER PRIMARY KEY)" : "Drop trigger keep");
+    }
+    sink->events.clear();
+    sink->answers.push_back(true);
+    test::menuItem(*app, "mRemoveSampleData")->trigger();
+    test::settle();
+    QCOMPARE(sink->events, QStringList{confirm});
+    QCOMPARE(fx->value("select count(*) from Journal"), QStringLiteral("0"));
+    QCOMPARE(test::openTitles(), QStringList{"Quick Start"});
+}
+
+void TestSample::removalEndsAnEditInProgressFirst()
+{
+    // The driver is typing in a Journal cell: the edit ends while its day is still there,
+    // so its closing has nothing left to save and says nothing.
+    test::showFrame(1500, 950);
+    QVERIFY(QTest::qWaitForWindowExposed(Frame::get()));
+    QApplication::setActiveWindow(Frame::get());
+    auto fx = test::Fixture::supplied();
+    code::AppMode = QStringLiteral("Sample");
+    auto* journal = Window::instance<Journal>();
+    test::settle();
+    sink->events.clear();
+    journal->theList->EditCell(0, 13);
+    test::settle();
+    QLineEdit* editor = nullptr;
+    for (auto* e : journal->theList->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, "late note");
+
+    sink->answers.push_back(true);
+    test::menuItem(*app, "mRemoveSampleData")->trigger();
+    test::settle();
+
+    QCOMPARE(sink->events, QStringList{confirm});
+    QCOMPARE(fx->value("select count(*) from Journal"), QStringLiteral("0"));
+    QCOMPARE(test::openTitles(), QStringList{"Quick Start"});
 }
 
 void TestSample::removalWithoutConnection()

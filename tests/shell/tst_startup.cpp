@@ -5,6 +5,10 @@
 #include "ShellTest.h"
 #include "shell/Code.h"
 
+#include <QCryptographicHash>
+#include <QLockFile>
+#include <QProcess>
+
 using namespace corvella;
 
 class TestStartup : public QObject {
@@ -19,6 +23,8 @@ private slots:
     void missingFolderIsCreated();
     void settingsWithoutRow();
     void sampleDataAbsent();
+    void secondInstanceOnAHeldFileQuits();
+    void staleLockDoesNotBlock();
 
 private:
     test::RecordingSink* sink = nullptr;
@@ -89,8 +95,9 @@ void TestStartup::firstRunWithSuppliedDatabase()
     QCOMPARE(data.value("select StartDate || '|' || EndDate from WindowPositions where Name='Metrics'"),
              QStringLiteral("2026-09-16|2027-01-15"));
     QCOMPARE(data.value("select Width from WindowPositions where Name='Deliveries'"), QStringLiteral("1291"));
-    // Nothing else created a file or a row.
-    QCOMPARE(QDir(data.base.path() + "/Corvella").entryList(QDir::Files), QStringList{"Corvella.sqlite"});
+    // Nothing else created a file or a row: beside the database only this session's lock.
+    QCOMPARE(QDir(data.base.path() + "/Corvella").entryList(QDir::Files),
+             (QStringList{"Corvella.sqlite", "Corvella.sqlite.lock"}));
 }
 
 void TestStartup::secondStartChangesNothing()
@@ -204,6 +211,108 @@ void TestStartup::sampleDataAbsent()
     for (QAction* a : app->menuBar()->menuNamed("FileMenu")->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(file, (QStringList{"Save Configuration", "Refresh Top Window", "Settings", "-", "Quit"}));
+}
+
+namespace {
+
+QByteArray folderContents(const QString& folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        hash.addData(f.fileName().toUtf8());
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    return hash.result().toHex();
+}
+
+} // namespace
+
+void TestStartup::secondInstanceOnAHeldFileQuits()
+{
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    app->Event_Open();
+    QCOMPARE(sink->take(), QStringList());
+    const QStringList windows = test::openTitles();
+    // The first one has been running for hours: its lock holds however old it is.
+    QFile held(data.file + ".lock");
+    QVERIFY(held.open(QIODevice::ReadWrite));
+    QVERIFY(held.setFileTime(QDateTime::currentDateTime().addSecs(-3 * 3600), QFileDevice::FileModificationTime));
+    held.close();
+    const QByteArray before = folderContents(data.base.path() + "/Corvella");
+
+    // A second instance on the same file: one message naming the file, then it quits
+    // before it reads or writes anything.
+    code::ResetState();
+    auto second = std::make_unique<App>();
+    int secondQuits = 0;
+    second->quitHook = [&] { ++secondQuits; };
+    second->supportFolder = data.base.path();
+    second->Event_Open();
+    QCOMPARE(sink->take(), QStringList{"msg:Corvella is already open with this database.\n\n" + data.file
+                                       + "\n\nUse the Corvella that is already open, or quit it, then start "
+                                         "Corvella again."});
+    QVERIFY(second->quitRequested());
+    QCOMPARE(secondQuits, 1);
+    QCOMPARE(code::TipAppThreshold, 0.0);
+    QCOMPARE(test::openTitles(), windows);
+    QCOMPARE(test::menuItem(*second, "mExit")->text(), QStringLiteral("Quit"));
+    second.reset();
+    QCOMPARE(folderContents(data.base.path() + "/Corvella"), before);
+
+    // Once the first one has quit, the next start goes ahead.
+    test::closeAllWindows();
+    app.reset();
+    QVERIFY(!QFileInfo::exists(data.file + ".lock"));
+    code::ResetState();
+    auto third = std::make_unique<App>();
+    third->supportFolder = data.base.path();
+    third->Event_Open();
+    QCOMPARE(sink->events, QStringList());
+    QVERIFY(!third->quitRequested());
+    QCOMPARE(test::openTitles(), windows);
+    QCOMPARE(code::TipAppThreshold, 5.0);
+    test::closeAllWindows();
+}
+
+void TestStartup::staleLockDoesNotBlock()
+{
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+
+    // The lock of an instance that was killed: written as a live one writes it, with the
+    // process number of a program that has ended.
+    QByteArray lock;
+    {
+        QLockFile live(data.file + ".lock");
+        QVERIFY(live.tryLock(0));
+        QFile f(data.file + ".lock");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        lock = f.readAll();
+    }
+    QProcess ended;
+    ended.start("true", {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    lock = QByteArray::number(pid) + lock.mid(lock.indexOf('\n'));
+    QFile f(data.file + ".lock");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(lock) == lock.size());
+    f.close();
+
+    app->Event_Open();
+
+    QCOMPARE(sink->events, QStringList());
+    QVERIFY(!app->quitRequested());
+    QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
+    // The lock is this session's now.
+    QLockFile other(data.file + ".lock");
+    QVERIFY(!other.tryLock(0));
+    QCOMPARE(other.error(), QLockFile::LockFailedError);
 }
 
 QTEST_MAIN(TestStartup)

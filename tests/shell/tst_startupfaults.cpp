@@ -200,7 +200,11 @@ void TestStartupFaults::faults()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(fileHash(data.file), before);
-    QCOMPARE(QDir(data.base.path() + "/Corvella").entryList(QDir::Files), QStringList{"Corvella.sqlite"});
+    // Nothing beside the database but the lock of a session that goes on.
+    QStringList files{"Corvella.sqlite"};
+    if (!quits)
+        files << "Corvella.sqlite.lock";
+    QCOMPARE(QDir(data.base.path() + "/Corvella").entryList(QDir::Files), files);
 }
 
 void TestStartupFaults::lockReleasedWhileWaiting()

@@ -23,6 +23,8 @@ private slots:
     void saveConfiguration();
     void saveConfigurationWithNoWindow();
     void saveConfigurationWithoutConnection();
+    void refusedSaveConfiguration_data();
+    void refusedSaveConfiguration();
     void reopenInIdOrder_data();
     void reopenInIdOrder();
     void savedNames_data();
@@ -134,6 +136,39 @@ void TestWindowSet::saveConfigurationWithoutConnection()
 
     QCOMPARE(sink->events, QStringList{"msg:Can't open Corvella.sqlite database file."});
     QCOMPARE(fx->rows("select Name from WindowPositions where Open='yes'"), QStringList{"Deliveries"});
+}
+
+void TestWindowSet::refusedSaveConfiguration_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    // Refused at the window that is marked open, and a file that cannot be written at all.
+    QTest::newRow("a row refuses")
+        << "CREATE TRIGGER keep BEFORE UPDATE OF Open ON WindowPositions WHEN NEW.Open='yes' "
+           "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"
+        << "the change breaks a rule of the database";
+    QTest::newRow("read-only file") << "read-only" << "the database is read-only";
+}
+
+void TestWindowSet::refusedSaveConfiguration()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    auto fx = test::Fixture::supplied(fault == "read-only" ? QString() : fault);
+    Window::open(new LayoutWindow("Aces"));
+    if (fault == "read-only") {
+        // A file of a later format, which this SQLite may read but not write.
+        QFile f(fx->path());
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(18) && f.putChar(3));
+    }
+
+    test::menuItem(*app, "mSaveConfiguration")->trigger();
+
+    // Said with its reason; the saved set stays as it was, and so do the windows.
+    QCOMPARE(sink->events, QStringList{"msg:The configuration could not be saved: " + reason + "."});
+    QCOMPARE(fx->rows("select Name from WindowPositions where Open='yes'"), QStringList{"Deliveries"});
+    QCOMPARE(fx->value("select count(*) from WindowPositions where Open='no'"), QStringLiteral("31"));
+    QCOMPARE(test::openTitles(), QStringList{"Aces"});
 }
 
 void TestWindowSet::reopenInIdOrder_data()

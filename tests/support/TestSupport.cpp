@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QDialog>
 #include <QFile>
+#include <map>
+#include <sqlite3.h>
 
 namespace corvella::test {
 
@@ -39,6 +41,37 @@ static QString readFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
     return QString::fromUtf8(f.readAll());
+}
+
+namespace {
+
+struct StatementHook {
+    QString start;
+    std::function<void()> action;
+};
+std::map<sqlite3*, StatementHook> statementHooks;
+
+int onStatementTrace(unsigned, void* context, void*, void* sqlText)
+{
+    auto* handle = static_cast<sqlite3*>(context);
+    auto it = statementHooks.find(handle);
+    if (it == statementHooks.end())
+        return 0;
+    if (!QString::fromUtf8(static_cast<const char*>(sqlText)).startsWith(it->second.start, Qt::CaseInsensitive))
+        return 0;
+    const std::function<void()> action = std::move(it->second.action);
+    statementHooks.erase(it);
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    action();
+    return 0;
+}
+
+} // namespace
+
+void beforeStatement(Database& db, const QString& start, std::function<void()> action)
+{
+    statementHooks[db.handle()] = {start, std::move(action)};
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, onStatementTrace, db.handle());
 }
 
 std::unique_ptr<Fixture> Fixture::empty(const QString& sql)

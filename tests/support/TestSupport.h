@@ -81,6 +81,11 @@ private:
     QString m_path;
 };
 
+// Runs action once, on this thread, when db is about to run a statement whose text begins
+// with `start` (letter case ignored): what another instance does on the same file can be
+// put between two statements of a window's own, in a fixed order.
+void beforeStatement(Database& db, const QString& start, std::function<void()> action);
+
 // Closes every open window and resets the shared state (call in cleanup()).
 void closeAllWindows();
 
