@@ -116,7 +116,8 @@ void DepositTracker::LoadDeposits()
         if (!rs)
             throw std::runtime_error(db.ErrorMessage().toStdString());
         theList->DeleteAllRows();
-        CentSum total;
+        // The total of the amounts as they are stored, rounded once when it is shown.
+        DecimalSum total;
         for (; !rs.AtEnd(); rs.MoveNext()) {
             const double amount = rs.Field("Amount").DoubleValue();
             theList->AddRow(QStringList{rs.Field("Date").StringValue(), rs.Field("AppName").StringValue(),
