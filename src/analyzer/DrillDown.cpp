@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/ListBox.h"
 #include "store/Connection.h"
+#include "store/Shared.h"
 #include "store/WindowState.h"
 
 #include <QRegularExpression>
@@ -133,6 +134,9 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
         } else {
             throw std::runtime_error("unknown drill-down kind");
         }
+        // The revenue reports count only the deliveries of a real day: their rows list those.
+        if (is("Daily") || is("Weekly") || is("Monthly") || is("Quarterly") || is("Yearly"))
+            condition += QStringLiteral(" And ") + code::RealDay(QStringLiteral("d.Date"));
         if (appID != QLatin1String("0")) {
             condition += QStringLiteral(" And d.App_ID = ?");
             params << appID;
