@@ -111,7 +111,7 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
                 condition = restaurant ? QStringLiteral("r.ID Is Null") : QStringLiteral("b.ID Is Null");
             } else {
                 condition = restaurant ? QStringLiteral("d.Restaurant_ID = ?") : QStringLiteral("d.Building_ID = ?");
-                params << key;
+                params << IntVal(key);
             }
         } else if (is("Aces") || is("Stiffs")) {
             // The tip reports group customers without regard to letter case.
@@ -139,7 +139,7 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
             condition += QStringLiteral(" And ") + code::RealDay(QStringLiteral("d.Date"));
         if (appID != QLatin1String("0")) {
             condition += QStringLiteral(" And d.App_ID = ?");
-            params << appID;
+            params << IntVal(appID);
         }
 
         deliverylist::Fill(theList, db, condition, params);
