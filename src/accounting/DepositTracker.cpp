@@ -141,7 +141,7 @@ void DepositTracker::pbReconcile_Action()
                                  + theList->Cell(row, colAmount) + QStringLiteral("?");
         if (!Ui::Question(question))
             return;
-        db.SQLExecute(QStringLiteral("Update Deposit Set Recon=1 where ID=?"), {theList->Cell(row, colID)});
+        db.SQLExecute(QStringLiteral("Update Deposit Set Recon=1 where ID=?"), {IntVal(theList->Cell(row, colID))});
         db.Commit();
         if (db.Error()) {
             Ui::Beep();
