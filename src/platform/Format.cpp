@@ -324,7 +324,19 @@ void DecimalSum::add(double amount)
         m_inexact = true;
         return;
     }
-    // The shortest text that reads back as the amount, cut after the twelfth decimal.
+    // Most amounts have at most four decimals: when the amount is the double nearest r / 10^4
+    // for a whole r of at most 15 digits, that decimal is its shortest text (no other decimal
+    // of 15 digits or fewer reads back as the same double), found without writing it out.
+    const double scaled = amount * 1e4;
+    if (std::fabs(scaled) < 1e15) {
+        const qint64 r = std::llround(scaled);
+        if (double(r) / 1e4 == amount) {
+            static_assert(kSumDecimals == 12, "four decimals are 10^8 units");
+            m_units += __int128(r) * 100000000;
+            return;
+        }
+    }
+    // Otherwise the shortest text that reads back as the amount, cut after the twelfth decimal.
     char text[400];
     const auto res = std::to_chars(text, text + sizeof text, std::fabs(amount), std::chars_format::fixed);
     __int128 units = 0;

@@ -239,6 +239,7 @@ void TestFormat::decimalSums_data()
     // Doubles would add up to 3.6949999999999998 and show 3.69.
     QTest::newRow("half a cent reached exactly") << QList<double>{1.005, 2.675, 0.015} << 3.695 << "3.70";
     QTest::newRow("four decimals") << QList<double>{10.0076, 0.005} << 10.0126 << "10.01";
+    QTest::newRow("nine decimals") << QList<double>{0.123456789, 0.876543211, 0.000000005} << 1.000000005 << "1.00";
     QTest::newRow("below the twelfth decimal") << QList<double>{0.1 + 0.2, 1e-15} << 0.3 << "0.30";
     QTest::newRow("negative") << QList<double>{-1.004, -1.001} << -2.005 << "-2.01";
     QTest::newRow("large") << QList<double>{9999999999999.99, 0.01} << 1e13 << "10000000000000.00";
