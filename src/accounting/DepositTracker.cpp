@@ -116,7 +116,8 @@ void DepositTracker::LoadDeposits()
         if (!rs)
             throw std::runtime_error(db.ErrorMessage().toStdString());
         theList->DeleteAllRows();
-        CentSum total;
+        // The total of the amounts as they are stored, rounded once when it is shown.
+        DecimalSum total;
         for (; !rs.AtEnd(); rs.MoveNext()) {
             const double amount = rs.Field("Amount").DoubleValue();
             theList->AddRow(QStringList{rs.Field("Date").StringValue(), rs.Field("AppName").StringValue(),
@@ -140,7 +141,7 @@ void DepositTracker::pbReconcile_Action()
                                  + theList->Cell(row, colAmount) + QStringLiteral("?");
         if (!Ui::Question(question))
             return;
-        db.SQLExecute(QStringLiteral("Update Deposit Set Recon=1 where ID=?"), {theList->Cell(row, colID)});
+        db.SQLExecute(QStringLiteral("Update Deposit Set Recon=1 where ID=?"), {IntVal(theList->Cell(row, colID))});
         db.Commit();
         if (db.Error()) {
             Ui::Beep();

@@ -93,14 +93,16 @@ void PostMatesTotals::UpdateTotals()
         if (!count)
             throw std::runtime_error(db.ErrorMessage().toStdString());
         RecordSet sums = db.SQLSelect(
-            QStringLiteral("Select sum(Amount) as amount, sum(PostmatesFee) as fees from Deposit where App_ID=?"), {id});
+            QStringLiteral("Select decimalsum(Amount) as amount, decimalsum(PostmatesFee) as fees from Deposit where App_ID=?"),
+            {id});
         if (!sums)
             throw std::runtime_error(db.ErrorMessage().toStdString());
         const qint64 deliveries = code::PostmatesHistoricalDeliveries + count.Field("x").IntegerValue();
         lbDeliveries->setText(Format(double(deliveries), QStringLiteral("###,##0")));
 
-        // Kept in cents, so that the historical total, the amounts and the fees add up exactly.
-        CentSum payouts;
+        // The historical total, the amounts and the fees as they are stored, added exactly and
+        // rounded once when shown.
+        DecimalSum payouts;
         payouts.add(code::PostmatesHistoricalDeposits);
         payouts.add(sums.Field("amount").DoubleValue());
         payouts.add(sums.Field("fees").DoubleValue());

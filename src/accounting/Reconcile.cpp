@@ -19,15 +19,15 @@ const QString kAmountMask = QStringLiteral("######.00;-######.00;");
 // The total keeps a negative sum's sign, though the cells leave negative amounts empty.
 const QString kTotalMask = QStringLiteral("######.00;-######.00;0.00");
 
-// One open sum per app, in cents: the query groups by App_ID and gives the sum in its
-// second column. A query that fails gives false, never a sum of nothing.
-bool sumsByApp(Database& db, const QString& sql, QHash<QString, qint64>& sums)
+// One open sum per app: the query groups by App_ID and gives the sum of the stored amounts
+// in its second column. A query that fails gives false, never a sum of nothing.
+bool sumsByApp(Database& db, const QString& sql, QHash<QString, double>& sums)
 {
     RecordSet rs = db.SQLSelect(sql);
     if (!rs)
         return false;
     for (; !rs.AtEnd(); rs.MoveNext())
-        sums.insert(rs.IdxField(0).StringValue(), Cents(rs.IdxField(1).DoubleValue()));
+        sums.insert(rs.IdxField(0).StringValue(), rs.IdxField(1).DoubleValue());
     return true;
 }
 } // namespace
@@ -126,19 +126,19 @@ void Reconcile::UpdateTotals()
         QString name, id;
     };
     std::vector<App> apps;
-    QHash<QString, qint64> pay, tips, bonus;
+    QHash<QString, double> pay, tips, bonus;
     bool read = false;
     if (db.isConnected()) {
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * From App Order by ListOrder"));
         if (rs)
             for (; !rs.AtEnd(); rs.MoveNext())
                 apps.push_back({rs.Field("Name").StringValue(), rs.Field("ID").StringValue()});
-        // Each sum is taken for every app at once and kept in cents, so that a row's total
-        // and the grand total are the sums of the amounts the row shows.
+        // Each sum is taken for every app at once, exactly as the amounts are stored; a row's
+        // total and the grand total add those sums unrounded and are rounded once, when shown.
         read = rs
-            && sumsByApp(db, QStringLiteral("Select App_ID, sum(Pay) From Delivery where Recon_Pay=0 Group by App_ID"), pay)
-            && sumsByApp(db, QStringLiteral("Select App_ID, sum(Tip_App) From Delivery where Recon_Tip=0 Group by App_ID"), tips)
-            && sumsByApp(db, QStringLiteral("Select App_ID, sum(Amount) From Bonus where Recon=0 Group by App_ID"), bonus);
+            && sumsByApp(db, QStringLiteral("Select App_ID, decimalsum(Pay) From Delivery where Recon_Pay=0 Group by App_ID"), pay)
+            && sumsByApp(db, QStringLiteral("Select App_ID, decimalsum(Tip_App) From Delivery where Recon_Tip=0 Group by App_ID"), tips)
+            && sumsByApp(db, QStringLiteral("Select App_ID, decimalsum(Amount) From Bonus where Recon=0 Group by App_ID"), bonus);
         if (!read) {
             Ui::MsgBox(WithReason(QStringLiteral("The amounts owed could not be brought up to date"), db));
             return;
@@ -146,17 +146,19 @@ void Reconcile::UpdateTotals()
     }
 
     theList->DeleteAllRows();
-    CentSum grandTotal;
+    DecimalSum grandTotal;
     for (const App& app : apps) {
         theList->AddRow(app.name);
         const int row = theList->LastIndex();
         theList->setCell(row, colID, app.id);
-        const qint64 cents[3] = {pay.value(app.id), tips.value(app.id), bonus.value(app.id)};
-        for (int k = 0; k < 3; ++k)
-            theList->setCell(row, 1 + k, Format(FromCents(cents[k]), kAmountMask));
-        const qint64 rowTotal = cents[0] + cents[1] + cents[2];
-        theList->setCell(row, 4, Format(FromCents(rowTotal), kAmountMask));
-        grandTotal.addCents(rowTotal);
+        const double owed[3] = {pay.value(app.id), tips.value(app.id), bonus.value(app.id)};
+        DecimalSum rowTotal;
+        for (int k = 0; k < 3; ++k) {
+            theList->setCell(row, 1 + k, Format(owed[k], kAmountMask));
+            rowTotal.add(owed[k]);
+        }
+        theList->setCell(row, 4, Format(rowTotal.value(), kAmountMask));
+        grandTotal.add(rowTotal);
     }
     lbTotal->setText(QStringLiteral("$") + Format(grandTotal.value(), kTotalMask));
     if (theList->ListCount() > 0)

@@ -89,7 +89,7 @@ void EditSelected(ListBox* list)
     const int row = list->ListIndex();
     if (row < 0)
         return;
-    const qint64 id = qint64(Val(list->Cell(row, colID)));
+    const qint64 id = IntVal(list->Cell(row, colID));
     DeliveryEntry* entry = Window::instance<DeliveryEntry>();
     entry->dbID = id;
     entry->Mode = QStringLiteral("Edit");

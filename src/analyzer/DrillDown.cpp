@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/ListBox.h"
 #include "store/Connection.h"
+#include "store/Shared.h"
 #include "store/WindowState.h"
 
 #include <QRegularExpression>
@@ -110,7 +111,7 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
                 condition = restaurant ? QStringLiteral("r.ID Is Null") : QStringLiteral("b.ID Is Null");
             } else {
                 condition = restaurant ? QStringLiteral("d.Restaurant_ID = ?") : QStringLiteral("d.Building_ID = ?");
-                params << key;
+                params << IntVal(key);
             }
         } else if (is("Aces") || is("Stiffs")) {
             // The tip reports group customers without regard to letter case.
@@ -133,9 +134,12 @@ void DrillDown::LoadDeliveries(qint64 selectID, const QString& kind, const QStri
         } else {
             throw std::runtime_error("unknown drill-down kind");
         }
+        // The revenue reports count only the deliveries of a real day: their rows list those.
+        if (is("Daily") || is("Weekly") || is("Monthly") || is("Quarterly") || is("Yearly"))
+            condition += QStringLiteral(" And ") + code::RealDay(QStringLiteral("d.Date"));
         if (appID != QLatin1String("0")) {
             condition += QStringLiteral(" And d.App_ID = ?");
-            params << appID;
+            params << IntVal(appID);
         }
 
         deliverylist::Fill(theList, db, condition, params);

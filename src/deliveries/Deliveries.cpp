@@ -469,7 +469,7 @@ void Deliveries::ToggleRecon(int row, int column)
     const bool pay = column == colPayRecon;
     const QString flag = pay ? QStringLiteral("Recon_Pay") : QStringLiteral("Recon_Tip");
     const bool wasYes = theList->Cell(row, column).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-    const qint64 id = qint64(Val(theList->Cell(row, colID)));
+    const qint64 id = IntVal(theList->Cell(row, colID));
     const double amount = Val(theList->Cell(row, pay ? colPay : colTipApp));
 
     db.SQLExecute(QStringLiteral("Update Delivery Set %1=? where ID=?").arg(flag), {wasYes ? 0 : 1, id});
@@ -537,7 +537,7 @@ void Deliveries::pbEditDelivery_Action()
         const int row = theList->ListIndex();
         if (row < 0)
             return;
-        const qint64 id = qint64(Val(theList->Cell(row, colID)));
+        const qint64 id = IntVal(theList->Cell(row, colID));
         DeliveryEntry* entry = Window::instance<DeliveryEntry>();
         entry->dbID = id;
         entry->Mode = QStringLiteral("Edit");
@@ -561,7 +561,7 @@ void Deliveries::pbDeleteDelivery_Action()
         if (!Ui::Question(QStringLiteral("Are you sure that you want to delete the delivery to ")
                           + theList->Cell(row, colName) + QStringLiteral("?")))
             return;
-        db.SQLExecute(QStringLiteral("Delete from Delivery where ID=?"), {qint64(Val(id))});
+        db.SQLExecute(QStringLiteral("Delete from Delivery where ID=?"), {IntVal(id)});
         if (db.Error()) {
             Ui::Beep();
             Ui::MsgBox(WithReason(QStringLiteral("The delivery could not be deleted"), db));

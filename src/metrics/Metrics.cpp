@@ -336,12 +336,13 @@ void Metrics::DoTotals()
         const QString range = QStringLiteral("(Date between ?1 and ?2)");
         const QString sql =
             QStringLiteral("Select * From "
-                           "(Select count(*) as allCount, count(%1) as deliveries, sum(%2) as revenue, sum(%3) as pay, "
-                           "sum(%4) as tips, count(%5) as tipped, sum(%6) as cashTips From Delivery Where %7) as d, "
+                           "(Select count(*) as allCount, count(%1) as deliveries, decimalsum(%2) as revenue, "
+                           "decimalsum(%3) as pay, decimalsum(%4) as tips, count(%5) as tipped, "
+                           "decimalsum(%6) as cashTips From Delivery Where %7) as d, "
                            "(Select sum(Hours_Worked) as hours, count(CASE WHEN (Hours_Worked+0)>0 THEN 1 END) as days "
                            "From Journal Where %7) as j, "
-                           "(Select sum(Amount) as bonus From Bonus Where %7 and %8) as b, "
-                           "(Select sum(Amount) as expenses From Expense Where %7) as e")
+                           "(Select decimalsum(Amount) as bonus From Bonus Where %7 and %8) as b, "
+                           "(Select decimalsum(Amount) as expenses From Expense Where %7) as e")
                 .arg(ofApp.arg(app, QStringLiteral("1")), ofApp.arg(app, QStringLiteral("Revenue")),
                      ofApp.arg(app, QStringLiteral("Pay")), ofApp.arg(app, QStringLiteral("Tip_Total")),
                      ofApp.arg(app + QStringLiteral(" and Tip_Total>0"), QStringLiteral("1")),
@@ -363,8 +364,13 @@ void Metrics::DoTotals()
 
         const Cell hoursCell = field("hours");
         const double hours = share(hoursCell.isNull() ? 0 : hoursCell.DoubleValue());
-        const double bonuses = RoundCents(field("bonus").DoubleValue());
-        const double revenue = bonuses + RoundCents(field("revenue").DoubleValue());
+        // Money is summed as the stored amounts are written (decimalsum) and rounded only when
+        // shown: revenue and profit are the exact sums of their parts, not of rounded parts.
+        const double bonuses = field("bonus").DoubleValue();
+        DecimalSum revenueSum;
+        revenueSum.add(bonuses);
+        revenueSum.add(field("revenue").DoubleValue());
+        const double revenue = revenueSum.value();
         const qint64 deliveries = field("deliveries").IntegerValue();
         // A day without hours entered is no working day; an app's share of whole days has
         // its fraction dropped, in exact arithmetic.
@@ -373,13 +379,17 @@ void Metrics::DoTotals()
         if (days > 0 && !allApps)
             days = days * appCount / allCount;
         const Cell expensesCell = field("expenses");
-        const bool hasExpenses = !expensesCell.isNull() && RoundCents(expensesCell.DoubleValue()) != 0;
-        const double expenses = hasExpenses ? share(RoundCents(expensesCell.DoubleValue())) : 0;
-        const double profit = revenue - expenses;
-        const double pay = RoundCents(field("pay").DoubleValue());
-        const double tips = RoundCents(field("tips").DoubleValue());
+        // Expenses that show as no money at all are none.
+        const bool hasExpenses = !expensesCell.isNull() && Cents(expensesCell.DoubleValue()) != 0;
+        const double expenses = hasExpenses ? share(expensesCell.DoubleValue()) : 0;
+        DecimalSum profitSum;
+        profitSum.add(revenue);
+        profitSum.add(-expenses);
+        const double profit = profitSum.value();
+        const double pay = field("pay").DoubleValue();
+        const double tips = field("tips").DoubleValue();
         const double tipped = field("tipped").DoubleValue();
-        const double cashTips = RoundCents(field("cashTips").DoubleValue());
+        const double cashTips = field("cashTips").DoubleValue();
 
         auto write = [](Label* label, const QString& prefix, const QString& text) { label->setText(prefix + text); };
         write(lbHours, QStringLiteral("Hours worked = "), Format(hours, kTotalMask));

@@ -115,12 +115,12 @@ void CuisineAnalyzer::theList_DoubleClick()
     if (row < 0)
         return;
     const QString cuisine = theList->Cell(row, tcName);
-    const qint64 cuisineID = qint64(Val(theList->Cell(row, tcKey)));
+    const qint64 cuisineID = IntVal(theList->Cell(row, tcKey));
     auto* d = static_cast<CuisineDrillDown*>(Window::open(new CuisineDrillDown));
     const QString appText = IsAllEntry(pmApp->Text()) ? QStringLiteral("All Apps") : pmApp->Text();
     d->Show();
     d->setTitle(QStringLiteral("Cuisine Drill Down - ") + cuisine + QStringLiteral(" - ") + appText);
-    d->LoadRestaurants(cuisineID, qint64(Val(SelectedAppTag())));
+    d->LoadRestaurants(cuisineID, IntVal(SelectedAppTag()));
 }
 
 void CuisineAnalyzer::RestoreSize()

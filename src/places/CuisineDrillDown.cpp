@@ -66,7 +66,7 @@ void CuisineDrillDown::LoadRestaurants(qint64 cuisineID, qint64 appID)
         QVariantList params;
         if (appID != 0) {
             sql += QStringLiteral(" And d.App_ID = ?");
-            params << QString::number(appID);
+            params << appID;
         }
         // The restaurant's cuisine is read as a whole number.
         if (cuisineID != 0) {

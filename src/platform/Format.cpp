@@ -7,8 +7,10 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,109 @@ qint64 Cents(double value)
     for (const char c : digits.fraction)
         cents = cents * 10 + (c - '0');
     return value < 0 ? -cents : cents;
+}
+
+namespace {
+constexpr int kSumDecimals = 12;
+constexpr double kSumLimit = 1e20;
+} // namespace
+
+void DecimalSum::add(double amount)
+{
+    m_double += amount;
+    if (m_inexact)
+        return;
+    if (!std::isfinite(amount) || std::fabs(amount) >= kSumLimit) {
+        m_inexact = true;
+        return;
+    }
+    // Most amounts have at most four decimals: when the amount is the double nearest r / 10^4
+    // for a whole r of at most 15 digits, that decimal is its shortest text (no other decimal
+    // of 15 digits or fewer reads back as the same double), found without writing it out.
+    const double scaled = amount * 1e4;
+    if (std::fabs(scaled) < 1e15) {
+        const qint64 r = std::llround(scaled);
+        if (double(r) / 1e4 == amount) {
+            static_assert(kSumDecimals == 12, "four decimals are 10^8 units");
+            m_units += __int128(r) * 100000000;
+            return;
+        }
+    }
+    // Otherwise the shortest text that reads back as the amount, cut after the twelfth decimal.
+    char text[400];
+    const auto res = std::to_chars(text, text + sizeof text, std::fabs(amount), std::chars_format::fixed);
+    __int128 units = 0;
+    int decimals = -1;   // digits read after the point; -1 before it
+    for (const char* p = text; p < res.ptr && decimals < kSumDecimals; ++p) {
+        if (*p == '.') {
+            decimals = 0;
+            continue;
+        }
+        units = units * 10 + (*p - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    for (int k = std::max(decimals, 0); k < kSumDecimals; ++k)
+        units *= 10;
+    m_units += amount < 0 ? -units : units;
+}
+
+void DecimalSum::add(const DecimalSum& other)
+{
+    m_units += other.m_units;
+    m_double += other.m_double;
+    m_inexact = m_inexact || other.m_inexact;
+}
+
+double DecimalSum::value() const
+{
+    if (m_inexact)
+        return m_double;
+    unsigned __int128 magnitude = m_units < 0 ? -static_cast<unsigned __int128>(m_units) : m_units;
+    char digits[64];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + int(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0 || n <= kSumDecimals);
+    std::string text = m_units < 0 ? "-" : "";
+    for (int i = n - 1; i >= 0; --i) {
+        text += digits[i];
+        if (i == kSumDecimals)
+            text += '.';
+    }
+    double result = 0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
+}
+
+qint64 IntVal(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    // Gathered as a negative number, whose range reaches one further than the positive one.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    qint64 value = 0;
+    bool clamped = false;
+    for (; i < n && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        const int digit = text.at(i).unicode() - u'0';
+        if (value < (lowest + digit) / 10) {
+            clamped = true;
+            value = lowest;
+            break;
+        }
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (clamped || value == lowest)
+        return std::numeric_limits<qint64>::max();
+    return -value;
 }
 
 double Val(const QString& text)

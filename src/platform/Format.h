@@ -42,6 +42,29 @@ private:
     qint64 m_cents = 0;
 };
 
+// A running total of amounts taken as the decimals they are written as (each value's
+// shortest text, to twelve decimals), added exactly: 0.1 + 0.2 - 0.3 is 0 and 1.005 + 2.675
+// + 0.015 is 3.695, where adding doubles leaves binary noise that can move a total across a
+// half cent. value() is the double nearest the exact total, so a total is rounded once, when
+// it is shown. A value that is no finite number, or beyond 1e20, makes value() the plain
+// double sum. All zero bytes are an empty sum (the database's aggregate keeps one so).
+class DecimalSum {
+public:
+    void add(double amount);
+    void add(const DecimalSum& other);
+    double value() const;
+
+private:
+    __int128 m_units = 0;   // the exact total in units of 1e-12
+    double m_double = 0;    // the plain sum, used once an amount cannot be kept exactly
+    bool m_inexact = false;
+};
+
+// The leading whole number of a text (after leading blanks) as a 64-bit integer, 0 when it
+// starts with none, held at the ends of the range beyond them. Row IDs read back from a list
+// cell go through here: every ID stays exact, where Val's double keeps only 53 bits.
+qint64 IntVal(const QString& text);
+
 // The plain decimal text of a number, as the framework's Str gives it.
 QString Str(double value);
 QString Str(qint64 value);

@@ -2,6 +2,8 @@
 
 #include "store/Bind.h"
 
+#include "platform/Format.h"
+
 #include <sqlite3.h>
 #include <QHash>
 #include <QRegularExpression>
@@ -288,6 +290,36 @@ void isRealDay(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_int(context, result);
 }
 
+// decimalsum(x): the sum of the amounts as the decimals they are written as (DecimalSum):
+// NULLs are left out, and a sum of none is NULL, as sum() gives it; the money totals take it
+// so that a total is the exact sum of the stored amounts, rounded once when it is shown.
+// The aggregate's state lives in memory that SQLite hands over zeroed: an empty sum.
+struct DecimalState {
+    DecimalSum sum;
+    bool any;
+};
+
+void addDecimal(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    if (auto* state = static_cast<DecimalState*>(sqlite3_aggregate_context(context, sizeof(DecimalState)))) {
+        state->sum.add(sqlite3_value_double(argv[0]));
+        state->any = true;
+    } else {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+void endDecimal(sqlite3_context* context)
+{
+    auto* state = static_cast<DecimalState*>(sqlite3_aggregate_context(context, 0));
+    if (state && state->any)
+        sqlite3_result_double(context, state->sum.value());
+    else
+        sqlite3_result_null(context);
+}
+
 } // namespace
 
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
@@ -425,6 +457,8 @@ bool Database::Connect()
     sqlite3_create_collation_v2(db, "TEXTNOCASE", SQLITE_UTF8, nullptr, compareIgnoringCase, nullptr);
     sqlite3_create_function_v2(db, "realday", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                isRealDay, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "decimalsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               nullptr, addDecimal, endDecimal, nullptr);
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
     // A file that is not a database fails here rather than at the first query.

@@ -74,6 +74,14 @@ void TestPostmates::figures_data()
     QTest::newRow("cents add up exactly")
         << pm + "INSERT INTO Deposit (App_ID, Amount, PostmatesFee) VALUES (4, 0.1, 0.2), (4, 0.2, NULL), (4, -0.6, 0.1);"
         << 0.0 << qint64(0) << "$0.00" << "0";
+    // The historical total, the amounts and the fees as stored, summed and then rounded once
+    // (their parts rounded first would give 1,006.68 and 1.00).
+    QTest::newRow("three and four decimals")
+        << pm + "INSERT INTO Deposit (App_ID, Amount, PostmatesFee) VALUES (4, 3.333, 0.0036), (4, 3.3416, 0.005);"
+        << 1000.004 << qint64(0) << "$1,006.69" << "0";
+    QTest::newRow("half a cent reached by the parts")
+        << pm + "INSERT INTO Deposit (App_ID, Amount, PostmatesFee) VALUES (4, 1.004, 0);" << 0.001 << qint64(0)
+        << "$1.01" << "0";
     QTest::newRow("a negative figure keeps its sign")
         << pm + "INSERT INTO Deposit (App_ID, Amount, PostmatesFee) VALUES (4, -20, 0);" << 5.0 << qint64(0) << "$-15.00"
         << "0";

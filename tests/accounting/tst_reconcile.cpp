@@ -48,6 +48,8 @@ private slots:
     void flagsAndApps();
     void sumsAreExactToTheCent_data();
     void sumsAreExactToTheCent();
+    void totalsOfTheStoredAmounts_data();
+    void totalsOfTheStoredAmounts();
     void refreshReloads();
     void geometryRow();
     void brokenRowStillOpens();
@@ -146,6 +148,36 @@ void TestReconcile::sumsAreExactToTheCent()
     Reconcile* w = Window::instance<Reconcile>();
     QCOMPARE(w->theList->Cell(0, 1) + "|" + w->theList->Cell(0, 4), row);
     QCOMPARE(w->lbTotal->text(), total);
+}
+
+// Amounts of three and four decimals: each cell, each row total and the grand total is the
+// sum of the stored amounts, rounded once when shown, never a sum of rounded parts.
+void TestReconcile::totalsOfTheStoredAmounts_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("pay and tip of three decimals")
+        << delivery(1, "1.004", "1.004", "0", "0", "0") << QStringList{"A|1.00|1.00||2.01|1", "B|||||2"} << "$2.01";
+    QTest::newRow("three parts of four decimals")
+        << delivery(1, "3.333", "0.0036", "0", "0", "0") + delivery(1, "3.333", "0", "0", "0", "0")
+               + delivery(1, "3.333", "0", "0", "0", "0") + bonus(1, "0.0046", "0")
+        << QStringList{"A|10.00|.00|.00|10.01|1", "B|||||2"} << "$10.01";
+    QTest::newRow("the grand total of the unrounded rows")
+        << delivery(1, "1.002", "1.002", "0", "0", "0") + delivery(2, "0.003", "0", "0", "0", "0")
+        << QStringList{"A|1.00|1.00||2.00|1", "B|.00|||.00|2"} << "$2.01";
+}
+
+void TestReconcile::totalsOfTheStoredAmounts()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, total);
+    db = test::Fixture::empty("INSERT INTO App (ID, Name, ListOrder) VALUES (1, 'A', 1), (2, 'B', 2);\n" + sql);
+    Reconcile* w = Window::instance<Reconcile>();
+    QCOMPARE(rowsOf(w->theList), rows);
+    QCOMPARE(w->lbTotal->text(), total);
+    QCOMPARE(sink->events, QStringList());
 }
 
 void TestReconcile::refreshReloads()

@@ -157,7 +157,11 @@ void TestTracker::totalIsExactToTheCent_data()
     QTest::addColumn<QString>("total");
     QTest::newRow("cancelling amounts are zero") << "0.1,0.2,-0.3" << "$0.00";
     QTest::newRow("ten dimes") << "0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1" << "$1.00";
-    QTest::newRow("the total of the amounts shown") << "1.005,2.675,0.015" << "$3.71";
+    // The total is the sum of the amounts as stored, rounded once: not the sum of the
+    // amounts as the cells show them (1.01 + 2.68 + 0.02, 1.00 + 1.00, 3.33 + 3.33 + 3.34).
+    QTest::newRow("stored amounts rounded once") << "1.005,2.675,0.015" << "$3.70";
+    QTest::newRow("three decimals") << "1.004,1.004" << "$2.01";
+    QTest::newRow("three and four decimals") << "3.333,3.333,3.3416" << "$10.01";
     QTest::newRow("a negative total keeps its sign") << "5,-7.5" << "$-2.50";
     QTest::newRow("a negative total under a dollar") << "0.25,-0.75" << "$-.50";
     QTest::newRow("under a dollar") << "0.25,0.25" << "$.50";

@@ -28,8 +28,8 @@ QString num(double v)
     return QString::number(v, 'g', 17);
 }
 
-QString delivery(int id, const QString& date, const QString& time, const QString& name, int building, int restaurant,
-                 int app, double pay = 5, double tipApp = 0, double tipCash = 0, const QString& notes = QString())
+QString delivery(qint64 id, const QString& date, const QString& time, const QString& name, qint64 building, int restaurant,
+                 qint64 app, double pay = 5, double tipApp = 0, double tipCash = 0, const QString& notes = QString())
 {
     return QStringLiteral("INSERT INTO Delivery (ID, Date, Time, Name, Address, Building_ID, Restaurant_ID, App_ID, "
                           "Pay, Tip_App, Tip_Cash, Tip_Total, Revenue, Notes, Recon_Pay, Recon_Tip) VALUES "
@@ -75,6 +75,7 @@ private slots:
     void opensWithDefaultsAndSharesItsRow();
     void storedGeometryWithinLimits();
     void editNotesAndSort();
+    void keysBeyondDoublePrecision();
     void suppliedSampleScreenshot();
 
 private:
@@ -343,6 +344,34 @@ void TestDrillDown::editNotesAndSort()
     QCOMPARE(column(d->theList, 3), (QStringList{"Bob", "Cy", "Ann"}));
     d->theList->horizontalHeader()->sectionClicked(3);
     QCOMPARE(column(d->theList, 3), (QStringList{"Ann", "Bob", "Cy"}));
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Building, app and delivery IDs above 2^53, where a double can no longer tell neighbours
+// apart: the list holds exactly the key's deliveries, and a double click edits its own row.
+void TestDrillDown::keysBeyondDoublePrecision()
+{
+    const qint64 low = Q_INT64_C(9007199254740992), high = low + 1;
+    fx = test::Fixture::empty(
+        kReference
+        + QStringLiteral("INSERT INTO App (ID, Name, Abbreviation, ListOrder) VALUES (%1, 'Low', 'LO', 5), (%2, 'High', 'HI', 6);\n"
+                         "INSERT INTO Building (ID, Name, Address) VALUES (%1, 'Low House', ''), (%2, 'High House', '');\n")
+              .arg(low)
+              .arg(high)
+        + delivery(low, "2019-05-01", "10:00", "Low", high, 1, high) + delivery(high, "2019-05-01", "11:00", "High", high, 1, high)
+        + delivery(3, "2019-05-01", "12:00", "Other", low, 1, high) + delivery(4, "2019-05-01", "13:00", "Else", high, 1, low));
+    sink = test::installSink();
+    DrillDown* d = open();
+    d->LoadDeliveries(0, "Building", QString::number(high), QString::number(high));
+    test::settle();
+    QCOMPARE(ids(d->theList), (QStringList{QString::number(low), QString::number(high)}));
+
+    const QModelIndex second = d->theList->model()->index(1, 3);
+    QTest::mouseDClick(d->theList->viewport(), Qt::LeftButton, {}, d->theList->visualRect(second).center());
+    auto* entry = Window::existing<DeliveryEntry>();
+    QVERIFY(entry);
+    QCOMPARE(entry->dbID, high);
+    QCOMPARE(entry->tfName->text(), QString("High"));
     QVERIFY(sink->events.isEmpty());
 }
 

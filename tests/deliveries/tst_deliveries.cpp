@@ -28,7 +28,7 @@ const QString kReference = QStringLiteral(
     "INSERT INTO Restaurant (ID, Name, Cuisine_ID, Active) VALUES (1, 'Golden Wok', 1, 'True');\n"
     "INSERT INTO Restaurant (ID, Name, Cuisine_ID, Active) VALUES (2, 'Taco Loco', 2, 'True');\n");
 
-QString delivery(int id, const QString& date, const QString& time, const QString& name, const QString& building,
+QString delivery(qint64 id, const QString& date, const QString& time, const QString& name, const QString& building,
                  const QString& restaurant, const QString& app, double pay, double tipApp, double tipCash,
                  const QString& reconPay = "0", const QString& reconTip = "0", const QString& notes = "")
 {
@@ -76,6 +76,7 @@ private slots:
     void nothingLeftToReconcileAndFailedQuery();
     void reconciliationToggles();
     void refusedWritesChangeNothing();
+    void clicksKeepIDsBeyondDoublePrecision();
     void deleteAsksFirst();
     void editAddAndNotes();
     void numericColumnsSortLargestFirst();
@@ -516,6 +517,42 @@ void TestDeliveries::refusedWritesChangeNothing()
                                         "msg:The delivery could not be deleted: the change breaks a rule of the database."}));
     QCOMPARE(fx->value("SELECT count(*) FROM Delivery"), QString("1"));
     QCOMPARE(w->theList->ListCount(), 2);
+}
+
+// IDs above 2^53, where a double can no longer tell neighbours apart: each click reaches
+// exactly the delivery of its row.
+void TestDeliveries::clicksKeepIDsBeyondDoublePrecision()
+{
+    const qint64 low = Q_INT64_C(9007199254740992), high = low + 1;
+    fx = test::Fixture::empty(kReference + delivery(low, "2026-06-10", "10:00", "Low", "1", "1", "1", 5, 1, 0)
+                              + delivery(high, "2026-06-10", "11:00", "High", "1", "1", "1", 7, 2, 0));
+    auto* w = open("2026-06-10");
+    QCOMPARE(column(w->theList, 3), (QStringList{"Low", "High"}));
+    auto flags = [&](qint64 id) { return fx->value("SELECT Recon_Pay || '/' || Recon_Tip FROM Delivery WHERE ID=?", {id}); };
+
+    clickCell(w, 1, 13);
+    QCOMPARE(flags(high), QString("1/0"));
+    QCOMPARE(flags(low), QString("0/0"));
+    clickCell(w, 1, 14);
+    QCOMPARE(flags(high), QString("1/1"));
+    QCOMPARE(flags(low), QString("0/0"));
+    QCOMPARE(w->lbReconTotal->text(), QString("Total: $9.00"));
+
+    w->theList->setListIndex(1);
+    w->findChild<QPushButton*>("pbEditDelivery")->click();
+    auto* entry = Window::existing<DeliveryEntry>();
+    QVERIFY(entry);
+    QCOMPARE(entry->dbID, high);
+    QCOMPARE(entry->tfName->text(), QString("High"));
+    entry->Close();
+    test::settle();
+
+    w->theList->setListIndex(1);
+    sink->answers.push_back(true);
+    w->findChild<QPushButton*>("pbDeleteDelivery")->click();
+    test::settle();
+    QCOMPARE(fx->rows("SELECT ID FROM Delivery"), QStringList{QString::number(low)});
+    QCOMPARE(sink->take(), QStringList{"question:Are you sure that you want to delete the delivery to High?"});
 }
 
 void TestDeliveries::deleteAsksFirst()

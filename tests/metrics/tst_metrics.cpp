@@ -115,6 +115,7 @@ private slots:
     void rangeWithoutDeliveriesOrHours();
     void ratesLossesAndLargeCounts();
     void totalsAreExactToTheCent();
+    void revenueAndProfitAreSumsOfStoredAmounts();
     void datesGoIntoTheQueriesAsValues();
     void failureKeepsEveryFigure_data();
     void failureKeepsEveryFigure();
@@ -397,6 +398,41 @@ void TestMetrics::totalsAreExactToTheCent()
     QCOMPARE(text(w, "lbHours"), QString("Hours worked = 0.50"));
     QCOMPARE(text(w, "lbDollarsPerHour"), QString("Dollars per hour = $6.00"));
     QCOMPARE(text(w, "lbAverageTip"), QString("Average tip per delivery = $0.20"));
+}
+
+// Amounts of three and four decimals, as the delivery form stores them: each figure is the
+// sum of the stored amounts, rounded once when shown. Rounding the bonuses (0.005 to 0.01)
+// and the delivery revenue (10.0076 to 10.01) before adding them would show 10.02.
+void TestMetrics::revenueAndProfitAreSumsOfStoredAmounts()
+{
+    QString sql = kApps + metricsRow("All", "2026-06-01", "2026-06-30");
+    sql += delivery("2026-06-02", 1, 3.333, 3.333, 3.3416);
+    sql += QStringLiteral("INSERT INTO Bonus (Date, Name, App_ID, Amount) VALUES ('2026-06-02', 'b', 1, 0.005);\n"
+                          "INSERT INTO Journal (Date, Hours_Worked) VALUES ('2026-06-02', 1);\n"
+                          "INSERT INTO Expense (Date, Name, Amount) VALUES ('2026-06-02', 'a', 0.004);\n"
+                          "INSERT INTO Expense (Date, Name, Amount) VALUES ('2026-06-02', 'b', 0.004);\n");
+    fx = test::Fixture::empty(sql);
+    Metrics* w = open();
+    const QList<std::pair<const char*, QString>> expected{
+        {"lbRevenue", "Revenue = $10.01"},
+        {"lbIncomeFromBonuses", "Revenue from bonuses = $0.01"},
+        {"lbIncomeFromPay", "Revenue from pay = $3.33"},
+        {"lbIncomeFromTips", "Revenue from tips = $6.67"},
+        {"lbCashTips", "Cash tips = $3.34"},
+        {"lbExpenses", "Expenses = $0.01"},
+        {"lbProfit", "Profit = $10.00"},
+        {"lbDollarsPerHour", "Dollars per hour = $10.01"},
+        {"lbRevenuePerDelivery", "Revenue per delivery = $10.01"},
+        {"lbRevenuePerDay", "Revenue per day = $10.01"},
+        {"lbProfitPerHour", "Profit per hour = $10.00"},
+        {"lbProfitPerDay", "Profit per day = $10.00"},
+        {"lbProfitPerDelivery", "Profit per delivery = $10.00"},
+        {"lbBonusPayPerHour", "Bonus-pay per hour = $0.01"},
+        {"lbAverageTip", "Average tip per delivery = $6.67"},
+    };
+    for (const auto& [label, shown] : expected)
+        QCOMPARE(text(w, label), shown);
+    QVERIFY(sink->events.isEmpty());
 }
 
 void TestMetrics::datesGoIntoTheQueriesAsValues()

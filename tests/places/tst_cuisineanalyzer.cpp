@@ -49,6 +49,7 @@ private slots:
     void averageTipCountsTheRowsLeft();
     void drillDownListsTheCuisinesRestaurants();
     void drillDownRowsAndTotals();
+    void drillDownKeepsIDsBeyondDoublePrecision();
     void drillDownLayoutAndState();
     void restaurantDrillDownListsTheRowsDeliveries_data();
     void restaurantDrillDownListsTheRowsDeliveries();
@@ -131,6 +132,30 @@ void TestCuisineAnalyzer::drillDownListsTheCuisinesRestaurants()
     QCOMPARE(d->AppID, qint64(3));
     QCOMPARE(listRows(d->theList, 1), QStringList({"1|Pad#7"}));
     QCOMPARE(Window::openWindows().size(), 3);
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Cuisine and app IDs above 2^53, where a double can no longer tell neighbours apart: the
+// Cuisine Drill Down lists the restaurants of exactly the row's cuisine and app.
+void TestCuisineAnalyzer::drillDownKeepsIDsBeyondDoublePrecision()
+{
+    fx = Fixture::empty(
+        "INSERT INTO App (ID, Name, Abbreviation, ListOrder) VALUES (9007199254740992, 'Low', 'LO', 1), "
+        "(9007199254740993, 'High', 'HI', 2);\n"
+        "INSERT INTO Cuisine (ID, Name) VALUES (9007199254740992, 'Thai'), (9007199254740993, 'Greek');\n"
+        "INSERT INTO Restaurant (ID, Name, Cuisine_ID) VALUES (1, 'Pad', 9007199254740992), (2, 'Gyro', 9007199254740993);\n"
+        "INSERT INTO Delivery (ID, Date, Time, Name, Restaurant_ID, App_ID, Tip_Total, Revenue) VALUES "
+        "(1, '2026-06-01', '12:00', 'C', 1, 9007199254740993, 2, 9), (2, '2026-06-01', '13:00', 'C', 2, 9007199254740993, 3, 8), "
+        "(3, '2026-06-01', '14:00', 'C', 2, 9007199254740992, 4, 7);\n");
+    auto* w = open();
+    w->findChild<PopupMenu*>("pmApp")->setListIndex(2);   // HI
+    settle();
+    doubleClickRow(w->theList, rowOf(w->theList, "Greek"));
+    auto* d = dynamic_cast<CuisineDrillDown*>(Window::openWindows().value(0));
+    QVERIFY(d);
+    QCOMPARE(d->Title(), QString("Cuisine Drill Down - Greek - HI"));
+    QCOMPARE(d->AppID, Q_INT64_C(9007199254740993));
+    QCOMPARE(listRows(d->theList, 2), QStringList({"1|Gyro|1#2"}));
     QVERIFY(sink->events.isEmpty());
 }
 

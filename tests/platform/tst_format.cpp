@@ -17,6 +17,10 @@ private slots:
     void rounding();
     void roundTripThroughUnformat();
     void centSums();
+    void decimalSums_data();
+    void decimalSums();
+    void intVal_data();
+    void intVal();
     void ignoresLocale();
     void val_data();
     void val();
@@ -221,6 +225,68 @@ void TestFormat::centSums()
     QCOMPARE(Cents(std::numeric_limits<double>::quiet_NaN()), qint64(0));
     QCOMPARE(Cents(std::numeric_limits<double>::infinity()), qint64(0));
     QCOMPARE(Cents(1e17), qint64(0));
+}
+
+// Amounts add as the decimals they are written as; the total is rounded once, when shown.
+void TestFormat::decimalSums_data()
+{
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << QList<double>{} << 0.0 << "0.00";
+    QTest::newRow("cancelling") << QList<double>{0.1, 0.2, -0.3} << 0.0 << "0.00";
+    QTest::newRow("ten dimes") << QList<double>{0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1} << 1.0 << "1.00";
+    // Doubles would add up to 3.6949999999999998 and show 3.69.
+    QTest::newRow("half a cent reached exactly") << QList<double>{1.005, 2.675, 0.015} << 3.695 << "3.70";
+    QTest::newRow("four decimals") << QList<double>{10.0076, 0.005} << 10.0126 << "10.01";
+    QTest::newRow("nine decimals") << QList<double>{0.123456789, 0.876543211, 0.000000005} << 1.000000005 << "1.00";
+    QTest::newRow("below the twelfth decimal") << QList<double>{0.1 + 0.2, 1e-15} << 0.3 << "0.30";
+    QTest::newRow("negative") << QList<double>{-1.004, -1.001} << -2.005 << "-2.01";
+    QTest::newRow("large") << QList<double>{9999999999999.99, 0.01} << 1e13 << "10000000000000.00";
+}
+
+void TestFormat::decimalSums()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(double, total);
+    QFETCH(QString, shown);
+    DecimalSum sum;
+    DecimalSum half;
+    for (int i = 0; i < amounts.size(); ++i) {
+        sum.add(amounts[i]);
+        if (i % 2 == 0)
+            half.add(amounts[i]);
+    }
+    QCOMPARE(sum.value(), total);
+    QCOMPARE(Format(sum.value(), "-###0.00"), shown);
+    // Two partial sums added together are the same total.
+    DecimalSum other;
+    for (int i = 1; i < amounts.size(); i += 2)
+        other.add(amounts[i]);
+    half.add(other);
+    QCOMPARE(half.value(), total);
+}
+
+void TestFormat::intVal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("beyond a double's 53 bits") << "9007199254740993" << Q_INT64_C(9007199254740993);
+    QTest::newRow("largest") << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("beyond the largest") << "99999999999999999999" << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << "-9223372036854775808" << std::numeric_limits<qint64>::min();
+    QTest::newRow("beyond the smallest") << "-9223372036854775809" << std::numeric_limits<qint64>::min();
+    QTest::newRow("blanks, sign and trailing text") << " \t+42abc" << qint64(42);
+    QTest::newRow("a fraction is dropped") << "12.9" << qint64(12);
+    QTest::newRow("no number") << "x1" << qint64(0);
+    QTest::newRow("empty") << "" << qint64(0);
+}
+
+void TestFormat::intVal()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    QCOMPARE(IntVal(text), value);
 }
 
 void TestFormat::ignoresLocale()

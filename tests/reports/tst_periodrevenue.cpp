@@ -123,6 +123,8 @@ private slots:
     void failedBonusQueryListsNothing();
     void rowsWithoutARealDayAreSkipped_data();
     void rowsWithoutARealDayAreSkipped();
+    void drillDownListsWhatItsRowCounts_data();
+    void drillDownListsWhatItsRowCounts();
     void unreadableAppsSaidOnce();
     void failedDeliveryQuery_data();
     void failedDeliveryQuery();
@@ -662,6 +664,51 @@ void TestPeriodRevenue::rowsWithoutARealDayAreSkipped()
     QCOMPARE(rows(w->theList, shown.first().count('|') + 1), shown);
     pickApp(w, "DD");
     QCOMPARE(rows(w->theList, shown.first().count('|') + 1), shown);
+    QCOMPARE(sink->events, QStringList());
+}
+
+// Dates that are no real day inside a period's text range ("2024-02-30" begins with the
+// month, lies between the week's and the quarter's days): the report does not count them,
+// and neither does the Drill Down of any row. Each row's listed IDs, in row order.
+void TestPeriodRevenue::drillDownListsWhatItsRowCounts_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("Daily") << "Daily" << QStringList{"2024-02-28|Wed|1|5.00", "2024-03-01|Fri|1|4.00"}
+                           << QStringList{"1", "5"};
+    QTest::newRow("Weekly") << "Weekly" << QStringList{"2024-02-26|2024-03-03|2|9.00"} << QStringList{"1,5"};
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"2024-02|1|5.00", "2024-03|1|4.00"} << QStringList{"1", "5"};
+    QTest::newRow("Quarterly") << "Quarterly" << QStringList{"1Q24|2|9.00"} << QStringList{"1,5"};
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"2024|2|9.00"} << QStringList{"1,5"};
+}
+
+void TestPeriodRevenue::drillDownListsWhatItsRowCounts()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, listed);
+    fx = test::Fixture::empty(kApps + delivery("2024-02-28", 1, 5, "09:00") + delivery("2024-02-30", 1, 7, "10:00")
+                              + delivery("2024-02-5", 2, 3, "11:00") + delivery("2024-02-31", 2, 6, "12:00")
+                              + delivery("2024-03-01", 2, 4, "13:00") + delivery("2024-13-01", 1, 8, "14:00"));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    const int columns = int(shown.first().count('|')) + 1;
+    QCOMPARE(rows(w->theList, columns), shown);
+    QStringList got;
+    for (const QString& row : shown) {
+        doubleClickRow(w->theList, row.section('|', 0, 0));
+        DrillDown* d = drillDowns().front();
+        QStringList ids;
+        for (int r = 0; r < d->theList->ListCount(); ++r)
+            ids << d->theList->Cell(r, deliverylist::colID);
+        got << ids.join(',');
+        // As many deliveries as the row counts.
+        QCOMPARE(QString::number(d->theList->ListCount()), row.section('|', columns - 2, columns - 2));
+        d->Close();
+        test::settle();
+    }
+    QCOMPARE(got, listed);
     QCOMPARE(sink->events, QStringList());
 }
 
