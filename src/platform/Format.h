@@ -30,18 +30,6 @@ inline double FromCents(qint64 cents) { return double(cents) / 100.0; }
 // text through a two-decimal mask such as "-###0.00", without the text.
 inline double RoundCents(double value) { return FromCents(Cents(value)); }
 
-// A running money total kept in whole cents.
-class CentSum {
-public:
-    void add(double amount) { m_cents += Cents(amount); }
-    void addCents(qint64 cents) { m_cents += cents; }
-    qint64 cents() const { return m_cents; }
-    double value() const { return FromCents(m_cents); }
-
-private:
-    qint64 m_cents = 0;
-};
-
 // A running total of amounts taken as the decimals they are written as (each value's
 // shortest text, to twelve decimals), added exactly: 0.1 + 0.2 - 0.3 is 0 and 1.005 + 2.675
 // + 0.015 is 3.695, where adding doubles leaves binary noise that can move a total across a

@@ -202,24 +202,10 @@ void TestFormat::roundTripThroughUnformat()
     }
 }
 
-// Totals kept in cents are exact where adding doubles is not; a value that is no number
-// counts as nothing.
+// An amount's cents are those its two-decimal text shows; a value that is no number counts
+// as nothing.
 void TestFormat::centSums()
 {
-    CentSum sum;
-    for (double a : {0.1, 0.2, -0.3})
-        sum.add(a);
-    QCOMPARE(sum.cents(), qint64(0));
-    QCOMPARE(Format(sum.value(), "######.00;;0.00"), QString("0.00"));
-    QVERIFY(Format(0.1 + 0.2 - 0.3, "######.00;;0.00") != QString("0.00"));
-
-    CentSum dimes;
-    for (int i = 0; i < 10; ++i)
-        dimes.add(0.1);
-    QCOMPARE(dimes.value(), 1.0);
-    dimes.addCents(-100);
-    QCOMPARE(dimes.value(), 0.0);
-
     QCOMPARE(Cents(-0.004), qint64(0));
     QCOMPARE(Cents(123456789012.34), qint64(12345678901234));
     QCOMPARE(Cents(std::numeric_limits<double>::quiet_NaN()), qint64(0));
