@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>

@@ -64,8 +64,8 @@ private slots:
     void suppliedLayoutShowsWhole();
     void frameKeptAcrossStarts_data();
     void frameKeptAcrossStarts();
-    void savedFrameTheScreenCannotHold_data();
-    void savedFrameTheScreenCannotHold();
+    void savedFrameFitsTheScreen_data();
+    void savedFrameFitsTheScreen();
     void windowOutsideBroughtInside_data();
     void windowOutsideBroughtInside();
 
@@ -255,7 +255,7 @@ void TestFirstScreen::frameKeptAcrossStarts()
     QCOMPARE(sink->take(), QStringList());
 }
 
-void TestFirstScreen::savedFrameTheScreenCannotHold_data()
+void TestFirstScreen::savedFrameFitsTheScreen_data()
 {
     QTest::addColumn<QString>("row");   // Top, Left, Height, Width, Misc1
     QTest::addColumn<QRect>("normal");  // empty: the available area, maximized
@@ -270,7 +270,7 @@ void TestFirstScreen::savedFrameTheScreenCannotHold_data()
 // A row of a size the screen cannot hold, or none, fills the available area; a smaller
 // one is raised to what the supplied layout needs; one partly off the screen is brought
 // onto it by the least move.
-void TestFirstScreen::savedFrameTheScreenCannotHold()
+void TestFirstScreen::savedFrameFitsTheScreen()
 {
     QFETCH(QString, row);
     QFETCH(QRect, normal);
