@@ -204,6 +204,8 @@ void TestFirstScreen::suppliedLayoutShowsWhole()
             faults << at + " was moved from " + v[1] + "," + v[2];
         if (name == "Drill Down" && test::listOf(w)->horizontalScrollBar()->isVisible())
             faults << at + " hides columns";
+        if (const QString shots = qEnvironmentVariable("CORVELLA_SHOTS"); !shots.isEmpty())
+            Frame::get()->grab().save(shots + "/layout-1366x768-" + name + ".png");
         test::closeAllWindows();
     }
     for (const QString& f : faults)
