@@ -34,7 +34,7 @@ INSERT INTO WindowPositions (ID, Name, Top, Left, Height, Width, List1Columns, L
   (3, 'Bonuses', 90, 140, 391, 793, '106,164,80,60,51', NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
   (4, 'Building Analyzer', 130, 200, 420, 600, '45,150,70,50,50,75,*', NULL, 'All', NULL, NULL, NULL, 0, 'no'),
   (5, 'Buildings', 110, 160, 400, 640, '175,*', NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
-  (6, 'Charts', 60, 300, 680, 600, NULL, NULL, 'All', NULL, NULL, '0', NULL, 'no'),
+  (6, 'Charts', 37, 300, 680, 600, NULL, NULL, 'All', NULL, NULL, '0', NULL, 'no'),
   (7, 'Cuisine Analyzer', 140, 220, 420, 684, '45,150,70,50,50,75,75,75,*', NULL, 'All', NULL, NULL, NULL, 0, 'no'),
   (8, 'Cuisine Drill Down', 170, 260, 400, 684, '45,150,70,50,50,75,75,75,*', NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
   (9, 'Cuisines', 110, 160, 300, 500, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'no'),

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -48,6 +50,45 @@ Frame* Frame::get()
 bool Frame::exists()
 {
     return theFrame() != nullptr;
+}
+
+namespace {
+// The least move of a span [pos, pos + size) into [0, room): a span larger than the room
+// starts at its beginning, so that its title bar and left edge stay in sight.
+int leastMove(int pos, int size, int room)
+{
+    return size >= room ? 0 : std::clamp(pos, 0, room - size);
+}
+} // namespace
+
+QRect Frame::keptBounds() const
+{
+    return normalGeometry().isValid() ? normalGeometry() : geometry();
+}
+
+void Frame::restoreBounds(const QRect& bounds, bool maximized)
+{
+    QScreen* screen = bounds.isValid() ? QGuiApplication::screenAt(bounds.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The largest frame the available area holds, without the frame's own title bar and borders.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect room = screen->availableGeometry().marginsRemoved(margins);
+    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    setMinimumSize(QSize(kLayoutAreaWidth, kLayoutAreaHeight + menuHeight).boundedTo(room.size()));
+
+    const bool holds = bounds.width() > 0 && bounds.height() > 0 && bounds.width() <= room.width()
+        && bounds.height() <= room.height();
+    QRect normal = holds ? bounds : room;
+    normal.setSize(normal.size().expandedTo(minimumSize()));
+    normal.moveTo(room.left() + leastMove(normal.left() - room.left(), normal.width(), room.width()),
+                  room.top() + leastMove(normal.top() - room.top(), normal.height(), room.height()));
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    setGeometry(normal);
+    if (maximized || !holds)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Frame::closeEvent(QCloseEvent* e)
@@ -164,6 +205,12 @@ Window* Window::open(Window* w)
         sub->hide();
         sub->deleteLater();
         return w;
+    }
+    // A window whose place falls outside the frame's area is brought inside by the least
+    // move (while the frame is on screen and its area has its real size).
+    if (area->isVisible()) {
+        const QSize room = area->viewport()->size();
+        sub->move(leastMove(sub->x(), sub->width(), room.width()), leastMove(sub->y(), sub->height(), room.height()));
     }
     sub->show();
     area->setActiveSubWindow(sub);

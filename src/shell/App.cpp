@@ -27,6 +27,7 @@
 #include "store/Transaction.h"
 #include "shell/WindowTable.h"
 #include "store/Connection.h"
+#include "store/WindowState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,6 +258,12 @@ void App::Event_Open()
         CheckDatabaseFile();
         if (m_quitRequested)
             return;
+        // The frame takes the place, size and state it had at the last quit, before any window opens.
+        Guard([] {
+            Database db;
+            db.Connect(code::DBFile);
+            RestoreFrame(db);
+        });
         LoadSettings();
         if (!m_settingsRead) {
             // The session never runs on settings it could not read.
@@ -486,25 +493,7 @@ void App::Event_Close()
     Try(QStringLiteral("Something went wrong in App.Close()."), [&] {
         Database db;
         OpenDatabase(db);
-        const QRect bounds = Frame::get()->geometry();
-        RecordSet rs = db.SQLSelect(QStringLiteral("Select * from WindowPositions where Name='MDI'"));
-        if (!rs || rs.AtEnd()) {
-            DatabaseRecord r;
-            r.Column(QStringLiteral("Name"), QStringLiteral("MDI"));
-            r.IntegerColumn(QStringLiteral("Top"), bounds.y());
-            r.IntegerColumn(QStringLiteral("Left"), bounds.x());
-            r.IntegerColumn(QStringLiteral("Height"), bounds.height());
-            r.IntegerColumn(QStringLiteral("Width"), bounds.width());
-            db.InsertRecord(QStringLiteral("WindowPositions"), r);
-        } else {
-            rs.Edit();
-            rs.SetInteger(QStringLiteral("Top"), bounds.y());
-            rs.SetInteger(QStringLiteral("Left"), bounds.x());
-            rs.SetInteger(QStringLiteral("Height"), bounds.height());
-            rs.SetInteger(QStringLiteral("Width"), bounds.width());
-            rs.Update();
-        }
-        db.Commit();
+        SaveFrame(db);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "store/WindowState.h"
 
 #include "platform/Controls.h"
+#include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "store/Database.h"
@@ -14,6 +15,8 @@ namespace corvella {
 
 namespace {
 const QString kSelect = QStringLiteral("Select * from WindowPositions where Name=?");
+const QString kFrameRow = QStringLiteral("MDI");
+const QString kMaximized = QStringLiteral("maximized");
 
 QString misc1Text(const WindowLayout& l)
 {
@@ -130,6 +133,41 @@ void SaveLayout(Window& w, Database& db, const WindowLayout& l)
         r.Column("EndDate", l.endDate->text());
     if (!rs || rs.AtEnd()) {
         r.Column("Name", l.rowName);
+        db.InsertRecord("WindowPositions", r);
+    } else {
+        rs.Edit();
+        rs.SetFields(r);
+        rs.Update();
+    }
+    db.Commit();
+}
+
+void RestoreFrame(Database& db)
+{
+    RecordSet rs = db.SQLSelect(kSelect, {kFrameRow});
+    if (!rs || rs.AtEnd()) {
+        Frame::get()->restoreBounds(QRect(), false);
+        return;
+    }
+    const QRect bounds(int(rs.Field("Left").IntegerValue()), int(rs.Field("Top").IntegerValue()),
+                       int(rs.Field("Width").IntegerValue()), int(rs.Field("Height").IntegerValue()));
+    const bool maximized = rs.Field("Misc1").StringValue().compare(kMaximized, Qt::CaseInsensitive) == 0;
+    Frame::get()->restoreBounds(bounds, maximized);
+}
+
+void SaveFrame(Database& db)
+{
+    Frame* frame = Frame::get();
+    const QRect bounds = frame->keptBounds();
+    DatabaseRecord r;
+    r.IntegerColumn("Top", bounds.y());
+    r.IntegerColumn("Left", bounds.x());
+    r.IntegerColumn("Height", bounds.height());
+    r.IntegerColumn("Width", bounds.width());
+    r.Column("Misc1", frame->isMaximized() ? kMaximized : QStringLiteral("normal"));
+    RecordSet rs = db.SQLSelect(kSelect, {kFrameRow});
+    if (!rs || rs.AtEnd()) {
+        r.Column("Name", kFrameRow);
         db.InsertRecord("WindowPositions", r);
     } else {
         rs.Edit();

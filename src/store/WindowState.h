@@ -42,4 +42,10 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& layout);
 // (and when the query finds nothing, as on a connection that failed: nothing is shown).
 void SaveLayout(Window& w, Database& db, const WindowLayout& layout);
 
+// The frame's row "MDI": its bounds as Top, Left, Height and Width, and in Misc1
+// "maximized" or "normal". Restoring without a row fills the screen's available area.
+// Failures are raised to the caller.
+void RestoreFrame(Database& db);
+void SaveFrame(Database& db);
+
 } // namespace corvella

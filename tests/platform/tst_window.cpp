@@ -318,7 +318,8 @@ private slots:
         QTest::newRow("left -1") << "40,-1,500,700" << QList<int>{40, 100, 500, 700};
         QTest::newRow("left 0 stays") << "40,0,500,700" << QList<int>{40, 0, 500, 700};
         QTest::newRow("below minimum") << "40,50,10,20" << QList<int>{40, 50, 300, 400};
-        QTest::newRow("very large") << "40,50,3000,4000" << QList<int>{40, 50, 3000, 4000};
+        // Larger than the frame's area: the size is kept, the window brought to the area's corner.
+        QTest::newRow("very large") << "40,50,3000,4000" << QList<int>{0, 0, 3000, 4000};
     }
     void restore()
     {

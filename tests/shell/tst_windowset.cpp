@@ -285,16 +285,24 @@ void TestWindowSet::quitWritesFrameBounds()
     Frame* frame = Frame::get();
     frame->setGeometry(30, 40, 900, 700);
     const QRect first = frame->geometry();
+    const QString row = QStringLiteral("MDI|%1|%2|%3|%4|%5");
 
     app->Event_Close();
-    QCOMPARE(fx->rows("select Name, Top, Left, Height, Width from WindowPositions"),
-             QStringList{QStringLiteral("MDI|%1|%2|%3|%4").arg(first.y()).arg(first.x()).arg(first.height()).arg(first.width())});
+    QCOMPARE(fx->rows("select Name, Top, Left, Height, Width, Misc1 from WindowPositions"),
+             QStringList{row.arg(first.y()).arg(first.x()).arg(first.height()).arg(first.width()).arg("normal")});
 
     frame->setGeometry(60, 80, 1000, 650);
     const QRect second = frame->geometry();
     app->Event_Close();
-    QCOMPARE(fx->rows("select Name, Top, Left, Height, Width from WindowPositions"),
-             QStringList{QStringLiteral("MDI|%1|%2|%3|%4").arg(second.y()).arg(second.x()).arg(second.height()).arg(second.width())});
+    QCOMPARE(fx->rows("select Name, Top, Left, Height, Width, Misc1 from WindowPositions"),
+             QStringList{row.arg(second.y()).arg(second.x()).arg(second.height()).arg(second.width()).arg("normal")});
+
+    // Maximized: its bounds before maximizing, and the state.
+    frame->setWindowState(Qt::WindowMaximized);
+    app->Event_Close();
+    frame->setWindowState(Qt::WindowNoState);
+    QCOMPARE(fx->rows("select Name, Top, Left, Height, Width, Misc1 from WindowPositions"),
+             QStringList{row.arg(second.y()).arg(second.x()).arg(second.height()).arg(second.width()).arg("maximized")});
     QCOMPARE(sink->events, QStringList());
 }
 
