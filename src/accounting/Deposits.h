@@ -26,6 +26,8 @@ protected:
     int columnCount() const override { return 5; }
     void setUpList() override;
     QString defaultColumnWidths() const override { return QStringLiteral("80,95,70,60,50"); }
+    // Wide enough for the Fee column beside the list's scroll bar.
+    QSize noRowSize() const override { return {674, 0}; }
     void prepare() override;
     bool restoreAfterPrepare() const override { return true; }
     void addListRow(const RecordSet& rs) override;

@@ -23,6 +23,15 @@ constexpr int kDesignWidth = 240;
 constexpr int kDesignHeight = 285;
 constexpr int colID = 99;
 const QString kRowName = QStringLiteral("Make Deposit");
+
+// The window state row; without one the window opens tall enough to list the four apps
+// of a usual driver whole.
+WindowLayout stateLayout()
+{
+    WindowLayout l{kRowName};
+    l.noRowSize = QSize(0, 213);
+    return l;
+}
 } // namespace
 
 EnterDeposit::EnterDeposit()
@@ -79,14 +88,14 @@ EnterDeposit::EnterDeposit()
 void EnterDeposit::RestoreSize()
 {
     Try(QStringLiteral("Something went wrong in EnterDeposit.RestoreSize()"),
-        [&] { RestoreLayout(*this, db, WindowLayout{kRowName}); });
+        [&] { RestoreLayout(*this, db, stateLayout()); });
     applyAnchors();
 }
 
 void EnterDeposit::SaveSize()
 {
     Try(QStringLiteral("Something went wrong in EnterDeposit.SaveSize()"),
-        [&] { SaveLayout(*this, db, WindowLayout{kRowName}); });
+        [&] { SaveLayout(*this, db, stateLayout()); });
 }
 
 void EnterDeposit::Event_Open()

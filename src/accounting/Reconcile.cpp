@@ -13,6 +13,9 @@ namespace corvella {
 namespace {
 constexpr int kDesignWidth = 368;
 constexpr int kDesignHeight = 262;
+// Wide enough for every column, the Total included, beside the list's scroll bar: the
+// window opens at this width without a saved row.
+constexpr int kNoRowWidth = 407;
 constexpr int colID = 99;
 // A zero amount leaves the cell empty; a negative one keeps its sign.
 const QString kAmountMask = QStringLiteral("######.00;-######.00;");
@@ -76,6 +79,7 @@ WindowLayout Reconcile::layout() const
     l.rowName = QStringLiteral("Reconcile");
     l.list1 = theList;
     l.list1Default = QStringLiteral("100,70,70,70,70");
+    l.noRowSize = QSize(kNoRowWidth, 0);
     return l;
 }
 

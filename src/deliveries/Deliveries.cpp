@@ -98,7 +98,8 @@ Deliveries::Deliveries()
 
     listTotals = new ListBox(this);
     listTotals->setObjectName(QStringLiteral("listTotals"));
-    place(listTotals, 0, 322, 432, 156, true, false, false, true);
+    // Wide enough for every total beside the scroll bar that more apps bring.
+    place(listTotals, 0, 322, 442, 156, true, false, false, true);
     listTotals->setColumnCount(7);
     listTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -80,6 +80,9 @@ WindowLayout Journal::layout() const
     l.rowName = QStringLiteral("Journal");
     l.list1 = theList;
     l.list1Default = QStringLiteral("70,40,90,80,80,80,80,80,80,80,80,80,80,*");
+    // Without a saved row the window opens wide enough for every custom column at these
+    // widths, beside the scroll bar.
+    l.noRowSize = QSize(1020, 0);
     return l;
 }
 

@@ -11,6 +11,9 @@ namespace corvella {
 namespace {
 const QString kRowName = QStringLiteral("Restaurant Analyzer");
 const QString kDefaultWidths = QStringLiteral("45,150,70,50,50,75,75,75,*");
+// Without a saved row the window opens wide enough for Revenue and Ave Rev beside the
+// scroll bar.
+const QSize kNoRowSize(660, 0);
 
 // The deliveries in date and time order with the restaurant each came from; a restaurant
 // that no longer exists leaves its name and key empty.
@@ -148,13 +151,13 @@ void RestaurantAnalyzer::pbHelp_Action()
 void RestaurantAnalyzer::RestoreSize()
 {
     Try(QStringLiteral("Something went wrong in RestaurantAnalyzer.RestoreSize()"),
-        [&] { RestoreLayout(*this, db, StateLayout(kRowName, kDefaultWidths)); });
+        [&] { RestoreLayout(*this, db, StateLayout(kRowName, kDefaultWidths, kNoRowSize)); });
 }
 
 void RestaurantAnalyzer::SaveSize()
 {
     Try(QStringLiteral("Something went wrong in RestaurantAnalyzer.SaveSize()"),
-        [&] { SaveLayout(*this, db, StateLayout(kRowName, kDefaultWidths)); });
+        [&] { SaveLayout(*this, db, StateLayout(kRowName, kDefaultWidths, kNoRowSize)); });
 }
 
 } // namespace corvella

@@ -263,12 +263,13 @@ QString PlaceAnalyzer::SelectedAppTag() const
     return i < 0 ? QString() : pmApp->RowTag(i).toString();
 }
 
-WindowLayout PlaceAnalyzer::StateLayout(const QString& rowName, const QString& defaultWidths) const
+WindowLayout PlaceAnalyzer::StateLayout(const QString& rowName, const QString& defaultWidths, QSize noRowSize) const
 {
     WindowLayout l;
     l.rowName = rowName;
     l.list1 = theList;
     l.list1Default = defaultWidths;
+    l.noRowSize = noRowSize;
     l.app = pmApp;
     l.threshold = cbDeliveries;
     return l;

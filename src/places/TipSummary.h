@@ -151,7 +151,7 @@ protected:
     void ApplyMinimum(std::vector<TipSummary>& rows, qint64 noFilterUpTo);
     // The app condition of the delivery query: empty for "All" (appID empty), else the tag.
     QString SelectedAppTag() const;
-    WindowLayout StateLayout(const QString& rowName, const QString& defaultWidths) const;
+    WindowLayout StateLayout(const QString& rowName, const QString& defaultWidths, QSize noRowSize = {}) const;
 
 private:
     // A number typed into the combo box, confirmed by Return or by leaving the box, reloads

@@ -114,9 +114,18 @@ private:
 // too narrow for both shows the text.
 class ListHeader : public QHeaderView {
 public:
-    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    explicit ListHeader(ListBox* list) : QHeaderView(Qt::Horizontal, list), m_list(list) {}
 
 protected:
+    // The headings' font can change apart from the cells' (a style or the desktop's fonts
+    // give the heading row a font of its own when it is first shown, or later).
+    void changeEvent(QEvent* e) override
+    {
+        QHeaderView::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            m_list->fontsChanged();
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int section) const override
     {
         if (!rect.isValid())
@@ -157,6 +166,9 @@ protected:
         }
         painter->restore();
     }
+
+private:
+    ListBox* m_list;
 };
 
 // ---- the model -------------------------------------------------------------------
@@ -853,8 +865,16 @@ int ListBox::ColumnMinimumWidth(int column) const
             need = m_headingWidths.of(horizontalHeader()->font(), heading) + 2 * kHeadingMargin;
     }
     if (column < int(m_minimumText.size()) && !m_minimumText[column].isEmpty())
-        need = std::max(need, m_cellWidths.of(font(), m_minimumText[column]) + 2 * kCellMargin);
+        need = std::max(need, m_cellWidths.of(cellFont(), m_minimumText[column]) + 2 * kCellMargin);
     return need;
+}
+
+// The font the item delegate draws the cells in, as the view hands it over.
+QFont ListBox::cellFont() const
+{
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    return opt.font;
 }
 
 int ListBox::TextWidths::of(const QFont& f, const QString& text)
@@ -864,9 +884,36 @@ int ListBox::TextWidths::of(const QFont& f, const QString& text)
         widths.clear();
     }
     auto it = widths.constFind(text);
-    if (it == widths.cend())
-        it = widths.insert(text, QFontMetrics(f).horizontalAdvance(text));
+    if (it == widths.cend()) {
+        const QFontMetrics fm(f);
+        QString measured = text;
+        if (widestDigits) {
+            // Digits need not be equally wide: "86499.04" can be wider than "99999.99".
+            QChar widest = '0';
+            for (char d = '1'; d <= '9'; ++d)
+                if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widest))
+                    widest = QChar(d);
+            for (QChar& c : measured)
+                if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                    c = widest;
+        }
+        it = widths.insert(text, fm.horizontalAdvance(measured));
+    }
     return *it;
+}
+
+void ListBox::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fontsChanged();
+}
+
+void ListBox::fontsChanged()
+{
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    if (!m_userResized)
+        applyWidths();
 }
 
 void ListBox::resizeEvent(QResizeEvent* e)

@@ -141,7 +141,10 @@ public:
     QString ColumnWidths() const;
     // A column is never drawn narrower than its heading, nor than the widest text it must
     // show whole (a sample such as "999.99" or "2026-12-31"); a wider column keeps its width.
-    // The sample may be given before the column count; it holds once the column exists.
+    // The sample stands for every text of its form: each digit is measured as the widest
+    // digit of the font, in the font the cells are drawn in (and the heading in the heading
+    // row's), again whenever either font changes. The sample may be given before the column
+    // count; it holds once the column exists.
     void setColumnMinimumText(int column, const QString& sample);
     int ColumnMinimumWidth(int column) const;
 
@@ -174,6 +177,7 @@ signals:
     void HeaderPressed(int column);
 
 protected:
+    void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -181,7 +185,11 @@ protected:
 private:
     friend class ListModel;
     friend class CellDelegate;
+    friend class ListHeader;
     void applyWidths();
+    // The rows' height and the columns' widths follow a new font of the cells or headings.
+    void fontsChanged();
+    QFont cellFont() const;
     void checkRow(int row) const;
     void onHeaderClicked(int column);
 
@@ -195,13 +203,15 @@ private:
     int m_widthsViewport = -1;
     std::vector<QString> m_minimumText;               // the view width the share columns were sized for
     // Widths of headings and minimum texts in a font, measured once: the column widths are
-    // applied many times while a window is built, always with the same texts.
+    // applied many times while a window is built, always with the same texts. A minimum
+    // text's digits are measured as the font's widest digit.
     struct TextWidths {
+        bool widestDigits = false;
         QFont font;
         QHash<QString, int> widths;
         int of(const QFont& f, const QString& text);
     };
-    mutable TextWidths m_headingWidths, m_cellWidths;
+    mutable TextWidths m_headingWidths, m_cellWidths{true};
     int m_editRow = -1, m_editColumn = -1;
     bool m_keyShift = false;
 };

@@ -25,6 +25,8 @@ protected:
     int columnCount() const override { return 4; }
     void setUpList() override;
     QString defaultColumnWidths() const override { return QStringLiteral("100,125,50,50"); }
+    // Wide enough for the Order column beside the list's scroll bar.
+    QSize noRowSize() const override { return {634, 0}; }
     void addListRow(const RecordSet& rs) override;
     QList<QWidget*> fieldControls() const override;
     QWidget* firstField() const override;

@@ -143,6 +143,7 @@ WindowLayout RecordEditor::layout()
     l.rowName = Title();
     l.list1 = theList;
     l.list1Default = defaultColumnWidths();
+    l.noRowSize = noRowSize();
     return l;
 }
 

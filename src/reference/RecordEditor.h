@@ -95,6 +95,8 @@ protected:
     // The window's state row; the default keeps the bounds and the list's column widths.
     virtual WindowLayout layout();
     virtual QString defaultColumnWidths() const { return QString(); }
+    // The size without a saved row; a side of 0: the minimum.
+    virtual QSize noRowSize() const { return {}; }
     // Steps of Open around the load: the popups are filled here.
     virtual void prepare() {}
     virtual bool restoreAfterPrepare() const { return false; }

@@ -21,6 +21,8 @@ PeriodRevenue::Design design()
     d.headings = {QStringLiteral("Date"), QStringLiteral("Day"), QStringLiteral("Deliveries"), QStringLiteral("Revenue")};
     d.align = {ListBox::AlignCenter, ListBox::AlignCenter, ListBox::AlignCenter, ListBox::AlignCenter};
     d.defaultWidths = QStringLiteral("70,35,85,85");
+    // Revenue beside the scroll bar, with the dates at their full width.
+    d.noRowWidth = 295;
     d.revenueColumn = 3;
     d.openMessage = QStringLiteral("Something went wrong in Daily.Open().");
     d.loadMessage = QStringLiteral("Something went wrong in Daily.LoadDays().");

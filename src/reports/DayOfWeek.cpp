@@ -79,6 +79,8 @@ WindowLayout DayOfWeek::layout() const
     l.list1 = theList;
     l.list1Default = QStringLiteral("40,65,65,125,75,100,0");
     l.app = pmApp;
+    // Without a saved row the seven days need the scroll bar: the last figures stay clear of it.
+    l.noRowSize = QSize(504, 0);
     return l;
 }
 

@@ -79,6 +79,7 @@ WindowLayout PeriodRevenue::layout() const
     l.rowName = m_design.title;
     l.list1 = theList;
     l.list1Default = m_design.defaultWidths;
+    l.noRowSize = QSize(m_design.noRowWidth, 0);
     l.app = pmApp;
     l.boxBonus = boxBonus;
     return l;

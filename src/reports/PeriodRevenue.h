@@ -30,6 +30,7 @@ public:
         QStringList headings;
         std::vector<ListBox::Align> align;
         QString defaultWidths;
+        int noRowWidth = 0;       // the width without a saved row; 0: the minimum
         int revenueColumn = 0;
         QString openMessage, loadMessage, addMessage, doubleClickMessage; // empty: no message
     };

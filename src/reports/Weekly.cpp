@@ -25,6 +25,8 @@ PeriodRevenue::Design design()
     d.headings = {QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Deliveries"), QStringLiteral("Revenue")};
     d.align = {ListBox::AlignCenter, ListBox::AlignCenter, ListBox::AlignCenter, ListBox::AlignRight};
     d.defaultWidths = QStringLiteral("80,80,65,85");
+    // Revenue beside the scroll bar.
+    d.noRowWidth = 327;
     d.revenueColumn = 3;
     d.openMessage = QStringLiteral("Something went wrong in Weekly.Open()");
     d.loadMessage = QStringLiteral("An error occurred in Weekly.LoadWeeks()");

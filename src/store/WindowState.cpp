@@ -48,8 +48,8 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
     if (!hasRow) {
         top = 100;
         left = 100;
-        height = l.noRowSize.isEmpty() ? w.MinHeight() : l.noRowSize.height();
-        width = l.noRowSize.isEmpty() ? w.MinWidth() : l.noRowSize.width();
+        height = l.noRowSize.height() > 0 ? l.noRowSize.height() : w.MinHeight();
+        width = l.noRowSize.width() > 0 ? l.noRowSize.width() : w.MinWidth();
         if (l.list1)
             l.list1->setColumnWidths(l.list1Default);
         if (l.list2)

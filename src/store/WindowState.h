@@ -31,11 +31,11 @@ struct WindowLayout {
     QComboBox* threshold = nullptr;     // Threshold: the chosen index
     TextField* startDate = nullptr;     // StartDate
     TextField* endDate = nullptr;       // EndDate
-    QSize noRowSize;                    // the size without a row; empty: the minimum size
+    QSize noRowSize;                    // the size without a row; a side of 0: the minimum
 };
 
 // Reads the row and applies it; without a row the window opens at 100, 100 at its
-// noRowSize (or its minimum size) with the default column widths. Failures are raised to
+// noRowSize (its minimum size for a side not given) with the default column widths. Failures are raised to
 // the caller.
 void RestoreLayout(Window& w, Database& db, const WindowLayout& layout);
 // Writes the window's current state into its row, inserting the row the first time

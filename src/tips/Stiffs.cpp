@@ -54,6 +54,8 @@ WindowLayout Stiffs::layout() const
     l.app = pmApp;
     l.rbSingle = rbSingleStiffs;
     l.rbMulti = rbMultiStiffs;
+    // Without a saved row the window opens wide enough for Ave Tips beside the scroll bar.
+    l.noRowSize = QSize(512, 0);
     return l;
 }
 

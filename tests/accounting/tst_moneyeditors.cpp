@@ -848,12 +848,14 @@ void TestMoneyEditors::windowStateRow_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<int>("minWidth");
     QTest::addColumn<int>("minHeight");
+    QTest::addColumn<int>("width");
     QTest::addColumn<QString>("widths");
-    // Bonuses opens at its minimum height 350, not its design height 391.
-    QTest::newRow("Bonuses") << "Bonuses" << "Bonuses" << 750 << 350 << "80,146,80,60,51";
-    QTest::newRow("Deposits") << "Deposits" << "Deposits" << 660 << 329 << "80,95,70,60,50";
-    QTest::newRow("Expenses") << "Expenses" << "Expenses" << 650 << 329 << "80,100,75,70";
-    QTest::newRow("ExpenseCategories") << "ExpenseCategories" << "Expense Categories" << 450 << 300 << "*";
+    // Bonuses opens at its minimum height 350, not its design height 391; Deposits opens
+    // wider than its minimum, so that its Fee column shows beside the scroll bar.
+    QTest::newRow("Bonuses") << "Bonuses" << "Bonuses" << 750 << 350 << 750 << "80,146,80,60,51";
+    QTest::newRow("Deposits") << "Deposits" << "Deposits" << 660 << 329 << 674 << "80,95,70,60,50";
+    QTest::newRow("Expenses") << "Expenses" << "Expenses" << 650 << 329 << 650 << "80,100,75,70";
+    QTest::newRow("ExpenseCategories") << "ExpenseCategories" << "Expense Categories" << 450 << 300 << 450 << "*";
 }
 
 void TestMoneyEditors::windowStateRow()
@@ -862,12 +864,13 @@ void TestMoneyEditors::windowStateRow()
     QFETCH(QString, row);
     QFETCH(int, minWidth);
     QFETCH(int, minHeight);
+    QFETCH(int, width);
     QFETCH(QString, widths);
     fx = Fixture::empty(threeRows(editor));
     RecordEditor* w = openEditor(editor);
     QCOMPARE(w->Top(), 100);
     QCOMPARE(w->Left(), 100);
-    QCOMPARE(w->Width(), minWidth);
+    QCOMPARE(w->Width(), width);
     QCOMPARE(w->Height(), minHeight);
     QCOMPARE(w->minimumWidth(), minWidth);
     QCOMPARE(w->minimumHeight(), minHeight);
@@ -880,7 +883,7 @@ void TestMoneyEditors::windowStateRow()
     settle();
     QCOMPARE(fx->rows("Select * from " + member(editor).table + " order by ID"), stored);
     QCOMPARE(fx->rows("Select Top,Left,Width,Height,List1Columns from WindowPositions where Name=?", {row}),
-             QStringList{QString("100|100|%1|%2|%3").arg(minWidth).arg(minHeight).arg(widths)});
+             QStringList{QString("100|100|%1|%2|%3").arg(width).arg(minHeight).arg(widths)});
     // The next opening restores the row; a top of 0 or less and a left below 0 move to 100.
     fx->exec("Update WindowPositions set Top=-40, Left=0, Width=900, Height=10, List1Columns='50,50' where Name=?",
              {row});

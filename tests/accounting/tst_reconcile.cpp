@@ -208,11 +208,12 @@ void TestReconcile::geometryRow()
 {
     db = test::Fixture::empty();
     Reconcile* w = Window::instance<Reconcile>();
-    QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(100, 100, 368, 134));
+    // Wider than the minimum of 368: every column, Total included, shows beside the scroll bar.
+    QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(100, 100, 407, 134));
     QCOMPARE(w->theList->ColumnWidths(), QString("100,70,70,70,70"));
-    QCOMPARE(w->theList->geometry(), QRect(0, 0, 368, 220 - 128));
+    QCOMPARE(w->theList->geometry(), QRect(0, 0, 407, 220 - 128));
     QCOMPARE(w->findChild<QPushButton*>("pbRefresh")->geometry(), QRect(10, 231 - 128, 80, 22));
-    QCOMPARE(w->lbTotal->geometry(), QRect(253, 233 - 128, 95, 20));
+    QCOMPARE(w->lbTotal->geometry(), QRect(253 + 39, 233 - 128, 95, 20));
     w->setTop(-5);
     w->setWidth(500);
     w->setHeight(300);
@@ -296,7 +297,7 @@ void TestReconcile::withoutTheDatabase()
     QCOMPARE(sink->take(), QStringList{"msg:Can't open Corvella.sqlite database file."});
     QCOMPARE(w->theList->ListCount(), 0);
     QCOMPARE(w->lbTotal->text(), QString("$0.00"));
-    QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(100, 100, 368, 134));
+    QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(100, 100, 407, 134));
     w->Close();
     QCOMPARE(sink->events, QStringList());
 }
@@ -306,7 +307,7 @@ void TestReconcile::lookOnSuppliedData()
     db = test::Fixture::supplied();
     Reconcile* w = Window::instance<Reconcile>();
     QCOMPARE(w->theList->ListCount(), db->value("Select count(*) From App").toInt());
-    QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(620, 130, 368, 262));
+    QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(620, 130, 407, 262));
     const QString owed = db->value(
         "Select printf('%.2f', (Select ifnull(sum(Pay), 0) From Delivery where Recon_Pay=0 and App_ID in (Select ID From App))"
         " + (Select ifnull(sum(Tip_App), 0) From Delivery where Recon_Tip=0 and App_ID in (Select ID From App))"

@@ -666,7 +666,7 @@ void TestDeliveries::layoutIsSavedAndFollowsResizing()
     QCOMPARE(w->listTotals->ColumnWidths(), QString("50,63,50,60,65,60,60"));
     // Only the delivery list gives up height; the rest keeps its distance from the bottom.
     QCOMPARE(w->theList->height(), 93);
-    QCOMPARE(w->listTotals->geometry(), QRect(0, 322 - 228, 432, 156));
+    QCOMPARE(w->listTotals->geometry(), QRect(0, 322 - 228, 442, 156));
     QCOMPARE(w->findChild<QPushButton*>("pbRecon")->geometry(), QRect(1080, 444 - 228, 109, 22));
     QCOMPARE(w->tfDate->geometry(), QRect(447, 354 - 228, 87, 22));
     w->setWidth(1300);

@@ -515,14 +515,15 @@ void TestJournal::layoutRowIsRestoredAndSaved()
     auto* w = open();
     QCOMPARE(w->Top(), 100);
     QCOMPARE(w->Left(), 100);
-    QCOMPARE(w->Width(), 800);
+    // Wider than the minimum of 800: every custom column shows beside the scroll bar.
+    QCOMPARE(w->Width(), 1020);
     QCOMPARE(w->Height(), 250);
     QCOMPARE(w->theList->ColumnWidths(), QString("70,40,90,80,80,80,80,80,80,80,80,80,80,*"));
     QCOMPARE(w->theList->geometry(), w->rect());
     w->Close();
     test::settle();
     QCOMPARE(fx->rows("Select Name, Top, Left, Height, Width, List1Columns from WindowPositions"),
-             QStringList{"Journal|100|100|250|800|70,40,90,80,80,80,80,80,80,80,80,80,80,*"});
+             QStringList{"Journal|100|100|250|1020|70,40,90,80,80,80,80,80,80,80,80,80,80,*"});
 
     fx->exec("Update WindowPositions Set Top=0, Left=-1, Height=600, Width=1000, "
              "List1Columns='101,33,90,69,65,45,56,52,18,20,25,22,18,1*'");

@@ -152,7 +152,7 @@ void TestRestaurantAnalyzer::drillDownHelpAndState()
     w->findChild<QComboBox*>("cbDeliveries")->setCurrentIndex(22);
     w->Close();
     QCOMPARE(fx->rows("Select App, Threshold, Height, Width from WindowPositions where Name='Restaurant Analyzer'"),
-             QStringList({"UE|22|239|566"}));
+             QStringList({"UE|22|239|660"}));
     w = open();
     QCOMPARE(w->findChild<QComboBox*>("cbDeliveries")->currentText(), QString("40"));
     QCOMPARE(w->findChild<PopupMenu*>("pmApp")->Text(), QString("UE"));

@@ -162,6 +162,37 @@ private slots:
         QCOMPARE(sorted.copy(0, 0, textEnd, h->height()), unsorted.copy(0, 0, textEnd, h->height()));
     }
 
+    // A heading and a minimum text stay whole in the fonts they are drawn in, and the rows
+    // stay as tall as their text, also when the list's and its heading row's fonts change
+    // after the list is shown (as a style or the desktop's fonts do).
+    void minimumWidthsFollowTheFonts()
+    {
+        QWidget window;
+        window.resize(520, 220);
+        auto* l = new ListBox(&window);
+        l->resize(500, 200);
+        l->setColumnCount(3);
+        l->setHeadings("Total Pay\tX\tY");
+        l->setColumnMinimumText(1, "99999.99");
+        l->setColumnWidths("1,1,*");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QFont cells = window.font(), headings = window.font();
+        cells.setPointSize(cells.pointSize() + 7);
+        headings.setPointSize(headings.pointSize() + 4);
+        window.setFont(cells);
+        l->horizontalHeader()->setFont(headings);
+        qWarning() << "before settle" << l->horizontalHeader()->sectionSize(0) << l->horizontalHeader()->sectionSize(1);
+        test::settle();
+        qWarning() << "after settle" << l->horizontalHeader()->sectionSize(0) << l->horizontalHeader()->sectionSize(1) << l->ColumnMinimumWidth(0) << l->ColumnMinimumWidth(1);
+
+        auto* h = l->horizontalHeader();
+        QCOMPARE(h->sectionSize(0), QFontMetrics(headings).horizontalAdvance("Total Pay") + 2 * ListBox::kHeadingMargin);
+        QCOMPARE(h->sectionSize(1), QFontMetrics(cells).horizontalAdvance("99999.99") + 2 * ListBox::kCellMargin);
+        QVERIFY(l->verticalHeader()->defaultSectionSize() > QFontMetrics(cells).height());
+    }
+
     void numericSort_data()
     {
         QTest::addColumn<QStringList>("values");

@@ -947,10 +947,11 @@ void TestEditors::helpOpensPage()
 void TestEditors::windowStateRow_data()
 {
     addEditors();
-    QTest::addColumn<int>("minWidth");
+    QTest::addColumn<int>("width");
     QTest::addColumn<int>("minHeight");
     QTest::addColumn<QString>("widths");
-    QTest::newRow("Apps") << "Apps" << 500 << 225 << "100,125,50,50";
+    // Apps opens wider than its minimum of 500: its Order column shows beside the scroll bar.
+    QTest::newRow("Apps") << "Apps" << 634 << 225 << "100,125,50,50";
     QTest::newRow("Buildings") << "Buildings" << 500 << 329 << "175,*";
     QTest::newRow("Cuisines") << "Cuisines" << 500 << 150 << "";
     QTest::newRow("Restaurants") << "Restaurants" << 582 << 329 << "150,100,70";
@@ -959,20 +960,20 @@ void TestEditors::windowStateRow_data()
 void TestEditors::windowStateRow()
 {
     QFETCH(QString, editor);
-    QFETCH(int, minWidth);
+    QFETCH(int, width);
     QFETCH(int, minHeight);
     QFETCH(QString, widths);
     fx = Fixture::empty();
     RecordEditor* w = openEditor(editor);
     QCOMPARE(w->Top(), 100);
     QCOMPARE(w->Left(), 100);
-    QCOMPARE(w->Width(), minWidth);
+    QCOMPARE(w->Width(), width);
     QCOMPARE(w->Height(), minHeight);
     w->Close();
     settle();
     QCOMPARE(fx->rows("Select Top,Left,Width,Height,ifnull(List1Columns,'') from WindowPositions where Name=?",
                       {editor}),
-             QStringList{QString("100|100|%1|%2|%3").arg(minWidth).arg(minHeight).arg(widths)});
+             QStringList{QString("100|100|%1|%2|%3").arg(width).arg(minHeight).arg(widths)});
     fx->exec("Update WindowPositions set Top=40, Left=60 where Name=?", {editor});
     w = openEditor(editor);
     QCOMPARE(w->Top(), 40);

@@ -157,14 +157,15 @@ void TestDayOfWeek::layoutRow()
     sink = test::installSink();
     auto* w = Window::instance<DayOfWeek>();
     test::settle();
-    QCOMPARE(w->Width(), 500);
+    // Wider than the minimum of 500: the last figures stay clear of the scroll bar.
+    QCOMPARE(w->Width(), 504);
     QCOMPARE(w->Height(), 200);
     QCOMPARE(w->theList->ColumnWidths(), QString("40,65,65,125,75,100,0"));
     w->pmApp->setCurrentIndex(w->pmApp->findText("DD"));
     w->Close();
     test::settle();
     QCOMPARE(fx->rows("Select App, Top, Left, Width, Height from WindowPositions where Name='Day of Week'"),
-             QStringList{"DD|100|100|500|200"});
+             QStringList{"DD|100|100|504|200"});
     fx->exec("Update WindowPositions set Height=50, Top=-3 where Name='Day of Week'");
     w = Window::instance<DayOfWeek>();
     test::settle();

@@ -565,17 +565,20 @@ void TestPeriodRevenue::layoutRowRestoresAndSaves_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("defaults");
-    QTest::newRow("Daily") << "Daily" << "70,35,85,85";
-    QTest::newRow("Weekly") << "Weekly" << "80,80,65,85";
-    QTest::newRow("Monthly") << "Monthly" << "80,65,85";
-    QTest::newRow("Quarterly") << "Quarterly" << "80,65,85,0";
-    QTest::newRow("Yearly") << "Yearly" << "80,65,85";
+    QTest::addColumn<int>("width");
+    // Daily and Weekly open wider than the minimum of 281: Revenue shows beside the scroll bar.
+    QTest::newRow("Daily") << "Daily" << "70,35,85,85" << 295;
+    QTest::newRow("Weekly") << "Weekly" << "80,80,65,85" << 327;
+    QTest::newRow("Monthly") << "Monthly" << "80,65,85" << 281;
+    QTest::newRow("Quarterly") << "Quarterly" << "80,65,85,0" << 281;
+    QTest::newRow("Yearly") << "Yearly" << "80,65,85" << 281;
 }
 
 void TestPeriodRevenue::layoutRowRestoresAndSaves()
 {
     QFETCH(QString, window);
     QFETCH(QString, defaults);
+    QFETCH(int, width);
     const QString title = window + " Revenue";
     fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10) + bonus("2017-03-04", "1", 5));
     fx->exec("Delete from WindowPositions");
@@ -583,7 +586,7 @@ void TestPeriodRevenue::layoutRowRestoresAndSaves()
     PeriodRevenue* w = openPeriod(window);
     QCOMPARE(w->pmApp->currentText(), QString("All"));
     QVERIFY(!w->boxBonus->isChecked());
-    QCOMPARE(w->Width(), 281);
+    QCOMPARE(w->Width(), width);
     QCOMPARE(w->Height(), 145);
     QCOMPARE(w->theList->ColumnWidths(), defaults);
     pickApp(w, "DD");

@@ -1,7 +1,9 @@
-// Every window of the system, opened on large but realistic values, with the supplied
-// layout rows and with none: each label, caption, heading, figure, date and time cell and
-// money field shows its text whole, measured with the control's own font and style.
-// Names, addresses, notes and customers may be cut short.
+// Every window of the system, opened on large but realistic values and again on no data
+// rows, with the supplied layout rows (as shipped and as the first start rewrites them) and
+// with none: each label, caption, heading, figure, date and time cell and money field shows
+// its text whole, measured with the control's own font and style, and every figure column
+// of a list lies in view without a sideways scroll, also once many rows bring the vertical
+// scroll bar. Names, addresses, notes and customers may be cut short or lie past the edge.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -28,6 +30,7 @@
 #include "platform/Frame.h"
 #include "reference/EnterBuilding.h"
 #include "reference/EnterRestaurant.h"
+#include "shell/App.h"
 #include "shell/FirstRun1.h"
 #include "shell/WindowTable.h"
 #include "store/Shared.h"
@@ -49,6 +52,12 @@ const char* kLarge =
     "UPDATE Settings SET PostmatesHistoricalDeposits=99999.99, PostmatesHistoricalDeliveries=99999, "
     "  StiffThreshold=999.99, TipAppThreshold=999.99, TipCashThreshold=999.99, PostmatesFee=99.99;\n";
 
+// No data rows: every list of records, and of apps, buildings and the like, is empty.
+const char* kNoData =
+    "DELETE FROM Delivery; DELETE FROM Bonus; DELETE FROM Deposit; DELETE FROM Expense; DELETE FROM Journal;\n"
+    "DELETE FROM App; DELETE FROM Building; DELETE FROM Restaurant; DELETE FROM Cuisine;\n"
+    "DELETE FROM Expense_Category;\n";
+
 // A figure, date, time or percentage as the windows show them: such a cell or field shows
 // whole; names, addresses and free text may elide.
 const QRegularExpression kFigure(QStringLiteral("^[-+$(]*[0-9][0-9,.:/ %$)-]*$"));
@@ -69,8 +78,32 @@ bool shown(QWidget* w, QWidget* top)
     return true;
 }
 
+// The figure columns of each list, by window title and list name: those that showed a
+// figure in a run on data rows, looked at again in the run on none.
+using FigureColumns = QHash<QString, QSet<int>>;
+
+// Lets a list take more rows than its view shows, copies of those it has, so that the
+// vertical scroll bar comes as it does for a driver with many records.
+bool bringVerticalScrollBar(ListBox* list)
+{
+    if (list->ListCount() == 0 || list->verticalScrollBar()->isVisible()
+        || list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        return false;
+    const int columns = list->ColumnCount();
+    const int have = list->ListCount();
+    const int rowHeight = std::max(1, list->verticalHeader()->defaultSectionSize());
+    for (int r = have; r <= have + list->viewport()->height() / rowHeight + 1; ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << list->Cell(r % have, c);
+        list->AddRow(cells);
+    }
+    test::settle();
+    return true;
+}
+
 // The cuts in one window (or dialog), one line each.
-QStringList cutsIn(QWidget* top, const QString& title)
+QStringList cutsIn(QWidget* top, const QString& title, FigureColumns& figures)
 {
     QStringList cuts;
     auto cut = [&](QWidget* w, const QString& text, int need, int room) {
@@ -152,6 +185,7 @@ QStringList cutsIn(QWidget* top, const QString& title)
         const int beyond = h->length() - list->viewport()->width();
         if (beyond > 0 && list->horizontalScrollBar()->maximum() < beyond)
             cuts << QStringLiteral("%1: %2 has %3 pixels of columns out of reach").arg(title, describe(list)).arg(beyond);
+        QSet<int>& figureColumns = figures[title + "/" + describe(list)];
         const QFontMetrics cellFm(list->font());
         for (int c = 0; c < columns; ++c) {
             const int width = h->sectionSize(c);
@@ -164,6 +198,7 @@ QStringList cutsIn(QWidget* top, const QString& title)
                 const QString text = list->Cell(r, c);
                 if (!kFigure.match(text).hasMatch())
                     continue;
+                figureColumns.insert(c);
                 const int need = cellFm.horizontalAdvance(text) + 2 * ListBox::kCellMargin;
                 if (need > width) {
                     cut(list, QStringLiteral("%1 [%2]").arg(text, heading), need, width);
@@ -171,6 +206,33 @@ QStringList cutsIn(QWidget* top, const QString& title)
                 }
             }
         }
+        // A figure column is read without scrolling sideways: it ends inside the view, clear
+        // of the vertical scroll bar, as the list shows now and once many rows bring that bar.
+        auto inView = [&](const QString& when) {
+            for (int c : std::as_const(figureColumns)) {
+                if (c >= columns || h->sectionSize(c) == 0 || h->isSectionHidden(c))
+                    continue;
+                const int end = h->sectionPosition(c) + h->sectionSize(c);
+                if (end > list->viewport()->width())
+                    cuts << QStringLiteral("%1: %2 column \"%3\" ends at %4, past the view's %5%6")
+                                .arg(title, describe(list), list->Heading(c))
+                                .arg(end)
+                                .arg(list->viewport()->width())
+                                .arg(when);
+            }
+        };
+        inView(QString());
+        // A pick list (one without headings, as the app lists) shows the few supplied apps
+        // whole, with none below its edge.
+        const int rowsHeight = list->ListCount() * list->verticalHeader()->defaultSectionSize();
+        if (h->isHidden() && rowsHeight > list->viewport()->height())
+            cuts << QStringLiteral("%1: %2 needs %3 high for its %4 rows, has %5")
+                        .arg(title, describe(list))
+                        .arg(rowsHeight)
+                        .arg(list->ListCount())
+                        .arg(list->viewport()->height());
+        if (bringVerticalScrollBar(list))
+            inView(QStringLiteral(" with many rows"));
     }
     return cuts;
 }
@@ -186,7 +248,9 @@ private slots:
     void everyWindowShowsItsTextWhole();
 
 private:
-    QStringList look(Window* w, const QString& shot);
+    enum class Layout { Supplied, FirstStart, NoRow };
+    QStringList lookAtEveryWindow(const QString& variant, bool data, FigureColumns& figures);
+    QStringList look(Window* w, const QString& shot, FigureColumns& figures);
     test::RecordingSink* sink = nullptr;
     std::unique_ptr<test::Fixture> db;
 };
@@ -204,7 +268,7 @@ void TestWholeText::cleanup()
     db.reset();
 }
 
-QStringList TestWholeText::look(Window* w, const QString& shot)
+QStringList TestWholeText::look(Window* w, const QString& shot, FigureColumns& figures)
 {
     if (!w || w->isClosed())
         return {QStringLiteral("%1 did not open: %2").arg(shot, sink->events.join(" / "))};
@@ -218,41 +282,65 @@ QStringList TestWholeText::look(Window* w, const QString& shot)
     w->setFocus();
     test::settle();
     test::saveShot(w, shot + ".png");
-    QStringList cuts = cutsIn(w, w->Title());
+    QStringList cuts = cutsIn(w, w->Title(), figures);
     // Every page of a tabbed window, as a driver turns to it.
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
         for (int i = 1; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             test::settle();
             test::saveShot(w, shot + "-" + QString::number(i) + ".png");
-            cuts << cutsIn(w, w->Title() + " / " + tabs->tabText(i));
+            cuts << cutsIn(w, w->Title() + " / " + tabs->tabText(i), figures);
         }
     return cuts;
 }
 
 void TestWholeText::everyWindowShowsItsTextWhole_data()
 {
-    QTest::addColumn<bool>("layoutRows");
-    QTest::newRow("supplied layout rows") << true;
-    QTest::newRow("no saved row") << false;
+    QTest::addColumn<int>("layout");
+    QTest::newRow("supplied layout rows") << int(Layout::Supplied);
+    QTest::newRow("layout rows of the first start") << int(Layout::FirstStart);
+    QTest::newRow("no saved row") << int(Layout::NoRow);
 }
 
 void TestWholeText::everyWindowShowsItsTextWhole()
 {
-    QFETCH(bool, layoutRows);
-    db = test::Fixture::supplied(kLarge);
-    // The large deliveries are today's, so that the Deliveries window lists them.
-    db->exec("UPDATE Delivery SET Date=? WHERE ID % 34 = 0", {QDate::currentDate().toString(Qt::ISODate)});
-    if (!layoutRows)
-        db->exec("DELETE FROM WindowPositions");
+    QFETCH(int, layout);
+    // The windows on data rows first, which shows the lists' figure columns, then on none:
+    // the headings of those columns must still be in view.
+    FigureColumns figures;
+    QStringList cuts;
+    for (const bool data : {true, false}) {
+        db = test::Fixture::supplied(data ? kLarge : kNoData);
+        // The large deliveries are today's, so that the Deliveries window lists them.
+        if (data)
+            db->exec("UPDATE Delivery SET Date=? WHERE ID % 34 = 0", {QDate::currentDate().toString(Qt::ISODate)});
+        if (Layout(layout) == Layout::FirstStart)
+            App().DoMacMods();
+        else if (Layout(layout) == Layout::NoRow)
+            db->exec("DELETE FROM WindowPositions");
+        const QString variant = QStringList{"rows", "firststart", "norow"}.value(layout) + (data ? "" : "-nodata");
+        cuts << lookAtEveryWindow(variant, data, figures);
+    }
+    for (const QString& c : cuts)
+        qWarning().noquote() << c;
+    QCOMPARE(cuts, QStringList());
+}
+
+QStringList TestWholeText::lookAtEveryWindow(const QString& variant, bool data, FigureColumns& figures)
+{
     // The settings as start-up reads them from the table.
     code::StiffThreshold = code::TipAppThreshold = code::TipCashThreshold = 999.99;
     code::PostmatesFee = 99.99;
     code::PostmatesHistoricalDeposits = 99999.99;
     code::PostmatesHistoricalDeliveries = 99999;
-    const QString variant = layoutRows ? "rows" : "norow";
     QStringList cuts;
     bool pickerSeen = false;
+    // Without data rows a report closes itself, saying so: there is nothing to look at.
+    auto lookIfOpen = [&](Window* w, const QString& shot) {
+        if (!data && (!w || w->isClosed()))
+            return;
+        cuts << look(w, variant + "-" + shot, figures);
+    };
 
     const QStringList titles{
         "Aces", "Apps", "Bonuses", "Building Analyzer", "Buildings", "Charts", "Cuisines", "Cuisine Analyzer",
@@ -261,14 +349,15 @@ void TestWholeText::everyWindowShowsItsTextWhole()
         "Postmates Totals", "Quarterly Revenue", "Reconcile", "Restaurants", "Restaurant Analyzer", "Stiffs",
         "Weekly Revenue", "Yearly Revenue", "Settings", "Make Journal Days", "Quick Start", "About"};
     for (const QString& title : titles) {
-        QCOMPARE(ShowWindowNamed(title), ShowResult::Shown);
+        if (ShowWindowNamed(title) != ShowResult::Shown)
+            return {title + " is not shown by its name"};
         test::settle();
         Window* w = Window::openWindows().value(0);
-        cuts << look(w, variant + "-" + title);
+        lookIfOpen(w, title);
 
-        if (title == "Cuisine Analyzer" && test::listOf(w)->ListCount() > 0) {
+        if (title == "Cuisine Analyzer" && w && test::listOf(w)->ListCount() > 0) {
             test::doubleClickCell(test::listOf(w), 0, 1);
-            cuts << look(test::openWindowsOf<CuisineDrillDown>().value(0), variant + "-Cuisine Drill Down");
+            lookIfOpen(test::openWindowsOf<CuisineDrillDown>().value(0), "Cuisine Drill Down");
         }
         if (title == "Make Journal Days") {
             // The date picker is modal: it is looked at while it is up.
@@ -276,7 +365,7 @@ void TestWholeText::everyWindowShowsItsTextWhole()
                 pickerSeen = true;
                 d->show();
                 test::settle();
-                cuts << cutsIn(d, d->windowTitle());
+                cuts << cutsIn(d, d->windowTitle(), figures);
                 return 0;
             };
             test::button(w, "pbPickDate")->click();
@@ -288,19 +377,19 @@ void TestWholeText::everyWindowShowsItsTextWhole()
     auto* drill = static_cast<DrillDown*>(Window::open(new DrillDown));
     drill->setTitle("Drill Down - 2026");
     drill->LoadDeliveries(0, "Weekly", "2026-06-01", "0", "2026-12-31");
-    cuts << look(drill, variant + "-Drill Down");
+    lookIfOpen(drill, "Drill Down");
     auto* notes = static_cast<Notes*>(Window::open(new Notes));
     notes->taNotes->setText("Gate code 4471, leave at the side door.");
-    cuts << look(notes, variant + "-Notes");
-    cuts << look(Window::instance<EnterBuilding>(), variant + "-Enter New Building");
-    cuts << look(Window::instance<EnterRestaurant>(), variant + "-Enter New Restaurant");
-    cuts << look(Window::instance<EnterDeposit>(), variant + "-Make Deposit");
-    cuts << look(Window::instance<FirstRun1>(), variant + "-Sample Data");
+    lookIfOpen(notes, "Notes");
+    lookIfOpen(Window::instance<EnterBuilding>(), "Enter New Building");
+    lookIfOpen(Window::instance<EnterRestaurant>(), "Enter New Restaurant");
+    lookIfOpen(Window::instance<EnterDeposit>(), "Make Deposit");
+    lookIfOpen(Window::instance<FirstRun1>(), "Sample Data");
+    test::closeAllWindows();
 
-    QVERIFY(pickerSeen);
-    for (const QString& c : cuts)
-        qWarning().noquote() << c;
-    QCOMPARE(cuts, QStringList());
+    if (!pickerSeen)
+        cuts << variant + ": the date picker was not looked at";
+    return cuts;
 }
 
 QTEST_MAIN(TestWholeText)

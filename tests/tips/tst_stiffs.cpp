@@ -64,7 +64,8 @@ void TestStiffs::opensWithItsDefaults()
     fx->exec("DELETE FROM WindowPositions");
     auto* w = open();
     QCOMPARE(w->Title(), QString("Stiffs"));
-    QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(100, 100, 470, 197));
+    // Wider than the minimum of 470: Ave Tips shows beside the scroll bar.
+    QCOMPARE(QRect(w->Left(), w->Top(), w->Width(), w->Height()), QRect(100, 100, 512, 197));
     QCOMPARE(w->theList->ColumnWidths(), QString("45,150,70,50,50,75,*"));
     QCOMPARE(w->theList->Heading(4), QString("Tip %"));
     QCOMPARE((QStringList{w->pmApp->List(0), w->pmApp->List(1), w->pmApp->List(2)}), (QStringList{"All", "UE", "DD"}));
@@ -300,7 +301,7 @@ void TestStiffs::layoutIsSaved()
     w->Close();
     test::settle();
     QCOMPARE(fx->rows("SELECT Top, Left, Height, Width, List1Columns, App, Misc1 FROM WindowPositions WHERE Name='Stiffs'"),
-             QStringList{"100|100|197|470|45,150,70,50,50,75,*|All|multi"});
+             QStringList{"100|100|197|512|45,150,70,50,50,75,*|All|multi"});
 }
 
 void TestStiffs::opensWithoutItsDatabase()
