@@ -125,14 +125,6 @@ QString NumberRefusal(const NumberField& field)
         + field.example + QStringLiteral(".");
 }
 
-std::optional<double> AcceptNumber(QWidget* field, const QString& text, const NumberField& rule)
-{
-    const std::optional<double> value = ReadNumber(text, rule);
-    if (!value)
-        Refuse(field, NumberRefusal(rule));
-    return value;
-}
-
 bool IsDateText(const QString& text)
 {
     return hasDateForm(text) && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();

@@ -42,8 +42,8 @@ std::optional<double> ReadNumber(const QString& text, const NumberField& field);
 // more" where negative values are not allowed, "as a whole number ..." for a count).
 QString NumberRefusal(const NumberField& field);
 
-// The field's number, or a refusal of the field (see Refuse) and nothing.
-std::optional<double> AcceptNumber(QWidget* field, const QString& text, const NumberField& rule);
+// (A text field reads its number, and refuses one that does not read, through
+// TextField::Number and AcceptNumber: a stored number it shows untouched stays itself.)
 
 // ---- dates ---------------------------------------------------------------------------
 

@@ -151,7 +151,9 @@ void Apps::rewriteListRow(int row)
     theList->setCell(row, 0, tfName->text());
     theList->setCell(row, 1, tfAbbreviation->text());
     theList->setCell(row, 2, boolText(cbActive->isChecked()));
-    theList->setCell(row, 3, IsBlank(tfOrder->text()) ? QString() : PlainNumber(tfOrder->Number(kOrderField).value_or(0.0)));
+    // The order as stored ("1,250" is 1250).
+    const std::optional<double> order = IsBlank(tfOrder->text()) ? std::nullopt : tfOrder->Number(kOrderField);
+    theList->setCell(row, 3, order ? PlainNumber(*order) : QString());
 }
 
 } // namespace corvella
