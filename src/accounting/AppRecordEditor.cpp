@@ -34,14 +34,14 @@ void AppRecordEditor::clearAppFields()
 bool AppRecordEditor::checkFields()
 {
     return chosen(pmApp, QStringLiteral("Please select an App."))
-        && filled(tfDate, QStringLiteral("Please enter a date.")) && AcceptRecordDate(tfDate, tfDate->text())
-        && filled(tfAmount, QStringLiteral("Please enter an amount."))
-        && AcceptNumber(tfAmount, tfAmount->text(), kAmountField).has_value();
+        && entered(tfDate, QStringLiteral("Please enter a date.")) && AcceptRecordDate(tfDate, tfDate->text())
+        && entered(tfAmount, QStringLiteral("Please enter an amount."))
+        && AcceptNumber(tfAmount, kAmountField).has_value();
 }
 
 double AppRecordEditor::amount() const
 {
-    return ReadNumber(tfAmount->text(), kAmountField.negativeAllowed).value_or(0.0);
+    return tfAmount->Number(kAmountField).value_or(0.0);
 }
 
 void AppRecordEditor::fillApps(bool appsRequired)

@@ -102,7 +102,7 @@ void Bonuses::fillFields(const RecordSet& rs)
     tfDate->setText(rs.Field("Date").StringValue());
     tfName->setText(rs.Field("Name").StringValue());
     showApp(rs);
-    tfAmount->setText(rs.Field("Amount").StringValue());
+    tfAmount->ShowNumber(rs.Field("Amount").toVariant());
     boxRecon->setChecked(rs.Field("Recon").BooleanValue());
     taNotes->setText(rs.Field("Notes").StringValue());
 }
@@ -133,7 +133,7 @@ QStringList Bonuses::newListRow() const
 
 void Bonuses::writeFields(RecordSet& rs)
 {
-    rs.SetText(QStringLiteral("Date"), tfDate->text());
+    rs.SetText(QStringLiteral("Date"), dateOf(tfDate));
     rs.SetText(QStringLiteral("Name"), tfName->text());
     rs.SetText(QStringLiteral("App_ID"), appTag());
     rs.SetDouble(QStringLiteral("Amount"), amount());
@@ -143,7 +143,7 @@ void Bonuses::writeFields(RecordSet& rs)
 
 void Bonuses::rewriteListRow(int row)
 {
-    theList->setCell(row, 0, tfDate->text());
+    theList->setCell(row, 0, dateOf(tfDate));
     theList->setCell(row, 1, tfName->text());
     theList->setCell(row, 2, pmApp->Text());
     theList->setCell(row, 3, Format(amount(), kAmountMask));

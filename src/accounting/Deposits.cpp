@@ -104,9 +104,9 @@ void Deposits::fillFields(const RecordSet& rs)
 {
     tfDate->setText(rs.Field("Date").StringValue());
     showApp(rs);
-    tfAmount->setText(rs.Field("Amount").StringValue());
+    tfAmount->ShowNumber(rs.Field("Amount").toVariant());
     cbRecon->setChecked(rs.Field("Recon").BooleanValue());
-    tfFee->setText(rs.Field("PostmatesFee").StringValue());
+    tfFee->ShowNumber(rs.Field("PostmatesFee").toVariant());
     taNotes->setText(rs.Field("Notes").StringValue());
 }
 
@@ -136,23 +136,23 @@ QStringList Deposits::newListRow() const
 
 void Deposits::writeFields(RecordSet& rs)
 {
-    rs.SetText(QStringLiteral("Date"), tfDate->text());
+    rs.SetText(QStringLiteral("Date"), dateOf(tfDate));
     rs.SetText(QStringLiteral("App_ID"), appTag());
     rs.SetDouble(QStringLiteral("Amount"), amount());
     rs.SetBoolean(QStringLiteral("Recon"), cbRecon->isChecked());
-    rs.SetDouble(QStringLiteral("PostmatesFee"), ReadNumber(tfFee->text(), false).value_or(0.0));
+    rs.SetDouble(QStringLiteral("PostmatesFee"), tfFee->Number(kFeeField).value_or(0.0));
     rs.SetText(QStringLiteral("Notes"), taNotes->Text());
 }
 
 bool Deposits::checkFields()
 {
-    return AppRecordEditor::checkFields() && AcceptNumber(tfFee, tfFee->text(), kFeeField).has_value();
+    return AppRecordEditor::checkFields() && AcceptNumber(tfFee, kFeeField).has_value();
 }
 
 // The amount and fee cells show the typed text until the window is opened again.
 void Deposits::rewriteListRow(int row)
 {
-    theList->setCell(row, 0, tfDate->text());
+    theList->setCell(row, 0, dateOf(tfDate));
     theList->setCell(row, 1, pmApp->Text());
     theList->setCell(row, 2, tfAmount->text());
     theList->setCell(row, 3, boolText(cbRecon->isChecked()).toLower());

@@ -147,19 +147,20 @@ void EnterDeposit::pbSave_Action()
     }
     const bool postmates = listApps->Cell(row, 0).compare(QLatin1String("Postmates"), Qt::CaseInsensitive) == 0;
     // A date or amount that does not read is refused; the dialog keeps what was typed.
-    if (!AcceptRecordDate(tfDate, tfDate->text()))
+    const std::optional<QString> date = AcceptRecordDate(tfDate, tfDate->text());
+    if (!date)
         return;
     // A deposit without an amount is not a deposit: it is refused as the editors refuse it.
-    if (tfAmount->text().trimmed().isEmpty()) {
+    if (IsBlank(tfAmount->Amount())) {
         Refuse(tfAmount, QStringLiteral("Please enter an amount."));
         return;
     }
-    const std::optional<double> amount = AcceptNumber(tfAmount, tfAmount->Amount(), {QStringLiteral("amount")});
+    const std::optional<double> amount = AcceptNumber(tfAmount, {QStringLiteral("amount")});
     if (!amount)
         return;
 
     DatabaseRecord r;
-    r.Column("Date", tfDate->text());
+    r.Column("Date", *date);
     r.DoubleColumn("Amount", *amount);
     r.Column("App_ID", listApps->Cell(row, colID));
     r.BooleanColumn("Recon", false);

@@ -228,9 +228,9 @@ void DeliveryEntry::LoadRecord()
         tfTime->setText(rs.Field("Time").StringValue());
         tfName->setText(rs.Field("Name").StringValue());
         tfAddress->setText(rs.Field("Address").StringValue());
-        tfPay->setText(rs.Field("Pay").StringValue());
-        tfTip_App->setText(rs.Field("Tip_App").StringValue());
-        tfTip_Cash->setText(rs.Field("Tip_Cash").StringValue());
+        tfPay->ShowNumber(rs.Field("Pay").toVariant());
+        tfTip_App->ShowNumber(rs.Field("Tip_App").toVariant());
+        tfTip_Cash->ShowNumber(rs.Field("Tip_Cash").toVariant());
         lbTip_Total2->setText(Format(rs.Field("Tip_Total").DoubleValue(), kMoneyMask));
         lbTotal_Revenue2->setText(Format(rs.Field("Revenue").DoubleValue(), kMoneyMask));
         taComments->setText(rs.Field("Notes").StringValue());
@@ -259,7 +259,7 @@ void DeliveryEntry::LoadRecord()
     });
 }
 
-// A typed amount, with its sign; a text that is no amount counts as 0 here (saving refuses it).
+// A shown total, with its sign; a text that is no amount counts as 0 here.
 double DeliveryEntry::Amount(const QString& text)
 {
     return ReadNumber(text).value_or(0.0);
@@ -293,19 +293,19 @@ bool DeliveryEntry::SaveRecord()
     return Try(QStringLiteral("Something went wrong in DeliveryEntry.SaveRecord()."), [&]() -> bool {
         // Everything is read before anything is written: a typed value that does not read
         // is refused, and the form keeps what was typed.
-        if (!AcceptRecordDate(tfDate, tfDate->text()))
+        const std::optional<QString> date = AcceptRecordDate(tfDate, tfDate->text());
+        if (!date)
             return false;
-        if (!IsTimeText(tfTime->text())) {
-            Refuse(tfTime, TimeRefusal());
+        const std::optional<QString> time = AcceptTime(tfTime, tfTime->text());
+        if (!time)
             return false;
-        }
-        const std::optional<double> pay = AcceptNumber(tfPay, tfPay->Amount(), kPayField);
+        const std::optional<double> pay = AcceptNumber(tfPay, kPayField);
         if (!pay)
             return false;
-        const std::optional<double> tipApp = AcceptNumber(tfTip_App, tfTip_App->Amount(), kTipAppField);
+        const std::optional<double> tipApp = AcceptNumber(tfTip_App, kTipAppField);
         if (!tipApp)
             return false;
-        const std::optional<double> tipCash = AcceptNumber(tfTip_Cash, tfTip_Cash->Amount(), kTipCashField);
+        const std::optional<double> tipCash = AcceptNumber(tfTip_Cash, kTipCashField);
         if (!tipCash)
             return false;
         if (pmBuildings->ListIndex() < 0)
@@ -315,7 +315,6 @@ bool DeliveryEntry::SaveRecord()
         if (listApps->ListIndex() < 0)
             return saveFailed(QStringLiteral("no app is selected."));
 
-        const QString date = tfDate->text();
         const qint64 buildingID = pmBuildings->RowTag(pmBuildings->ListIndex()).toString().toLongLong();
         const qint64 restaurantID = pmRestaurants->RowTag(pmRestaurants->ListIndex()).toString().toLongLong();
         const QString appID = listApps->Cell(listApps->ListIndex(), 99);
@@ -324,8 +323,8 @@ bool DeliveryEntry::SaveRecord()
 
         const bool edit = Mode.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0;
         DatabaseRecord r;
-        r.Column("Date", date);
-        r.Column("Time", tfTime->text());
+        r.Column("Date", *date);
+        r.Column("Time", *time);
         r.Column("Name", tfName->text());
         r.Column("Address", tfAddress->text());
         r.IntegerColumn("Building_ID", buildingID);
@@ -368,7 +367,7 @@ bool DeliveryEntry::SaveRecord()
 
         // The delivery is stored: the Deliveries window shows its day with it selected.
         Deliveries* list = Window::instance<Deliveries>();
-        list->StartDate = date;
+        list->StartDate = *date;
         list->LoadDeliveries(dbID, false);
         list->Show();
         return true;
@@ -378,9 +377,11 @@ bool DeliveryEntry::SaveRecord()
 void DeliveryEntry::UpdateTotalRevenue()
 {
     Try(QStringLiteral("Something went wrong in DeliveryEntry.UpdateTotalRevenue()."), [&] {
-        const double tips = Amount(tfTip_App->Amount()) + Amount(tfTip_Cash->Amount());
+        // A typed amount that does not read counts as 0 here (saving refuses it).
+        const double tips =
+            tfTip_App->Number(kTipAppField).value_or(0.0) + tfTip_Cash->Number(kTipCashField).value_or(0.0);
         lbTip_Total2->setText(Format(tips, kMoneyMask));
-        const double revenue = Amount(tfPay->Amount()) + Amount(lbTip_Total2->text());
+        const double revenue = tfPay->Number(kPayField).value_or(0.0) + Amount(lbTip_Total2->text());
         lbTotal_Revenue2->setText(Format(revenue, kMoneyMask));
         m_moneyPending = false;
     });

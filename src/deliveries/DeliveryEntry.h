@@ -68,7 +68,7 @@ public:
     void LoadRestaurants(qint64 selectID);
     // Fills the form from the delivery dbID; beeps when it no longer exists.
     void LoadRecord();
-    // A typed amount with its sign, for the totals; a text that is no amount counts as 0.
+    // An amount as a total label shows it, with its sign; a text that is no amount counts as 0.
     static double Amount(const QString& text);
     void ClearFields();
     // Stores the form; true when the delivery was stored. A date, time or amount that does

@@ -127,7 +127,7 @@ void Expenses::fillFields(const RecordSet& rs)
     pmCategory->setListIndex(-1);
     tfDate->setText(rs.Field("Date").StringValue());
     tfName->setText(rs.Field("Name").StringValue());
-    tfAmount->setText(rs.Field("Amount").StringValue());
+    tfAmount->ShowNumber(rs.Field("Amount").toVariant());
     taNotes->setText(rs.Field("Notes").StringValue());
     selectByTag(pmCategory, rs.Field("Expense_Category_ID").StringValue());
 }
@@ -157,17 +157,17 @@ void Expenses::afterNewSelected()
 bool Expenses::checkFields()
 {
     return filled(tfName, QStringLiteral("Please enter a name."))
-        && filled(tfDate, QStringLiteral("Please enter a date.")) && AcceptRecordDate(tfDate, tfDate->text())
-        && filled(tfAmount, QStringLiteral("Please enter an amount."))
-        && AcceptNumber(tfAmount, tfAmount->text(), kAmountField).has_value()
+        && entered(tfDate, QStringLiteral("Please enter a date.")) && AcceptRecordDate(tfDate, tfDate->text())
+        && entered(tfAmount, QStringLiteral("Please enter an amount."))
+        && AcceptNumber(tfAmount, kAmountField).has_value()
         && chosen(pmCategory, QStringLiteral("Please select a category."), false);
 }
 
 void Expenses::writeFields(RecordSet& rs)
 {
-    rs.SetText(QStringLiteral("Date"), tfDate->text());
+    rs.SetText(QStringLiteral("Date"), dateOf(tfDate));
     rs.SetText(QStringLiteral("Name"), tfName->text());
-    rs.SetDouble(QStringLiteral("Amount"), ReadNumber(tfAmount->text()).value_or(0.0));
+    rs.SetDouble(QStringLiteral("Amount"), tfAmount->Number(kAmountField).value_or(0.0));
     rs.SetText(QStringLiteral("Expense_Category_ID"), pmCategory->RowTag(pmCategory->ListIndex()).toString());
     rs.SetText(QStringLiteral("Notes"), taNotes->Text());
 }
@@ -175,7 +175,7 @@ void Expenses::writeFields(RecordSet& rs)
 // The amount cell shows the typed text until the window is opened again.
 void Expenses::rewriteListRow(int row)
 {
-    theList->setCell(row, 0, tfDate->text());
+    theList->setCell(row, 0, dateOf(tfDate));
     theList->setCell(row, 1, tfName->text());
     theList->setCell(row, 2, pmCategory->Text());
     theList->setCell(row, 3, tfAmount->text());

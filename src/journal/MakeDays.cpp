@@ -2,6 +2,7 @@
 
 #include "journal/JournalDays.h"
 #include "platform/Failure.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "store/Connection.h"
 #include "widgets/CalendarPicker.h"
@@ -86,7 +87,15 @@ bool MakeDays::MoreThanAYearAgreed(const QString& start, const XDate& last)
 void MakeDays::pbGo_Action()
 {
     Try(QStringLiteral("Something went wrong in MakeDays.pbGo.Action()."), [&] {
-        const QString text = tfDate->text();
+        // From the start day up to yesterday; days already in the journal keep their one row.
+        XDate yesterday = XDate::today();
+        yesterday.setDay(yesterday.Day() - 1);
+        // Only a real day starts a run, read as every date field reads it: a stray text
+        // could start one in the distant past, and a start after yesterday adds nothing.
+        const std::optional<QString> start = AcceptDate(tfDate, tfDate->text(), yesterday.SQLDate());
+        if (!start)
+            return;
+        const QString text = *start;
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where Date=?"), {text});
         if (!rs)
             throw NilObjectException("no record set");
@@ -94,14 +103,6 @@ void MakeDays::pbGo_Action()
             Ui::MsgBox(QStringLiteral("That day is already present."));
             return;
         }
-        // Only a real day starts a run: a stray text could start one in the distant past.
-        if (!IsDateText(text)) {
-            Ui::MsgBox(QStringLiteral("Please enter a date in the format of YYYY-MM-DD."));
-            return;
-        }
-        // From the start day up to yesterday; days already in the journal keep their one row.
-        XDate yesterday = XDate::today();
-        yesterday.setDay(yesterday.Day() - 1);
         if (!MoreThanAYearAgreed(text, yesterday))
             return;
         if (AddJournalDays(db, XDate::fromText(text), yesterday) < 0) {

@@ -25,20 +25,17 @@ const QString kAmountFormat = QStringLiteral("###0.00");
 const QString kDepositsFormat = QStringLiteral("#,###,##0.00");
 const QString kDeliveriesFormat = QStringLiteral("#,###,##0");
 
-// A number as a field opens with it and reads it back: no grouping, no fixed number of
-// decimals, the decimal point "." as in every other field.
-QString NumberText(double value)
+// Shows a value in a field: through the field's display format when that text reads back
+// as the same number, otherwise in plain decimals (a format without a minus sign, or with
+// fewer decimals than the value, would show another number). Without a format the plain
+// number: no grouping, no fixed number of decimals.
+void ShowValue(TextField* field, double value, const QString& format = QString())
 {
-    return Str(value);
-}
-
-// The text a value field opens with: the number through the field's display format when
-// that text reads back as the same number, otherwise the plain number (a format without
-// a minus sign, or with fewer decimals than the value, would show another number).
-QString FieldText(double value, const QString& format)
-{
-    const QString formatted = Format(value, format);
-    return ReadNumber(formatted) == value ? formatted : NumberText(value);
+    const QString formatted = format.isEmpty() ? QString() : Format(value, format);
+    if (!formatted.isEmpty() && ReadNumber(formatted) == value)
+        field->ShowNumber(value, formatted);
+    else
+        field->ShowNumber(QVariant(value));
 }
 
 // How each value field reads what is typed and names itself in a refusal. The fee goes into
@@ -254,11 +251,18 @@ Settings::Settings()
         // a field still holding a refused text falls back to the copy.
         on(v.field, &TextField::GotFocus, this, [this, v] {
             const double copy = v.copy ? *v.copy : double(code::PostmatesHistoricalDeliveries);
-            m_valueAtFocus[v.field] = ReadNumber(v.field->text(), v.rule).value_or(copy);
+            m_valueAtFocus[v.field] = v.field->Number(v.rule).value_or(copy);
         });
         on(v.field, &TextField::LostFocus, this, [this, v] {
-            if (!DoneLoading || ReadNumber(v.field->text(), v.rule))
+            if (!DoneLoading || v.field->Number(v.rule))
                 return;
+            // Another tab chosen: the focus left the field as its page began to go, and the
+            // refusal was said then. The page is hidden now; it comes back once the switch
+            // is over, with the focus in the field.
+            if (!v.field->isVisibleTo(TabPanel1)) {
+                m_returnTo = v.field;
+                return;
+            }
             if (m_valueAtFocus.contains(v.field))
                 Guard([&] {
                     const double before = m_valueAtFocus.value(v.field);
@@ -272,6 +276,16 @@ Settings::Settings()
             Refuse(isClosed() ? nullptr : v.field, NumberRefusal(v.rule));
         });
     }
+
+    on(TabPanel1, &QTabWidget::currentChanged, this, [this](int) {
+        if (TextField* field = m_returnTo) {
+            m_returnTo = nullptr;
+            for (int i = 0; i < TabPanel1->count(); ++i)
+                if (TabPanel1->widget(i)->isAncestorOf(field))
+                    TabPanel1->setCurrentIndex(i);
+            field->setFocus();
+        }
+    });
 
     TabPanel1->setCurrentIndex(0);
 }
@@ -311,14 +325,14 @@ void Settings::Event_Open()
 
         LoadingScope loading(DoneLoading, db.isConnected());
         ShowChoices();
-        tfTipAppThreshold->setText(NumberText(code::TipAppThreshold));
-        tfTipCashThreshold->setText(NumberText(code::TipCashThreshold));
+        ShowValue(tfTipAppThreshold, code::TipAppThreshold);
+        ShowValue(tfTipCashThreshold, code::TipCashThreshold);
         // The value fields show their numbers through their display formats, where the
         // formatted text keeps the number.
-        tfStiff->setText(FieldText(code::StiffThreshold, kAmountFormat));
-        tfPostmatesFee->setText(FieldText(code::PostmatesFee, kAmountFormat));
-        tfDeposits->setText(FieldText(code::PostmatesHistoricalDeposits, kDepositsFormat));
-        tfDeliveries->setText(FieldText(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat));
+        ShowValue(tfStiff, code::StiffThreshold, kAmountFormat);
+        ShowValue(tfPostmatesFee, code::PostmatesFee, kAmountFormat);
+        ShowValue(tfDeposits, code::PostmatesHistoricalDeposits, kDepositsFormat);
+        ShowValue(tfDeliveries, double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat);
         DoneLoading = true;
 
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal_Prefs"));
@@ -369,27 +383,27 @@ QString Settings::ShowKept(const QString& column)
     LoadingScope quiet(DoneLoading);
     auto is = [&column](const char* name) { return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("TipAppThreshold")) {
-        tfTipAppThreshold->setText(NumberText(code::TipAppThreshold));
+        ShowValue(tfTipAppThreshold, code::TipAppThreshold);
         return QStringLiteral("The all tips threshold");
     }
     if (is("TipCashThreshold")) {
-        tfTipCashThreshold->setText(NumberText(code::TipCashThreshold));
+        ShowValue(tfTipCashThreshold, code::TipCashThreshold);
         return QStringLiteral("The cash tips threshold");
     }
     if (is("StiffThreshold")) {
-        tfStiff->setText(FieldText(code::StiffThreshold, kAmountFormat));
+        ShowValue(tfStiff, code::StiffThreshold, kAmountFormat);
         return QStringLiteral("The stiff threshold");
     }
     if (is("PostmatesFee")) {
-        tfPostmatesFee->setText(FieldText(code::PostmatesFee, kAmountFormat));
+        ShowValue(tfPostmatesFee, code::PostmatesFee, kAmountFormat);
         return QStringLiteral("The Postmates fee");
     }
     if (is("PostmatesHistoricalDeposits")) {
-        tfDeposits->setText(FieldText(code::PostmatesHistoricalDeposits, kDepositsFormat));
+        ShowValue(tfDeposits, code::PostmatesHistoricalDeposits, kDepositsFormat);
         return QStringLiteral("The Postmates historical deposits");
     }
     if (is("PostmatesHistoricalDeliveries")) {
-        tfDeliveries->setText(FieldText(double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat));
+        ShowValue(tfDeliveries, double(code::PostmatesHistoricalDeliveries), kDeliveriesFormat);
         return QStringLiteral("The Postmates historical deliveries");
     }
     ShowChoices();
@@ -413,7 +427,7 @@ void Settings::tfTipAppThreshold_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfTipAppThreshold->text(), kTipAppRule);
+    const std::optional<double> value = tfTipAppThreshold->Number(kTipAppRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("TipAppThreshold"), *value);
@@ -425,7 +439,7 @@ void Settings::tfTipCashThreshold_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfTipCashThreshold->text(), kTipCashRule);
+    const std::optional<double> value = tfTipCashThreshold->Number(kTipCashRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("TipCashThreshold"), *value);
@@ -437,7 +451,7 @@ void Settings::tfStiff_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfStiff->text(), kStiffRule);
+    const std::optional<double> value = tfStiff->Number(kStiffRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("StiffThreshold"), *value);
@@ -449,7 +463,7 @@ void Settings::tfPostmatesFee_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfPostmatesFee->text(), kFeeRule);
+    const std::optional<double> value = tfPostmatesFee->Number(kFeeRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("PostmatesFee"), *value);
@@ -461,7 +475,7 @@ void Settings::tfDeposits_TextChange()
     if (!DoneLoading)
         return;
     // A text that is not a number (yet) is not stored; leaving the field refuses it.
-    const std::optional<double> value = ReadNumber(tfDeposits->text(), kDepositsRule);
+    const std::optional<double> value = tfDeposits->Number(kDepositsRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("PostmatesHistoricalDeposits"), *value);
@@ -474,7 +488,7 @@ void Settings::tfDeliveries_TextChange()
         return;
     // A count: a text that is not a whole number of 0 or more (yet) is not stored; leaving
     // the field refuses it.
-    const std::optional<double> value = ReadNumber(tfDeliveries->text(), kDeliveriesRule);
+    const std::optional<double> value = tfDeliveries->Number(kDeliveriesRule);
     if (!value)
         return;
     SaveSetting(QStringLiteral("PostmatesHistoricalDeliveries"), *value);

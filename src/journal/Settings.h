@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -102,6 +103,8 @@ private:
     QHash<QWidget*, QPoint> m_origin;
     // Each value field's setting when it last got the focus.
     QHash<QWidget*, double> m_valueAtFocus;
+    // A refused field whose tab page the driver switched away from: the page comes back.
+    QPointer<TextField> m_returnTo;
 };
 
 } // namespace corvella

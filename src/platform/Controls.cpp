@@ -80,6 +80,46 @@ void TextField::mousePressEvent(QMouseEvent* e)
     QLineEdit::mousePressEvent(e);
 }
 
+void TextField::ShowNumber(const QVariant& stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Double:
+        ShowNumber(stored.toDouble(), PlainNumber(stored.toDouble()));
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        ShowNumber(stored.toDouble(), stored.toString());
+        break;
+    default:
+        m_shownNumber.reset();
+        setText(stored.toString());
+        break;
+    }
+}
+
+void TextField::ShowNumber(double value, const QString& text)
+{
+    m_shownNumber = value;
+    m_shownText = text;
+    setText(text);
+}
+
+std::optional<double> TextField::Number(const NumberField& rule) const
+{
+    const QString typed = Typed();
+    if (m_shownNumber && typed == m_shownText)
+        return m_shownNumber;
+    return ReadNumber(typed, rule);
+}
+
+std::optional<double> AcceptNumber(TextField* field, const NumberField& rule)
+{
+    const std::optional<double> value = field->Number(rule);
+    if (!value)
+        Refuse(field, NumberRefusal(rule));
+    return value;
+}
+
 void TextField::keyReleaseEvent(QKeyEvent* e)
 {
     QLineEdit::keyReleaseEvent(e);
@@ -111,8 +151,9 @@ void MoneyField::focusInEvent(QFocusEvent* e)
 void MoneyField::focusOutEvent(QFocusEvent* e)
 {
     // The shown form of the amount; what was typed is kept for the computations. A text
-    // that is no amount stays as typed, so the field never shows a number it does not hold.
-    if (!m_typed.isEmpty())
+    // that is no amount stays as typed, so the field never shows a number it does not hold;
+    // nor does one of blanks alone, the empty amount.
+    if (!IsBlank(m_typed))
         if (const std::optional<double> amount = ReadNumber(m_typed))
             showAs(Format(*amount, QStringLiteral("-###0.00")));
     TextField::focusOutEvent(e);

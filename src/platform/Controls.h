@@ -9,7 +9,11 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 namespace corvella {
+
+struct NumberField;
 
 // A popup menu whose rows carry tags (record IDs as text).
 class PopupMenu : public QComboBox {
@@ -41,6 +45,20 @@ public:
     explicit TextField(QWidget* parent = nullptr);
     QString Text() const { return text(); }
     void setText_(const QString& t) { setText(t); }
+
+    // Shows a stored value for editing: a number in plain decimals (never in exponent
+    // form), anything else as its text. While the field still holds the text a number was
+    // shown with, Number() gives back that stored number itself, bit for bit, so a save
+    // that leaves the field untouched writes exactly what was stored.
+    void ShowNumber(const QVariant& stored);
+    // The same for a number shown with a text of the window's own (a display format).
+    void ShowNumber(double value, const QString& text);
+    // The text as typed (a money field keeps it apart from what it shows).
+    virtual QString Typed() const { return text(); }
+    // The field's number: the stored number while the field shows it untouched, otherwise
+    // what the typed text reads under the rule, or nothing when it does not read.
+    std::optional<double> Number(const NumberField& rule) const;
+
 signals:
     void TextChange();                       // also when code sets the text
     void GotFocus();
@@ -59,7 +77,13 @@ protected:
 private:
     void showStart();
     bool m_atStart = false;                  // the cursor was put at the start for showing
+    // The stored number shown, and the text it was shown with.
+    std::optional<double> m_shownNumber;
+    QString m_shownText;
 };
+
+// The field's number (see TextField::Number), or a refusal of the field and nothing.
+std::optional<double> AcceptNumber(TextField* field, const NumberField& rule);
 
 // A money field: shows its amount as "-###0.00" while it does not have the focus (a text
 // that is no amount shows as typed), and keeps the text as typed for every computation
@@ -70,6 +94,7 @@ public:
     explicit MoneyField(QWidget* parent = nullptr);
     // The amount as typed (the shown text while the field has the focus).
     QString Amount() const { return m_typed; }
+    QString Typed() const override { return m_typed; }
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

@@ -481,6 +481,18 @@ double Unformat(const QString& text)
     return Val(kept);
 }
 
+QString PlainNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == 0)
+        return QStringLiteral("0");     // never "-0"
+    // The largest double has 309 digits before the point, the smallest 1074 after it.
+    char buf[1100];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
 QString Str(double value)
 {
     if (!std::isfinite(value))

@@ -53,6 +53,11 @@ private:
 // cell go through here: every ID stays exact, where Val's double keeps only 53 bits.
 qint64 IntVal(const QString& text);
 
+// A number as a field shows it for editing: plain decimals, never in exponent form, with the
+// fewest digits that read back as the very same double ("0.0000001", "1000000000000000",
+// "0.30000000000000004", "-2.5"); a whole number has no decimal point.
+QString PlainNumber(double value);
+
 // The plain decimal text of a number, as the framework's Str gives it.
 QString Str(double value);
 QString Str(qint64 value);

@@ -19,7 +19,27 @@ constexpr double kLargestTyped = 1e13;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+bool allDigits(QStringView text)
+{
+    for (const QChar c : text)
+        if (!isDigit(c))
+            return false;
+    return !text.isEmpty();
+}
+
+// YYYY-MM-DD, digits and dashes only, whether or not it is a day of the calendar.
+bool hasDateForm(const QString& text)
+{
+    return text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-' && allDigits(QStringView(text).left(4))
+        && allDigits(QStringView(text).mid(5, 2)) && allDigits(QStringView(text).right(2));
+}
+
 } // namespace
+
+bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
 
 std::optional<double> ReadNumber(const QString& typed, bool negativeAllowed)
 {
@@ -105,22 +125,17 @@ QString NumberRefusal(const NumberField& field)
         + field.example + QStringLiteral(".");
 }
 
-std::optional<double> AcceptNumber(QWidget* field, const QString& text, const NumberField& rule)
-{
-    const std::optional<double> value = ReadNumber(text, rule);
-    if (!value)
-        Refuse(field, NumberRefusal(rule));
-    return value;
-}
-
 bool IsDateText(const QString& text)
 {
-    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!isDigit(text.at(i)))
-            return false;
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+    return hasDateForm(text) && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+std::optional<QString> ReadDate(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (!IsDateText(text))
+        return std::nullopt;
+    return text;
 }
 
 QString LatestRecordDate()
@@ -130,38 +145,99 @@ QString LatestRecordDate()
     return latest.SQLDate();
 }
 
-std::optional<QString> RecordDateRefusal(const QString& text)
+std::optional<QString> DateRefusal(const QString& typed, const QString& latest)
 {
-    if (!IsDateText(text))
+    const QString text = typed.trimmed();
+    if (!hasDateForm(text))
         return QStringLiteral("Please enter the date as YYYY-MM-DD, such as ") + XDate::today().SQLDate()
             + QStringLiteral(".");
+    // The year 0000 has the days of 2000 (the same place in the 400-year cycle); it is
+    // refused by the range below.
+    const int year = text.left(4).toInt();
+    if (!QDate::isValid(year == 0 ? 2000 : year, text.mid(5, 2).toInt(), text.right(2).toInt()))
+        return QStringLiteral("Please enter a real day: ") + text + QStringLiteral(" is not a day of the calendar.");
     // Both texts are YYYY-MM-DD, so text order is date order.
-    const QString latest = LatestRecordDate();
     if (text < QLatin1String("2000-01-01") || text > latest)
         return QStringLiteral("Please enter a date from 2000-01-01 to ") + latest + QStringLiteral(".");
     return std::nullopt;
 }
 
-bool AcceptRecordDate(QWidget* field, const QString& text)
+std::optional<QString> RecordDateRefusal(const QString& text)
 {
-    if (const std::optional<QString> refusal = RecordDateRefusal(text)) {
+    return DateRefusal(text, LatestRecordDate());
+}
+
+std::optional<QString> AcceptDate(QWidget* field, const QString& text, const QString& latest)
+{
+    if (const std::optional<QString> refusal = DateRefusal(text, latest)) {
         Refuse(field, *refusal);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return text.trimmed();
+}
+
+std::optional<QString> AcceptRecordDate(QWidget* field, const QString& text)
+{
+    return AcceptDate(field, text, LatestRecordDate());
 }
 
 bool IsTimeText(const QString& text)
 {
     if (text.isEmpty())
         return true;
-    if (text.size() != 4)
+    if (text.size() != 4 || !allDigits(text))
         return false;
-    for (const QChar c : text)
-        if (!isDigit(c))
-            return false;
     const int hour = text.left(2).toInt(), minute = text.right(2).toInt();
     return hour <= 23 && minute <= 59;
+}
+
+std::optional<QString> ReadTime(const QString& typed)
+{
+    QString text = typed.trimmed().toLower();
+    if (IsTimeText(text))
+        return text;
+
+    // "am" or "pm" at the end: the 12-hour clock.
+    int afternoon = -1;                     // -1: the 24-hour clock; 0: am; 1: pm
+    if (text.endsWith(QLatin1String("am")) || text.endsWith(QLatin1String("pm"))) {
+        afternoon = text.endsWith(QLatin1String("pm")) ? 1 : 0;
+        text.chop(2);
+        text = text.trimmed();
+    }
+
+    // The hour alone (with am or pm only), or the hour, a colon and two digits of minutes.
+    QStringView hourText(text), minuteText;
+    if (const qsizetype colon = text.indexOf(u':'); colon >= 0) {
+        hourText = QStringView(text).left(colon);
+        minuteText = QStringView(text).mid(colon + 1);
+        if (minuteText.size() != 2 || !allDigits(minuteText))
+            return std::nullopt;
+    } else if (afternoon < 0) {
+        return std::nullopt;
+    }
+    if (hourText.size() > 2 || !allDigits(hourText))
+        return std::nullopt;
+    int hour = hourText.toInt();
+    const int minute = minuteText.isEmpty() ? 0 : minuteText.toInt();
+    if (minute > 59)
+        return std::nullopt;
+    if (afternoon < 0) {
+        if (hour > 23)
+            return std::nullopt;
+    } else {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (afternoon ? 12 : 0);
+    }
+    return QStringLiteral("%1%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> AcceptTime(QWidget* field, const QString& text)
+{
+    const std::optional<QString> time = ReadTime(text);
+    if (!time)
+        Refuse(field, TimeRefusal());
+    return time;
 }
 
 QString TimeRefusal()

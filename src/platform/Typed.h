@@ -2,7 +2,8 @@
 // Reading what a driver types into a field that saves a number, a date or a time. A typed
 // value is read as exactly the value meant, or not at all: a text that does not read is
 // refused (a beep, a message naming the field and showing the expected form, the focus in
-// the field), nothing is written, and the field keeps what was typed.
+// the field), nothing is written, and the field keeps what was typed. Blanks around a typed
+// value are ignored, so a text of blanks alone is the empty value.
 #include <QString>
 
 #include <optional>
@@ -11,12 +12,16 @@ class QWidget;
 
 namespace corvella {
 
+// True for the empty text and for blanks alone: a field that refuses an empty value refuses
+// these, and one whose empty value means 0 reads them as 0.
+bool IsBlank(const QString& text);
+
 // ---- numbers -------------------------------------------------------------------------
 
 // A typed number. Blanks around it are ignored; it may start with "$" and, where negative
 // values are allowed, with "-" (before or after the "$"). Its whole part is written either
 // as plain digits or in groups of three digits separated by "," ("1,250"); a "." may follow
-// with any number of decimals. The empty text is 0. Anything else ("abc", "1,2,3",
+// with any number of decimals. The empty text (or blanks alone) is 0. Anything else ("abc", "1,2,3",
 // "12.3.4", "1e3", "8:30") does not read, nor does a value of 10 trillion or more, beyond
 // which an amount can no longer keep its cents.
 std::optional<double> ReadNumber(const QString& text, bool negativeAllowed = true);
@@ -37,8 +42,8 @@ std::optional<double> ReadNumber(const QString& text, const NumberField& field);
 // more" where negative values are not allowed, "as a whole number ..." for a count).
 QString NumberRefusal(const NumberField& field);
 
-// The field's number, or a refusal of the field (see Refuse) and nothing.
-std::optional<double> AcceptNumber(QWidget* field, const QString& text, const NumberField& rule);
+// (A text field reads its number, and refuses one that does not read, through
+// TextField::Number and AcceptNumber: a stored number it shows untouched stays itself.)
 
 // ---- dates ---------------------------------------------------------------------------
 
@@ -46,22 +51,44 @@ std::optional<double> AcceptNumber(QWidget* field, const QString& text, const Nu
 // the form the date picker writes).
 bool IsDateText(const QString& text);
 
+// A typed date: blanks around it ignored, then a real day written YYYY-MM-DD. Gives the
+// date in its stored form, or nothing.
+std::optional<QString> ReadDate(const QString& text);
+
 // The last day a record may carry: a year after today.
 QString LatestRecordDate();
 
-// Nothing when the text is a date a driver's record can carry: a real day from 2000-01-01
-// up to a year after today. Otherwise the message refusing it.
+// Nothing when the typed text is a date from 2000-01-01 up to the given last day (both in
+// the stored form). Otherwise the message refusing it: one showing the form for a text not
+// written YYYY-MM-DD, one saying that a text of that form is no day of the calendar
+// ("2023-02-29"), and one giving the range for a day outside it.
+std::optional<QString> DateRefusal(const QString& text, const QString& latest);
+
+// The same for a date a driver's record can carry: up to a year after today.
 std::optional<QString> RecordDateRefusal(const QString& text);
 
-// True when the field holds such a date; otherwise the field is refused.
-bool AcceptRecordDate(QWidget* field, const QString& text);
+// The date the field holds, in its stored form, when it is one a record can carry (or,
+// with a last day given, one up to that day); otherwise the field is refused and nothing.
+std::optional<QString> AcceptRecordDate(QWidget* field, const QString& text);
+std::optional<QString> AcceptDate(QWidget* field, const QString& text, const QString& latest);
 
 // ---- times ---------------------------------------------------------------------------
 
 // A delivery time on the 24-hour clock as four digits ("0930", "1731"), or the empty text
-// for a time not noted.
+// for a time not noted: the stored form, and the form the time field asks for.
 bool IsTimeText(const QString& text);
+
+// A typed time in its stored form. Blanks around it are ignored. Besides the four digits it
+// reads the hour and minute with a colon on the 24-hour clock ("17:31", "9:30"), and the
+// 12-hour clock with "am" or "pm" (any case, a blank before it or not), the hour from 1 to
+// 12 alone or with its minutes ("5pm", "5:31pm", "9:30 am"); 12am is 0000 and 12pm is 1200.
+// The empty text is a time not noted. Anything else ("25:00", "12:60", "13pm", "0:00pm",
+// "930") gives nothing.
+std::optional<QString> ReadTime(const QString& text);
 QString TimeRefusal();
+
+// The field's time in its stored form, or a refusal of the field and nothing.
+std::optional<QString> AcceptTime(QWidget* field, const QString& text);
 
 // ---- refusing ------------------------------------------------------------------------
 

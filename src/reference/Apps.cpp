@@ -1,12 +1,19 @@
 #include "reference/Apps.h"
 
 #include "platform/Controls.h"
+#include "platform/Format.h"
 #include "platform/ListBox.h"
+#include "platform/Typed.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
 namespace corvella {
+
+namespace {
+// An app's place in every app list: a whole number (one below 0 comes before 0), or none.
+const NumberField kOrderField{QStringLiteral("order"), true, QStringLiteral("3"), true};
+} // namespace
 
 Apps::Apps()
 {
@@ -95,7 +102,7 @@ void Apps::fillFields(const RecordSet& rs)
 {
     tfName->setText(rs.Field("Name").StringValue());
     tfAbbreviation->setText(rs.Field("Abbreviation").StringValue());
-    tfOrder->setText(rs.Field("ListOrder").StringValue());
+    tfOrder->ShowNumber(rs.Field("ListOrder").toVariant());
     cbActive->setChecked(isTrueText(rs.Field("Active").StringValue()));
 }
 
@@ -124,14 +131,18 @@ bool Apps::checkFields()
         refuse(QStringLiteral("Please enter an abbreviation."));
         return false;
     }
-    return true;
+    return IsBlank(tfOrder->text()) || AcceptNumber(tfOrder, kOrderField).has_value();
 }
 
 void Apps::writeFields(RecordSet& rs)
 {
     rs.SetText(QStringLiteral("Name"), tfName->text());
     rs.SetText(QStringLiteral("Abbreviation"), tfAbbreviation->text());
-    rs.SetText(QStringLiteral("ListOrder"), tfOrder->text());
+    // No order is stored as the empty text, which lists the app after every number.
+    if (IsBlank(tfOrder->text()))
+        rs.SetText(QStringLiteral("ListOrder"), QString(""));
+    else
+        rs.SetDouble(QStringLiteral("ListOrder"), tfOrder->Number(kOrderField).value_or(0.0));
     rs.SetText(QStringLiteral("Active"), boolText(cbActive->isChecked()));
 }
 
@@ -140,7 +151,9 @@ void Apps::rewriteListRow(int row)
     theList->setCell(row, 0, tfName->text());
     theList->setCell(row, 1, tfAbbreviation->text());
     theList->setCell(row, 2, boolText(cbActive->isChecked()));
-    theList->setCell(row, 3, tfOrder->text());
+    // The order as stored ("1,250" is 1250).
+    const std::optional<double> order = IsBlank(tfOrder->text()) ? std::nullopt : tfOrder->Number(kOrderField);
+    theList->setCell(row, 3, order ? PlainNumber(*order) : QString());
 }
 
 } // namespace corvella

@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/Help.h"
 #include "platform/ListBox.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "store/Connection.h"
 
@@ -112,6 +113,19 @@ bool RecordEditor::filled(const QLineEdit* field, const QString& message)
         return true;
     refuse(message);
     return false;
+}
+
+bool RecordEditor::entered(const QLineEdit* field, const QString& message)
+{
+    if (!IsBlank(field->text()))
+        return true;
+    refuse(message);
+    return false;
+}
+
+QString RecordEditor::dateOf(const QLineEdit* field)
+{
+    return ReadDate(field->text()).value_or(field->text());
 }
 
 bool RecordEditor::chosen(const PopupMenu* popup, const QString& message, bool beep)

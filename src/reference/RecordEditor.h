@@ -157,6 +157,10 @@ protected:
     // Save's checks: an empty field, or a popup without a chosen entry, is refused with the
     // message (after a beep, when asked) and gives false.
     static bool filled(const QLineEdit* field, const QString& message);
+    // The same for a typed value (a date, an amount), where blanks alone are the empty value.
+    static bool entered(const QLineEdit* field, const QString& message);
+    // The date a field holds once the checks accepted it, in its stored form.
+    static QString dateOf(const QLineEdit* field);
     static bool chosen(const PopupMenu* popup, const QString& message, bool beep = true);
 
     // The record ID of a list row, as text.

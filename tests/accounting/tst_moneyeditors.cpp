@@ -267,10 +267,10 @@ void TestMoneyEditors::opensOnFirstRowInBrowseMode_data()
     QTest::newRow("Deposits") << "Deposits"
         << QStringList{"2026-06-01|DoorDash|100.00|1|0.00", "2026-06-02|Postmates|250.50|0|0.25",
                        "2026-06-03||1,234.50||0.00"}
-        << QStringList{"tfDate=2026-06-01", "pmApp=DoorDash", "tfAmount=100.0", "tfFee=0.0", "taNotes=a"};
+        << QStringList{"tfDate=2026-06-01", "pmApp=DoorDash", "tfAmount=100", "tfFee=0", "taNotes=a"};
     QTest::newRow("Expenses") << "Expenses"
         << QStringList{"2026-06-01|Gas|Fuel|40.00", "2026-06-02|Oil|Car|-12.00", "2026-06-03|Tolls||1,234.50"}
-        << QStringList{"tfDate=2026-06-01", "tfName=Gas", "pmCategory=Fuel", "tfAmount=40.0", "taNotes=a"};
+        << QStringList{"tfDate=2026-06-01", "tfName=Gas", "pmCategory=Fuel", "tfAmount=40", "taNotes=a"};
     QTest::newRow("ExpenseCategories") << "ExpenseCategories" << QStringList{"Car", "Fuel", "Travel"}
                                        << QStringList{"tfName=Car", "taNotes=repairs"};
 }
@@ -370,10 +370,10 @@ void TestMoneyEditors::newInsertsDefaultsAndCancelKeepsIt_data()
     QTest::addColumn<QString>("listed");
     QTest::addColumn<QStringList>("shown");
     const QString d = today();
-    // The amount field shows the stored amount as the database writes it.
+    // The amount field shows the stored amount in plain decimals.
     QTest::newRow("Bonuses") << "Bonuses"
         << "Date,Name,quote(App_ID),quote(Amount),quote(Recon),quote(Notes)" << d + "|New bonus|NULL|0.0|NULL|''"
-        << d + "|New bonus||0.00|" << QStringList{"tfDate=" + d, "tfName=New bonus", "tfAmount=0.0", "taNotes="};
+        << d + "|New bonus||0.00|" << QStringList{"tfDate=" + d, "tfName=New bonus", "tfAmount=0", "taNotes="};
     QTest::newRow("Deposits") << "Deposits"
         << "Date,quote(App_ID),quote(Amount),quote(Recon),quote(PostmatesFee),quote(Notes)"
         << d + "|NULL|''|NULL|NULL|''" << d + "||||"

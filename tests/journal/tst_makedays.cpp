@@ -102,7 +102,7 @@ void TestMakeDays::windowAsDesigned()
     // The menu command shows the same window again.
     QCOMPARE(Window::instance<MakeDays>(), w);
     // Return presses Go.
-    w->tfDate->setText(daysFromToday(0));
+    w->tfDate->setText(daysFromToday(-1));
     QTest::keyClick(w, Qt::Key_Return);
     QCOMPARE(sink->take(), QStringList{kAllDone});
 }
@@ -111,10 +111,11 @@ void TestMakeDays::startDayAlreadyPresentWritesNothing()
 {
     fx = test::Fixture::empty("INSERT INTO Journal (Date) VALUES ('2026-11-01');\n");
     auto* w = open();
-    go(w, "2026-11-01");
+    // Blanks around the day are no part of it.
+    go(w, " 2026-11-01 ");
     QCOMPARE(sink->take(), QStringList{"msg:That day is already present."});
     QCOMPARE(fx->value("Select count(*) from Journal"), QString("1"));
-    QCOMPARE(w->tfDate->text(), QString("2026-11-01"));
+    QCOMPARE(w->tfDate->text(), QString(" 2026-11-01 "));
     QVERIFY(w->isOpen());
 }
 
@@ -122,30 +123,31 @@ void TestMakeDays::daysUpToYesterday_data()
 {
     QTest::addColumn<int>("startOffset");
     QTest::addColumn<int>("added");
-    QTest::newRow("yesterday") << -1 << 1;
-    QTest::newRow("ten days back") << -10 << 10;
-    QTest::newRow("today") << 0 << 0;
-    QTest::newRow("tomorrow") << 1 << 0;
+    QTest::addColumn<QString>("blanks");    // typed around the day
+    QTest::newRow("yesterday") << -1 << 1 << "";
+    QTest::newRow("ten days back") << -10 << 10 << "";
+    QTest::newRow("ten days back, blanks around") << -10 << 10 << "  ";
 }
 
 void TestMakeDays::daysUpToYesterday()
 {
     QFETCH(int, startOffset);
     QFETCH(int, added);
+    QFETCH(QString, blanks);
     // A row for today does not stop Go: only the start day is looked for.
-    fx = test::Fixture::empty(startOffset < 0 ? "INSERT INTO Journal (Date) VALUES ('" + daysFromToday(0) + "');\n" : QString());
+    fx = test::Fixture::empty("INSERT INTO Journal (Date) VALUES ('" + daysFromToday(0) + "');\n");
     auto* w = open();
-    go(w, daysFromToday(startOffset));
+    go(w, blanks + daysFromToday(startOffset) + blanks);
     QCOMPARE(sink->take(), QStringList{kAllDone});
     QStringList expected;
     for (int i = startOffset; i < startOffset + added; ++i)
         expected << daysFromToday(i) + "|||";
     QCOMPARE(fx->rows("Select Date, Hours_Worked, Custom1, Notes from Journal where Date <> ? order by ID", {daysFromToday(0)}),
              expected);
-    QCOMPARE(fx->value("Select count(*) from Journal where Date = ?", {daysFromToday(0)}), startOffset < 0 ? "1" : "0");
-    // The same start again: now present (unless nothing was written).
+    QCOMPARE(fx->value("Select count(*) from Journal where Date = ?", {daysFromToday(0)}), QString("1"));
+    // The same start again: now present.
     go(w, daysFromToday(startOffset));
-    QCOMPARE(sink->take(), QStringList{added ? "msg:That day is already present." : kAllDone});
+    QCOMPARE(sink->take(), QStringList{"msg:That day is already present."});
 }
 
 void TestMakeDays::daysAlreadyPresentKeepTheirOneRow()
@@ -223,23 +225,37 @@ void TestMakeDays::refusedDayAddsNoDays()
 
 void TestMakeDays::textThatIsNoDateIsRefused_data()
 {
+    const QString form = "Please enter the date as YYYY-MM-DD, such as " + XDate::today().SQLDate() + ".";
+    const QString range = "Please enter a date from 2000-01-01 to " + daysFromToday(-1) + ".";
     QTest::addColumn<QString>("text");
-    QTest::newRow("quote") << "2026-01-0'";
-    QTest::newRow("empty") << "";
-    QTest::newRow("letters") << "yesterday";
-    QTest::newRow("short") << "2026-1-5";
-    QTest::newRow("month 13") << "2026-13-01";
-    QTest::newRow("30 February") << "2024-02-30";
-    QTest::newRow("injection") << "2026-01-01'; Delete from Journal; --";
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("quote") << "2026-01-0'" << form;
+    QTest::newRow("empty") << "" << form;
+    QTest::newRow("blanks only") << "   " << form;
+    QTest::newRow("letters") << "yesterday" << form;
+    QTest::newRow("short") << "2026-1-5" << form;
+    QTest::newRow("injection") << "2026-01-01'; Delete from Journal; --" << form;
+    QTest::newRow("month 13") << "2026-13-01" << "Please enter a real day: 2026-13-01 is not a day of the calendar.";
+    QTest::newRow("30 February") << "2024-02-30" << "Please enter a real day: 2024-02-30 is not a day of the calendar.";
+    // A run starts no earlier than 2000 and adds days up to yesterday.
+    QTest::newRow("before 2000") << "1999-12-31" << range;
+    QTest::newRow("today") << daysFromToday(0) << range;
+    QTest::newRow("tomorrow") << daysFromToday(1) << range;
 }
 
+// Refused as every date field refuses: a beep, the message, the focus in the field, which
+// keeps the text, and nothing written.
 void TestMakeDays::textThatIsNoDateIsRefused()
 {
     QFETCH(QString, text);
+    QFETCH(QString, refusal);
     fx = test::Fixture::empty("INSERT INTO Journal (Date) VALUES ('2026-01-01');\n");
     auto* w = open();
+    w->pbGo->setFocus();
     go(w, text);
-    QCOMPARE(sink->take(), QStringList{"msg:Please enter a date in the format of YYYY-MM-DD."});
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + refusal}));
+    QCOMPARE(QApplication::focusWidget(), w->tfDate);
+    QCOMPARE(w->tfDate->text(), text);
     QCOMPARE(fx->rows("Select Date from Journal"), QStringList{"2026-01-01"});
 }
 
@@ -252,7 +268,7 @@ void TestMakeDays::moreThanAYearAsksFirst_data()
     QTest::newRow("a year exactly: not asked") << 1 << 0 << false << false;
     QTest::newRow("a year and a day: No adds nothing") << 1 << 1 << true << false;
     QTest::newRow("a year and a day: Yes adds them") << 1 << 1 << true << true;
-    QTest::newRow("a mistyped century: No") << 100 << 0 << true << false;
+    QTest::newRow("two decades: No") << 20 << 0 << true << false;
 }
 
 void TestMakeDays::moreThanAYearAsksFirst()

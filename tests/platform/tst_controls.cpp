@@ -1,6 +1,7 @@
 // The framework controls: popup rows with tags, text fields' events, plain-text labels.
 #include "TestSupport.h"
 #include "platform/Controls.h"
+#include "platform/Typed.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -100,6 +101,60 @@ private slots:
         other->setFocus();
         QCOMPARE(f->text(), QString("123456789.51"));
         QCOMPARE(f->cursorPosition(), 0);
+    }
+
+    // A stored number shows in plain decimals and is given back bit for bit while the text is
+    // the one shown, also where typing it would be refused; a changed text is read as typed.
+    void shownNumberIsKeptUntilTheTextChanges()
+    {
+        const NumberField amount{"amount"};
+        const NumberField fee{"fee", false, "1.50"};
+        TextField f;
+        f.ShowNumber(QVariant(0.1 + 0.2));
+        QCOMPARE(f.text(), QString("0.30000000000000004"));
+        QCOMPARE(f.Number(amount), std::optional<double>(0.1 + 0.2));
+        f.ShowNumber(QVariant(1e15));
+        QCOMPARE(f.text(), QString("1000000000000000"));
+        QCOMPARE(f.Number(amount), std::optional<double>(1e15));
+        f.setText("10000000000000000");
+        QCOMPARE(f.Number(amount), std::nullopt);
+        f.setText("1000000000000000");
+        QCOMPARE(f.Number(amount), std::optional<double>(1e15));
+        f.ShowNumber(QVariant(-0.5));
+        QCOMPARE(f.Number(fee), std::optional<double>(-0.5));
+        f.setText("-0.5 ");
+        QCOMPARE(f.Number(fee), std::nullopt);
+        f.ShowNumber(QVariant(qint64(3)));
+        QCOMPARE(f.text(), QString("3"));
+        // A stored text is shown as it is and read as typed.
+        f.ShowNumber(QVariant(QString("")));
+        QCOMPARE(f.text(), QString());
+        QCOMPARE(f.Number(amount), std::optional<double>(0.0));
+        f.ShowNumber(QVariant());
+        QCOMPARE(f.text(), QString());
+    }
+
+    // A money field shows its amount through its mask without the focus, keeps the stored
+    // number meanwhile, and shows blanks alone (the empty amount) as they are.
+    void moneyFieldKeepsItsNumberWhileShowingIt()
+    {
+        QWidget host;
+        auto* other = new QLineEdit(&host);
+        auto* f = new MoneyField(&host);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        f->ShowNumber(QVariant(1e-07));
+        f->setFocus();
+        other->setFocus();
+        QCOMPARE(f->text(), QString("0.00"));
+        QCOMPARE(f->Number(NumberField{"pay"}), std::optional<double>(1e-07));
+        f->setFocus();
+        QCOMPARE(f->text(), QString("0.0000001"));
+        f->selectAll();
+        QTest::keyClicks(f, "   ");
+        other->setFocus();
+        QCOMPARE(f->text(), QString("   "));
+        QCOMPARE(f->Number(NumberField{"pay"}), std::optional<double>(0.0));
     }
 
     // A label too narrow for its text takes the room it needs inside its parent, growing

@@ -27,6 +27,8 @@ private slots:
     void unformat_data();
     void unformat();
     void str();
+    void plainNumber_data();
+    void plainNumber();
     void maskReusingAnAddress();
 };
 
@@ -356,6 +358,31 @@ void TestFormat::str()
     QCOMPARE(Str(1234567.89), QString("1234567.89"));
     QCOMPARE(Str(qint64(1234)), QString("1234"));
     QCOMPARE(Str(qint64(-7)), QString("-7"));
+}
+
+void TestFormat::plainNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 40.0 << "40";
+    QTest::newRow("cents") << 12.5 << "12.5";
+    QTest::newRow("negative") << -2.5 << "-2.5";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("binary noise kept") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("tiny") << 1e-07 << "0.0000001";
+    QTest::newRow("large") << 1e15 << "1000000000000000";
+    QTest::newRow("larger") << 1.5e20 << "150000000000000000000";
+    QTest::newRow("smallest") << std::numeric_limits<double>::denorm_min() << "0." + QString(323, u'0') + "5";
+}
+
+// Plain decimals, never an exponent, and the text reads back as the very same double.
+void TestFormat::plainNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(PlainNumber(value), text);
+    QCOMPARE(text.toDouble(), value);
 }
 
 void TestFormat::maskReusingAnAddress()

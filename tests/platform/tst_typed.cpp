@@ -17,6 +17,7 @@ private slots:
     void negativeOnlyWhereAllowed();
     void dates_data();
     void dates();
+    void dateRangeEndsWhereAsked();
     void times_data();
     void times();
 };
@@ -38,6 +39,7 @@ void TestTyped::numbers_data()
     QTest::newRow("no whole part") << ".5" << true << 0.5;
     QTest::newRow("trailing point") << "5." << true << 5.0;
     QTest::newRow("empty is zero") << "" << true << 0.0;
+    QTest::newRow("blanks only are zero") << " \t " << true << 0.0;
     QTest::newRow("minus zero is zero") << "-0.00" << true << 0.0;
     QTest::newRow("just under the limit") << "9,999,999,999,999.99" << true << 9999999999999.99;
     // Anything else.
@@ -100,23 +102,34 @@ void TestTyped::dates_data()
 {
     const QString form = "Please enter the date as YYYY-MM-DD, such as " + XDate::today().SQLDate() + ".";
     const QString range = "Please enter a date from 2000-01-01 to " + LatestRecordDate() + ".";
+    auto noDay = [](const QString& text) { return "Please enter a real day: " + text + " is not a day of the calendar."; };
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("refusal");   // empty: accepted
     QTest::newRow("leap day") << "2024-02-29" << "";
     QTest::newRow("first day") << "2000-01-01" << "";
     QTest::newRow("today") << XDate::today().SQLDate() << "";
     QTest::newRow("a year ahead") << LatestRecordDate() << "";
-    QTest::newRow("no leap day") << "2023-02-29" << form;
-    QTest::newRow("30 February") << "2023-02-30" << form;
-    QTest::newRow("month 13") << "2024-13-01" << form;
-    QTest::newRow("day 0") << "2024-03-00" << form;
+    QTest::newRow("blanks around") << " 2024-03-05\t" << "";
+    // The form YYYY-MM-DD, but no day of the calendar.
+    QTest::newRow("no leap day") << "2023-02-29" << noDay("2023-02-29");
+    QTest::newRow("30 February") << "2023-02-30" << noDay("2023-02-30");
+    QTest::newRow("century without leap day") << "2100-02-29" << noDay("2100-02-29");
+    QTest::newRow("31 April") << "2024-04-31" << noDay("2024-04-31");
+    QTest::newRow("month 13") << "2024-13-01" << noDay("2024-13-01");
+    QTest::newRow("month 0") << "2024-00-10" << noDay("2024-00-10");
+    QTest::newRow("day 0") << "2024-03-00" << noDay("2024-03-00");
+    QTest::newRow("no day, blanks around") << " 2023-02-29 " << noDay("2023-02-29");
+    // Another form.
     QTest::newRow("short parts") << "2024-3-5" << form;
     QTest::newRow("slashes") << "2024/03/05" << form;
-    QTest::newRow("trailing blank") << "2024-03-05 " << form;
+    QTest::newRow("blank inside") << "2024-03- 5" << form;
+    QTest::newRow("sign in a part") << "2024-+3-05" << form;
     QTest::newRow("letters") << "abc" << form;
     QTest::newRow("empty") << "" << form;
+    QTest::newRow("blanks only") << "   " << form;
+    // Outside the range.
     QTest::newRow("before 2000") << "1999-12-31" << range;
-    QTest::newRow("year 0") << "0000-01-01" << form;
+    QTest::newRow("year 0") << "0000-01-01" << range;
     XDate after = XDate::fromText(LatestRecordDate());
     after.setDay(after.Day() + 1);
     QTest::newRow("a day more than a year ahead") << after.SQLDate() << range;
@@ -129,30 +142,85 @@ void TestTyped::dates()
     QFETCH(QString, refusal);
     const std::optional<QString> got = RecordDateRefusal(text);
     QCOMPARE(got.value_or(QString()), refusal);
+    // What is accepted is stored without the blanks; what is no day does not read.
+    if (refusal.isEmpty())
+        QCOMPARE(ReadDate(text), std::optional<QString>(text.trimmed()));
+    else if (!refusal.startsWith("Please enter a date from"))
+        QCOMPARE(ReadDate(text), std::nullopt);
+}
+
+void TestTyped::dateRangeEndsWhereAsked()
+{
+    QCOMPARE(DateRefusal("2026-03-05", "2026-03-05"), std::nullopt);
+    QCOMPARE(DateRefusal("2026-03-06", "2026-03-05"),
+             std::optional<QString>("Please enter a date from 2000-01-01 to 2026-03-05."));
+    QCOMPARE(DateRefusal("2026-02-30", "2026-03-05"),
+             std::optional<QString>("Please enter a real day: 2026-02-30 is not a day of the calendar."));
 }
 
 void TestTyped::times_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("reads");
-    QTest::newRow("afternoon") << "1731" << true;
-    QTest::newRow("morning") << "0930" << true;
-    QTest::newRow("midnight") << "0000" << true;
-    QTest::newRow("last minute") << "2359" << true;
-    QTest::newRow("not noted") << "" << true;
-    QTest::newRow("three digits") << "930" << false;
-    QTest::newRow("colon") << "17:31" << false;
-    QTest::newRow("hour 24") << "2400" << false;
-    QTest::newRow("minute 60") << "1760" << false;
-    QTest::newRow("letters") << "5pm" << false;
-    QTest::newRow("five digits") << "17310" << false;
+    QTest::addColumn<QString>("stored");    // "-": does not read
+    // The stored form.
+    QTest::newRow("afternoon") << "1731" << "1731";
+    QTest::newRow("morning") << "0930" << "0930";
+    QTest::newRow("midnight") << "0000" << "0000";
+    QTest::newRow("last minute") << "2359" << "2359";
+    QTest::newRow("not noted") << "" << "";
+    QTest::newRow("blanks only") << "  " << "";
+    QTest::newRow("blanks around") << " 1731 " << "1731";
+    // Hours and minutes with a colon, on the 24-hour clock.
+    QTest::newRow("colon") << "17:31" << "1731";
+    QTest::newRow("colon, one-digit hour") << "9:30" << "0930";
+    QTest::newRow("colon, two-digit hour") << "09:30" << "0930";
+    QTest::newRow("colon, midnight") << "0:00" << "0000";
+    QTest::newRow("colon, blanks around") << "\t23:59 " << "2359";
+    // The 12-hour clock.
+    QTest::newRow("pm") << "5:31pm" << "1731";
+    QTest::newRow("am with a blank") << "9:30 am" << "0930";
+    QTest::newRow("capitals") << "5:31 PM" << "1731";
+    QTest::newRow("hour alone") << "5pm" << "1700";
+    QTest::newRow("hour alone, blank") << "11 am" << "1100";
+    QTest::newRow("12am is midnight") << "12am" << "0000";
+    QTest::newRow("12:15am") << "12:15am" << "0015";
+    QTest::newRow("12pm is noon") << "12pm" << "1200";
+    QTest::newRow("12:45pm") << "12:45pm" << "1245";
+    QTest::newRow("two-digit hour pm") << "01:05pm" << "1305";
+    // Anything else.
+    QTest::newRow("three digits") << "930" << "-";
+    QTest::newRow("five digits") << "17310" << "-";
+    QTest::newRow("hour 24") << "2400" << "-";
+    QTest::newRow("minute 60") << "1760" << "-";
+    QTest::newRow("colon, hour 25") << "25:00" << "-";
+    QTest::newRow("colon, hour 24") << "24:00" << "-";
+    QTest::newRow("colon, minute 60") << "12:60" << "-";
+    QTest::newRow("colon, one-digit minute") << "9:3" << "-";
+    QTest::newRow("colon, no hour") << ":30" << "-";
+    QTest::newRow("colon, three-digit hour") << "017:31" << "-";
+    QTest::newRow("two colons") << "17:31:00" << "-";
+    QTest::newRow("hour alone, no am or pm") << "17" << "-";
+    QTest::newRow("13pm") << "13pm" << "-";
+    QTest::newRow("0:00pm") << "0:00pm" << "-";
+    QTest::newRow("0am") << "0am" << "-";
+    QTest::newRow("24-hour with pm") << "17:31pm" << "-";
+    QTest::newRow("four digits with pm") << "0530pm" << "-";
+    QTest::newRow("am alone") << "am" << "-";
+    QTest::newRow("dots") << "5:31 p.m." << "-";
+    QTest::newRow("letters") << "noon" << "-";
+    QTest::newRow("blank inside") << "17 31" << "-";
+    QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0661\u0667:\u0663\u0661") << "-";
 }
 
 void TestTyped::times()
 {
     QFETCH(QString, text);
-    QFETCH(bool, reads);
-    QCOMPARE(IsTimeText(text), reads);
+    QFETCH(QString, stored);
+    const std::optional<QString> got = ReadTime(text);
+    QCOMPARE(got.value_or("-"), stored);
+    // The stored form is what the time field asks for.
+    if (got)
+        QVERIFY(IsTimeText(*got));
 }
 
 QTEST_APPLESS_MAIN(TestTyped)

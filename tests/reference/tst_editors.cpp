@@ -754,7 +754,15 @@ void TestEditors::appsOrderSortsAsNumbersOnReopen()
         button(w, "pbSave")->click();
     };
     setOrder(0, "10");
+    // A word is no order: refused, the field keeps it, nothing is written.
     setOrder(1, "word");
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please enter the order as a whole number, such as 3."}));
+    QCOMPARE(w->focusWidget(), child<TextField>(w, "tfOrder"));
+    QCOMPARE(child<TextField>(w, "tfOrder")->text(), QString("word"));
+    QVERIFY(button(w, "pbSave")->isEnabled());
+    button(w, "pbCancel")->click();
+    // None (blanks alone are none) is the empty text, listed after every number.
+    setOrder(1, "  ");
     setOrder(2, "9");
     button(w, "pbNew")->click();
     QTest::keyClicks(child<TextField>(w, "tfAbbreviation"), "N");
@@ -762,9 +770,8 @@ void TestEditors::appsOrderSortsAsNumbersOnReopen()
     QVERIFY(sink->events.isEmpty());
     // The open list keeps its order; the new app is at the end.
     QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma", "New app"}));
-    QCOMPARE(column(listOf(w), 3), (QStringList{"10", "word", "9", "0"}));
-    QCOMPARE(fx->rows("Select typeof(ListOrder) from App order by ID"),
-             (QStringList{"integer", "text", "integer", "integer"}));
+    QCOMPARE(column(listOf(w), 3), (QStringList{"10", "", "9", "0"}));
+    QCOMPARE(fx->rows("Select quote(ListOrder) from App order by ID"), (QStringList{"10", "''", "9", "0"}));
     w->Close();
     settle();
     w = openEditor("Apps");

@@ -14,12 +14,15 @@
 #include "expenses/Expenses.h"
 #include "journal/Journal.h"
 #include "journal/Settings.h"
+#include "reference/Apps.h"
 #include "platform/Controls.h"
 #include "platform/Frame.h"
 #include "platform/XDate.h"
 #include "store/Shared.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabBar>
 
 using namespace corvella;
 using namespace corvella::test;
@@ -37,7 +40,16 @@ struct Field {
     bool negative;      // a leading minus is read
     QString refusal;    // the message for a number that does not read
     bool whole = false; // a count: a fraction is refused
+    // An empty value (or blanks alone): the message refusing it, or, when none, what is
+    // stored ("" stores the empty text).
+    QString emptyRefusal = QString();
+    QString emptyStored = QStringLiteral("0");
 };
+
+const QString kEnterAmount = QStringLiteral("Please enter an amount.");
+const QString kEnterDate = QStringLiteral("Please enter a date.");
+// The form a date field asks for, where an empty date is refused as any text of another form.
+const QString kDateForm = QStringLiteral("form");
 
 const QList<Field> kFields{
     {"DeliveryEntry", "tfPay", "Select Pay from Delivery", "Delivery", Kind::Number, true,
@@ -46,26 +58,27 @@ const QList<Field> kFields{
      "Please enter the tip in app as a number, such as 5.00."},
     {"DeliveryEntry", "tfTip_Cash", "Select Tip_Cash from Delivery", "Delivery", Kind::Number, true,
      "Please enter the tip in cash as a number, such as 5.00."},
-    {"DeliveryEntry", "tfDate", "Select Date from Delivery", "Delivery", Kind::Date, false, ""},
-    {"DeliveryEntry", "tfTime", "Select Time from Delivery", "Delivery", Kind::Time, false, ""},
+    {"DeliveryEntry", "tfDate", "Select Date from Delivery", "Delivery", Kind::Date, false, "", false, kDateForm},
+    {"DeliveryEntry", "tfTime", "Select Time from Delivery", "Delivery", Kind::Time, false, "", false, "", ""},
     // A delivery opened from the Deliveries list and saved again.
     {"DeliveryEntry Edit", "tfPay", "Select Pay from Delivery where ID=40", "Delivery", Kind::Number, true,
      "Please enter the pay as a number, such as 7.50."},
-    {"DeliveryEntry Edit", "tfDate", "Select Date from Delivery where ID=40", "Delivery", Kind::Date, false, ""},
+    {"DeliveryEntry Edit", "tfDate", "Select Date from Delivery where ID=40", "Delivery", Kind::Date, false, "", false,
+     kDateForm},
     {"Bonuses", "tfAmount", "Select Amount from Bonus where ID=1", "Bonus", Kind::Number, true,
-     "Please enter the amount as a number, such as 1,250.00."},
-    {"Bonuses", "tfDate", "Select Date from Bonus where ID=1", "Bonus", Kind::Date, false, ""},
+     "Please enter the amount as a number, such as 1,250.00.", false, kEnterAmount},
+    {"Bonuses", "tfDate", "Select Date from Bonus where ID=1", "Bonus", Kind::Date, false, "", false, kEnterDate},
     {"Deposits", "tfAmount", "Select Amount from Deposit where ID=1", "Deposit", Kind::Number, true,
-     "Please enter the amount as a number, such as 1,250.00."},
+     "Please enter the amount as a number, such as 1,250.00.", false, kEnterAmount},
     {"Deposits", "tfFee", "Select PostmatesFee from Deposit where ID=1", "Deposit", Kind::Number, false,
      "Please enter the fee as a number of 0 or more, such as 1.50."},
-    {"Deposits", "tfDate", "Select Date from Deposit where ID=1", "Deposit", Kind::Date, false, ""},
+    {"Deposits", "tfDate", "Select Date from Deposit where ID=1", "Deposit", Kind::Date, false, "", false, kEnterDate},
     {"EnterDeposit", "tfAmount", "Select Amount from Deposit", "Deposit", Kind::Number, true,
-     "Please enter the amount as a number, such as 1,250.00."},
-    {"EnterDeposit", "tfDate", "Select Date from Deposit", "Deposit", Kind::Date, false, ""},
+     "Please enter the amount as a number, such as 1,250.00.", false, kEnterAmount},
+    {"EnterDeposit", "tfDate", "Select Date from Deposit", "Deposit", Kind::Date, false, "", false, kDateForm},
     {"Expenses", "tfAmount", "Select Amount from Expense where ID=1", "Expense", Kind::Number, true,
-     "Please enter the amount as a number, such as 1,250.00."},
-    {"Expenses", "tfDate", "Select Date from Expense where ID=1", "Expense", Kind::Date, false, ""},
+     "Please enter the amount as a number, such as 1,250.00.", false, kEnterAmount},
+    {"Expenses", "tfDate", "Select Date from Expense where ID=1", "Expense", Kind::Date, false, "", false, kEnterDate},
     {"Journal", "hours", "Select Hours_Worked from Journal where ID=2", "Journal", Kind::Number, false,
      "Please enter the hours worked as a number of 0 or more, such as 7.5."},
     {"Settings", "tfStiff", "Select StiffThreshold from Settings", "Settings", Kind::Number, true,
@@ -80,6 +93,9 @@ const QList<Field> kFields{
      "Please enter the historical deposits as a number, such as 1,250.00."},
     {"Settings", "tfDeliveries", "Select PostmatesHistoricalDeliveries from Settings", "Settings", Kind::Number, false,
      "Please enter the historical deliveries as a whole number of 0 or more, such as 1,250.", true},
+    // An app's place in the app lists: a whole number, or none (the empty text).
+    {"Apps", "tfOrder", "Select ListOrder from App where ID=1", "App", Kind::Number, true,
+     "Please enter the order as a whole number, such as 3.", true, "", ""},
 };
 
 const QString kApps = "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES "
@@ -105,6 +121,10 @@ QString fixtureSql(const QString& window)
               "VALUES (1, '2026-06-01', 1, 100, 0, 0.5, '');\n";
     if (window == "EnterDeposit")
         return kApps;
+    // The app edited stays first in the list whatever its order: the other has none.
+    if (window == "Apps")
+        return "INSERT INTO App (ID, Name, Abbreviation, ListOrder, Active) VALUES "
+               "(1, 'DashGo', 'DG', 1, 'true'), (2, 'Grubby', 'GR', '', 'true');\n";
     if (window == "Expenses")
         return "INSERT INTO Expense_Category (ID, Name, Description) VALUES (1, 'Fuel', '');\n"
                "INSERT INTO Expense (ID, Date, Name, Amount, Expense_Category_ID, Notes) "
@@ -167,12 +187,16 @@ private slots:
 
     void typedValueIsStoredExactlyOrRefused_data();
     void typedValueIsStoredExactlyOrRefused();
+    void untouchedNumberIsKeptBitForBit_data();
+    void untouchedNumberIsKeptBitForBit();
     void settingsClosedOnARefusedText();
+    void settingsRefusesOncePerLeaving();
 
 private:
     // Opens the field's window ready to save (the other fields hold good values), types
     // into the field and saves as the window saves; returns the field (null for a cell).
-    QWidget* typeAndSave(const Field& f, const QString& typed);
+    // Untouched, the field keeps the text it opened with.
+    QWidget* typeAndSave(const Field& f, const QString& typed, bool touch = true);
 };
 
 void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
@@ -184,6 +208,7 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
 
     const QString dateForm = "Please enter the date as YYYY-MM-DD, such as " + XDate::today().SQLDate() + ".";
     const QString dateRange = "Please enter a date from 2000-01-01 to " + LatestRecordDate() + ".";
+    const QString noDay = "Please enter a real day: 2023-02-29 is not a day of the calendar.";
     const QString timeForm = "Please enter the time as four digits on the 24-hour clock, such as 1731.";
 
     for (int i = 0; i < kFields.size(); ++i) {
@@ -192,6 +217,10 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
         auto row = [&](const char* inputClass, const QString& typed, const QString& stored, const QString& refusal) {
             QTest::addRow("%s: %s", name.constData(), inputClass) << i << typed << stored << refusal;
         };
+        // An empty value, and one of blanks alone, which is the same.
+        const QString emptyRefusal = f.emptyRefusal == kDateForm ? dateForm : f.emptyRefusal;
+        row("empty", "", emptyRefusal.isEmpty() ? f.emptyStored : "", emptyRefusal);
+        row("blanks only", "   ", emptyRefusal.isEmpty() ? f.emptyStored : "", emptyRefusal);
         switch (f.kind) {
         case Kind::Number:
             row("grouped", "1,250.00", "1250", "");
@@ -219,7 +248,8 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
             break;
         case Kind::Date:
             row("leap day", "2024-02-29", "2024-02-29", "");
-            row("no such day", "2023-02-30", "", dateForm);
+            row("blanks around", " 2024-02-29\t", "2024-02-29", "");
+            row("no such day", "2023-02-29", "", noDay);
             row("letters", "abc", "", dateForm);
             row("short parts", "2024-3-5", "", dateForm);
             row("before 2000", "1999-12-31", "", dateRange);
@@ -227,17 +257,33 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
             break;
         case Kind::Time:
             row("morning", "0930", "0930", "");
-            row("not noted", "", "", "");
-            row("colon", "8:30", "", timeForm);
+            // As the form's hint reads a time, and on the 24-hour clock with a colon.
+            row("colon", "17:31", "1731", "");
+            row("colon, one-digit hour", "9:30", "0930", "");
+            row("pm", "5:31pm", "1731", "");
+            row("am after a blank", "9:30 am", "0930", "");
+            row("12am", "12am", "0000", "");
+            row("blanks around", " 1731 ", "1731", "");
             row("three digits", "930", "", timeForm);
             row("minute 60", "1760", "", timeForm);
+            row("colon, hour 25", "25:00", "", timeForm);
+            row("colon, minute 60", "12:60", "", timeForm);
+            row("13pm", "13pm", "", timeForm);
+            row("0:00pm", "0:00pm", "", timeForm);
             break;
         }
     }
 }
 
-QWidget* TestSavingFields::typeAndSave(const Field& f, const QString& typed)
+QWidget* TestSavingFields::typeAndSave(const Field& f, const QString& typed, bool touch)
 {
+    // Types into the field, or (untouched) leaves it as it opened.
+    auto type = [&](QLineEdit* field) {
+        if (touch)
+            retype(field, typed);
+        else
+            field->setFocus();
+    };
     if (f.window == "DeliveryEntry") {
         auto* form = Window::instance<DeliveryEntry>();
         form->Show();
@@ -257,7 +303,7 @@ QWidget* TestSavingFields::typeAndSave(const Field& f, const QString& typed)
         form->Show();
         form->LoadRecord();
         auto* field = child<QLineEdit>(form, f.control);
-        retype(field, typed);
+        type(field);
         form->pbSave->click();
         return field;
     }
@@ -268,7 +314,8 @@ QWidget* TestSavingFields::typeAndSave(const Field& f, const QString& typed)
         retype(dialog->tfAmount, "10");
         auto* field = child<QLineEdit>(dialog, f.control);
         retype(field, typed);
-        dialog->pbSave->click();
+        // Clicked as a driver clicks it: the focus leaves the amount.
+        QTest::mouseClick(dialog->pbSave, Qt::LeftButton);
         return field;
     }
     if (f.window == "Journal") {
@@ -279,35 +326,41 @@ QWidget* TestSavingFields::typeAndSave(const Field& f, const QString& typed)
         if (!e)
             return nullptr;
         e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
         QTest::keyClicks(e, typed);
         QTest::keyClick(e, Qt::Key_Return);
         settle();
         return nullptr;
     }
     if (f.window == "Settings") {
-        code::StiffThreshold = 1;
-        code::TipAppThreshold = 5;
-        code::TipCashThreshold = 3;
-        code::PostmatesFee = 2;
-        code::PostmatesHistoricalDeposits = 6184.52;
-        code::PostmatesHistoricalDeliveries = 612;
+        // The copies in memory, as start-up reads them from the row.
+        Database db;
+        db.Connect(fx->path());
+        const RecordSet row = db.SQLSelect("Select * from Settings");
+        code::StiffThreshold = row.Field("StiffThreshold").DoubleValue();
+        code::TipAppThreshold = row.Field("TipAppThreshold").DoubleValue();
+        code::TipCashThreshold = row.Field("TipCashThreshold").DoubleValue();
+        code::PostmatesFee = row.Field("PostmatesFee").DoubleValue();
+        code::PostmatesHistoricalDeposits = row.Field("PostmatesHistoricalDeposits").DoubleValue();
+        code::PostmatesHistoricalDeliveries = row.Field("PostmatesHistoricalDeliveries").IntegerValue();
         auto* w = Window::instance<Settings>();
         auto* field = child<TextField>(w, f.control);
         for (int i = 0; i < w->TabPanel1->count(); ++i)
             if (w->TabPanel1->widget(i)->isAncestorOf(field))
                 w->TabPanel1->setCurrentIndex(i);
         // Each keystroke saves what reads; leaving the field refuses what does not.
-        retype(field, typed);
+        type(field);
         QTest::keyClick(field, Qt::Key_Tab);
         return field;
     }
     Window* w = f.window == "Bonuses"    ? static_cast<Window*>(Window::instance<Bonuses>())
               : f.window == "Deposits" ? static_cast<Window*>(Window::instance<Deposits>())
+              : f.window == "Apps"     ? static_cast<Window*>(Window::instance<Apps>())
                                        : static_cast<Window*>(Window::instance<Expenses>());
     settle();
     button(w, "pbEdit")->click();
     auto* field = child<QLineEdit>(w, f.control);
-    retype(field, typed);
+    type(field);
     button(w, "pbSave")->click();
     return field;
 }
@@ -328,7 +381,7 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused()
     if (refusal.isEmpty()) {
         QCOMPARE(sink->events, QStringList());
         const QString value = fx->value(f.stored);
-        if (f.kind == Kind::Number) {
+        if (f.kind == Kind::Number && !stored.isEmpty()) {
             QVERIFY2(!value.isEmpty(), "nothing stored");
             // To the cent and beyond: the stored double is the one the text names.
             QVERIFY2(value.toDouble() == stored.toDouble(), qPrintable(value));
@@ -353,6 +406,53 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused()
         QCOMPARE(code::StiffThreshold, 1.0);   // the copy is back with the row
 }
 
+void TestSavingFields::untouchedNumberIsKeptBitForBit_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    const QList<std::pair<QString, double>> values{
+        {"0.30000000000000004", 0.1 + 0.2}, {"0.0000001", 1e-07}, {"1000000000000000", 1e15}, {"-2.5", -2.5}};
+    for (int i = 0; i < kFields.size(); ++i) {
+        const Field& f = kFields[i];
+        // The fields that open on a stored number.
+        if (f.kind != Kind::Number || f.window == "DeliveryEntry" || f.window == "EnterDeposit" || f.window == "Journal")
+            continue;
+        for (const auto& [shown, value] : values)
+            QTest::addRow("%s %s: %s", qPrintable(f.window), qPrintable(f.control), qPrintable(shown))
+                << i << value << shown;
+    }
+}
+
+// A stored number the driver does not touch is shown in plain decimals and written back as
+// the very double it is, also where it could not be typed (too large, a sign the field
+// refuses, a fraction in a count); Settings, which writes only what is typed, says nothing
+// when the field is left.
+void TestSavingFields::untouchedNumberIsKeptBitForBit()
+{
+    QFETCH(int, field);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    const Field& f = kFields[field];
+    fx = Fixture::empty(fixtureSql(f.window));
+    // "Select Pay from Delivery where ID=40": the column, its table and the row.
+    const QRegularExpressionMatch m =
+        QRegularExpression("^Select (\\w+) from (\\w+)(.*)$").match(f.stored);
+    QVERIFY(m.hasMatch());
+    fx->exec("Update " + m.captured(2) + " set " + m.captured(1) + "=?" + m.captured(3), {value});
+    const QString same = "Select " + m.captured(1) + " = ?, typeof(" + m.captured(1) + ") from " + m.captured(2)
+        + m.captured(3);
+    const QStringList before = fx->rows(same, {value});
+    QCOMPARE(before.value(0).left(2), QString("1|"));
+
+    auto* line = qobject_cast<TextField*>(typeAndSave(f, QString(), false));
+    QVERIFY(line);
+    QCOMPARE(sink->events, QStringList());
+    if (f.window != "Settings")
+        QCOMPARE(line->Typed(), shown);
+    QCOMPARE(fx->rows(same, {value}), before);
+}
+
 // Closing Settings while a field holds a text that does not read: the stored number
 // stays, and the refusal comes once (the field is not refocused on a closing window).
 void TestSavingFields::settingsClosedOnARefusedText()
@@ -367,6 +467,49 @@ void TestSavingFields::settingsClosedOnARefusedText()
              (QStringList{"beep", "msg:Please enter the stiff threshold as a number, such as 1.00."}));
     QCOMPARE(fx->value("Select StiffThreshold from Settings"), QString("1.0"));
     QCOMPARE(code::StiffThreshold, 1.0);
+}
+
+// Leaving a Settings field on a text that does not read, by Tab or by clicking another tab
+// of the window, refuses it once; the field's page shows, the focus is in the field and the
+// text stays, and nothing is written.
+void TestSavingFields::settingsRefusesOncePerLeaving()
+{
+    fx = Fixture::empty(fixtureSql("Settings"));
+    code::StiffThreshold = 1;
+    auto* w = Window::instance<Settings>();
+    QTabWidget* panel = w->TabPanel1;
+    int stiffPage = 0;
+    while (!panel->widget(stiffPage)->isAncestorOf(w->tfStiff))
+        ++stiffPage;
+    panel->setCurrentIndex(stiffPage);
+    const QStringList once{"beep", "msg:Please enter the stiff threshold as a number, such as 1.00."};
+
+    for (int otherPage = 0; otherPage < panel->count(); ++otherPage) {
+        if (otherPage == stiffPage)
+            continue;
+        retype(w->tfStiff, "abc");
+        QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect(otherPage).center());
+        settle();
+        QCOMPARE(sink->take(), once);
+        QCOMPARE(panel->currentIndex(), stiffPage);
+        QCOMPARE(QApplication::focusWidget(), w->tfStiff);
+        QCOMPARE(w->tfStiff->text(), QString("abc"));
+    }
+    // Each leaving is said once, the next one again.
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(w->tfStiff, Qt::Key_Tab);
+        settle();
+        QCOMPARE(sink->take(), once);
+        QCOMPARE(QApplication::focusWidget(), w->tfStiff);
+    }
+    QCOMPARE(fx->value("Select StiffThreshold from Settings"), QString("1.0"));
+    QCOMPARE(code::StiffThreshold, 1.0);
+    // A text that reads lets the driver go to another page.
+    retype(w->tfStiff, "2");
+    QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect((stiffPage + 1) % 3).center());
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(panel->currentIndex(), (stiffPage + 1) % 3);
+    QCOMPARE(fx->value("Select StiffThreshold from Settings"), QString("2.0"));
 }
 
 QTEST_MAIN(TestSavingFields)
