@@ -137,9 +137,9 @@ void TestJournal::emptyJournalClosesAndPointsToMakeDays()
     fx = test::Fixture::empty(kPrefs);
     if (!connects)
         code::DBFile = fx->folder() + "/missing.sqlite";
-    auto* w = open();
+    Journal* w = open();
     QCOMPARE(sink->take(), messages);
-    QVERIFY(w->isClosed());
+    QVERIFY(!w || w->isClosed());
     QVERIFY(!Window::existing<Journal>());
     QCOMPARE(fx->value("Select count(*) from Journal"), QString("0"));
     QCOMPARE(fx->value("Select count(*) from WindowPositions"), QString("0"));

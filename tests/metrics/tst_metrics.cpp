@@ -1,5 +1,6 @@
 // The Metrics window: its figures for a range and an app, when it computes them, the date
 // picker, and the window state it keeps.
+#include <QPointer>
 #include <QtTest>
 
 #include "MetricsTest.h"
@@ -681,10 +682,11 @@ void TestMetrics::restoresAndSavesItsRow()
 void TestMetrics::emptyDeliveryTableClosesWindow()
 {
     fx = test::Fixture::empty(kApps);
-    Metrics* w = Window::instance<Metrics>();
+    // The window may be gone already: it is watched, not read after its deletion.
+    QPointer<Metrics> w = Window::instance<Metrics>();
     test::settle();
     QCOMPARE(sink->take(), QStringList{"msg:Please enter some deliveries first."});
-    QVERIFY(w->isClosed());
+    QVERIFY(!w || w->isClosed());
     QCOMPARE(Window::existing<Metrics>(), nullptr);
     QCOMPARE(Window::openWindows().size(), 0);
     QCOMPARE(fx->value("SELECT count(*) FROM WindowPositions WHERE Name='Metrics'"), QString("0"));
@@ -695,7 +697,7 @@ void TestMetrics::emptyDeliveryTableClosesWindow()
     test::settle();
     QCOMPARE(sink->take(), (QStringList{"msg:Can't open Corvella.sqlite database file.",
                                         "msg:Please enter some deliveries first."}));
-    QVERIFY(w->isClosed());
+    QVERIFY(!w || w->isClosed());
 }
 
 void TestMetrics::layoutAndScreenshot()

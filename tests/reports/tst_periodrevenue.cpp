@@ -1,4 +1,5 @@
 // The period revenue windows: Daily, Weekly, Monthly, Quarterly and Yearly Revenue.
+#include <QPointer>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -55,8 +56,10 @@ PeriodRevenue* openPeriod(const QString& name)
         w = Window::instance<Quarterly>();
     else
         w = Window::instance<Yearly>();
+    // A window that closed itself while opening is gone after the settle: nullptr then.
+    QPointer<PeriodRevenue> alive = w;
     test::settle();
-    return w;
+    return alive.data();
 }
 
 void pickApp(PeriodRevenue* w, const QString& text)
@@ -162,7 +165,7 @@ void TestPeriodRevenue::emptyDeliveryTableCloses()
     fx = test::Fixture::empty(kApps + bonus("2018-03-04", "1", 5));
     sink = test::installSink();
     PeriodRevenue* w = openPeriod(window);
-    QVERIFY(w->isClosed());
+    QVERIFY(!w || w->isClosed());
     QVERIFY(Window::openWindows().isEmpty());
     QCOMPARE(sink->events, QStringList{"msg:Please enter some deliveries first."});
     QCOMPARE(fx->value("Select count(*) from WindowPositions where Name=?", {title}), QString("0"));
@@ -764,7 +767,7 @@ void TestPeriodRevenue::failedConnectionCountsAsNoDeliveries()
     code::DBFile = fx->folder() + "/missing/none.sqlite";
     sink = test::installSink();
     PeriodRevenue* w = openPeriod("Weekly");
-    QVERIFY(w->isClosed());
+    QVERIFY(!w || w->isClosed());
     QCOMPARE(sink->events, (QStringList{"msg:Can't open Corvella.sqlite database file.", "msg:Please enter some deliveries first."}));
 }
 

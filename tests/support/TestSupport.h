@@ -7,6 +7,7 @@
 #include "store/Database.h"
 
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -100,9 +101,10 @@ template <class T>
 T* openSingle(RecordingSink*& sink)
 {
     sink = installSink();
-    auto* w = Window::instance<T>();
+    // A window that closed itself while opening is gone after the settle: nullptr then.
+    QPointer<T> w = Window::instance<T>();
     settle();
-    return w;
+    return w.data();
 }
 
 // The open windows of type T, front to back.
