@@ -131,13 +131,17 @@ void PeriodRevenue::Load()
     // A load that fails part way lists nothing: rows without the rest of their figures
     // (the bonuses the box asks for, say) would be wrong figures shown as true.
     Try(m_design.loadMessage, [&] {
+        // The unrounded revenues are kept by row only while the load merges its bonuses,
+        // before a sort can move the rows.
+        m_revenue.clear();
         try {
-            m_revenue.clear();
             LoadRows();
         } catch (...) {
+            m_revenue.clear();
             theList->DeleteAllRows();
             throw;
         }
+        m_revenue.clear();
     });
 }
 

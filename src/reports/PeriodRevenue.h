@@ -102,7 +102,7 @@ private:
     void DoubleClicked();
     Design m_design;
     QHash<QString, int> m_firstRowOfKey; // case-folded cell 0 -> first row holding it
-    QHash<int, DecimalSum> m_revenue;    // row -> its revenue and bonuses, unrounded
+    QHash<int, DecimalSum> m_revenue;    // during a load: row -> its revenue and bonuses, unrounded
     bool m_merging = false;              // the index is current while a merge runs
 };
 
