@@ -425,6 +425,7 @@ void DeliveryAnalyzer::LoadDeliveries()
 {
     Try(QStringLiteral("Something went wrong in DeliveryAnalyzer.LoadDeliveries()."), [&] {
         theList->DeleteAllRows();
+        m_revenues.clear();
 
         // Row 0 of each popup is "All"; an empty popup does not filter.
         QStringList clauses;
@@ -453,7 +454,8 @@ void DeliveryAnalyzer::LoadDeliveries()
         clauses << QStringLiteral("d.Date >= ? And d.Date <= ?");
         params << tfStartDate->text() << tfEndDate->text();
 
-        const deliverylist::Figures f = deliverylist::Fill(theList, db, clauses.join(QStringLiteral(" And ")), params);
+        const deliverylist::Figures f =
+            deliverylist::Fill(theList, db, clauses.join(QStringLiteral(" And ")), params, &m_revenues);
         if (theList->ListCount() > 0)
             theList->setListIndex(0);
         WriteStatistics(f.count, f.revenue, f.tipped);
@@ -534,16 +536,20 @@ void DeliveryAnalyzer::pbSubtotal_Action()
 {
     Try(QStringLiteral("Something went wrong in DeliveryAnalyzer.pbSubtotal.Action()."), [&] {
         qint64 count = 0, tipped = 0;
-        double revenue = 0;
+        DecimalSum revenue;
         for (int r = 0; r < theList->ListCount(); ++r) {
             if (!theList->Selected(r))
                 continue;
             ++count;
-            revenue += Val(theList->Cell(r, deliverylist::colRevenue));
+            // The row's stored revenue, found by its number; its cell when the load kept none.
+            const qint64 number = IntVal(theList->Cell(r, deliverylist::colNumber));
+            revenue.add(number >= 1 && number <= qint64(m_revenues.size())
+                            ? m_revenues[std::size_t(number - 1)]
+                            : Val(theList->Cell(r, deliverylist::colRevenue)));
             if (Val(theList->Cell(r, deliverylist::colTotalTip)) > 0)
                 ++tipped;
         }
-        WriteStatistics(count, revenue, tipped);
+        WriteStatistics(count, revenue.value(), tipped);
     });
 }
 

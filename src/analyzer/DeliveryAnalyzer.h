@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <vector>
 
 namespace corvella {
 
@@ -106,6 +107,9 @@ private:
 
     // Set while a step writes both date fields, so that the range loads once.
     bool m_stepping = false;
+    // The stored Revenue of each listed delivery at its "#" number less one, so that a
+    // subtotal adds the stored amounts rather than the cells rounded to the cent.
+    std::vector<double> m_revenues;
 };
 
 } // namespace corvella

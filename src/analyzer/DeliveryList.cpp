@@ -56,10 +56,12 @@ void SetUp(ListBox* list)
         [](int column, int*) { return column == colNumber || (column >= colPay && column <= colRevenue); });
 }
 
-Figures Fill(ListBox* list, Database& db, const QString& condition, const QVariantList& params)
+Figures Fill(ListBox* list, Database& db, const QString& condition, const QVariantList& params,
+             std::vector<double>* revenues)
 {
     RowReader rows(db, kSelect + QStringLiteral("Where ") + condition + QLatin1Char(' ') + kOrder, params);
     Figures f;
+    DecimalSum revenueSum;
     QStringList cells;
     auto text = [&rows](int column) { return rows.cell(column).StringValue(); };
     while (rows.next()) {
@@ -75,12 +77,15 @@ Figures Fill(ListBox* list, Database& db, const QString& condition, const QVaria
               << Format(tipTotal, kTipMask) << Format(revenue, kAmountMask) << text(13);
         list->AddRow(cells);
         list->setCell(list->LastIndex(), colID, text(0));
-        f.revenue += revenue;
+        revenueSum.add(revenue);
+        if (revenues)
+            revenues->push_back(revenue);
         if (tipTotal > 0)
             ++f.tipped;
     }
     if (!rows.ok())
         throw std::runtime_error(rows.errorMessage().toStdString());
+    f.revenue = revenueSum.value();
     return f;
 }
 

@@ -5,6 +5,7 @@
 // up, fill it and act on its rows through these functions.
 #include <QString>
 #include <QVariantList>
+#include <vector>
 
 namespace corvella {
 
@@ -47,7 +48,8 @@ extern const QString kOrder;
 // the five amounts, the largest first on the first click of their heading).
 void SetUp(ListBox* list);
 
-// What a fill counted: rows, their summed revenue and how many carried a tip above 0.
+// What a fill counted: rows, the exact sum of their stored revenues and how many carried a
+// tip above 0.
 struct Figures {
     qint64 count = 0;
     double revenue = 0;
@@ -57,8 +59,10 @@ struct Figures {
 // Appends one row per delivery that `condition` selects (kSelect's "Where" clause, with a
 // "?" for each of `params`), in kOrder, numbered from 1, and returns the figures. The rows
 // are read one by one into the list. A failed query raises with SQLite's reason; a failure
-// part way leaves the rows added so far.
-Figures Fill(ListBox* list, Database& db, const QString& condition, const QVariantList& params);
+// part way leaves the rows added so far. `revenues`, when given, receives each row's stored
+// Revenue at its number less one, as the rows are added.
+Figures Fill(ListBox* list, Database& db, const QString& condition, const QVariantList& params,
+             std::vector<double>* revenues = nullptr);
 
 // Opens the delivery of the list's selected row in Delivery Entry for editing; does nothing
 // without a selected row.

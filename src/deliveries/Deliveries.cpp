@@ -293,7 +293,7 @@ void Deliveries::LoadDeliveries(qint64 selectID, bool notReconciled)
     struct Totals {
         bool counted = false;
         qint64 deliveries = 0;
-        std::array<double, 5> sums{};
+        std::array<DecimalSum, 5> sums{};
     };
     std::vector<Totals> totals;
     // For each app abbreviation met, the totals rows that count its deliveries: the rows
@@ -308,7 +308,7 @@ void Deliveries::LoadDeliveries(qint64 selectID, bool notReconciled)
                 continue;
             listTotals->setCell(r, 1, Str(t.deliveries));
             for (int k = 0; k < 5; ++k)
-                listTotals->setCell(r, 2 + k, amountText(t.sums[std::size_t(k)], false));
+                listTotals->setCell(r, 2 + k, amountText(t.sums[std::size_t(k)].value(), false));
         }
     };
 
@@ -371,13 +371,14 @@ void Deliveries::LoadDeliveries(qint64 selectID, bool notReconciled)
                     }
                     targets = &*it;
                 }
-                // Each sum is kept to the two decimals its cell shows.
+                // Each sum adds the amounts as they are stored and is rounded once, when its
+                // cell is written.
                 for (int r : *targets) {
                     Totals& t = totals[std::size_t(r)];
                     t.counted = true;
                     ++t.deliveries;
                     for (int k = 0; k < 5; ++k)
-                        t.sums[std::size_t(k)] = RoundCents(t.sums[std::size_t(k)] + amounts[k]);
+                        t.sums[std::size_t(k)].add(amounts[k]);
                 }
                 rs.MoveNext();
             }

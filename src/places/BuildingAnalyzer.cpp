@@ -77,7 +77,7 @@ void BuildingAnalyzer::LoadBuildings()
         ApplyMinimum(fold.rows(), 1);
         ShowRows(fold.rows(), false);
         SortByAveTips();
-        RankRows(false);
+        RankRows(fold.rows());
     });
 }
 

@@ -103,7 +103,7 @@ void CuisineAnalyzer::LoadData()
         ApplyMinimum(fold.rows(), 0);
         ShowRows(fold.rows(), true);
         SortByAveTips();
-        const Totals t = RankRows(true);
+        const Totals t = RankRows(fold.rows());
         lbAverageTip->setText(QStringLiteral("Ave. Tip = ")
                               + Format(t.deliveries == 0 ? 0.0 : t.tips / t.deliveries, kTipLabelMask));
     });

@@ -77,7 +77,7 @@ void CuisineDrillDown::LoadRestaurants(qint64 cuisineID, qint64 appID)
         FoldPlaces(fold, db, QStringLiteral("Restaurant"), sql + kOrder, params);
         ShowRows(fold.rows(), true);
         SortByAveTips();
-        const Totals t = RankRows(true);
+        const Totals t = RankRows(fold.rows());
         lbTotalDeliveries->setText(QStringLiteral("Deliveries = ") + Str(qint64(t.deliveries)));
         lbTotalRevenue->setText(QStringLiteral("Revenue = ") + Format(t.revenue, QStringLiteral("-###0.00")));
         lbAverageTip->setText(t.deliveries == 0

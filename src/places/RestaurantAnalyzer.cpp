@@ -130,7 +130,7 @@ void RestaurantAnalyzer::LoadRestaurants()
         ApplyMinimum(fold.rows(), 1);
         ShowRows(fold.rows(), true);
         SortByAveTips();
-        const Totals t = RankRows(true);
+        const Totals t = RankRows(fold.rows());
         if (t.deliveries > 0)
             lbAverageTip->setText(QStringLiteral("Ave. Tip = ") + Format(t.tips / t.deliveries, kTipLabelMask));
     });

@@ -88,8 +88,8 @@ void TipFold::add(TipSummary& row, double tipTotal, qint64 tipWhole, double reve
     if (joins || m_everyDelivery)
         row.tipPercentShown = true;
     if (row.tips > 0)
-        row.totalTips = RoundCents(row.totalTips + tipTotal);
-    row.revenue = RoundCents(row.revenue + revenue);
+        row.totalTips.add(tipTotal);
+    row.revenue.add(revenue);
 }
 
 QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue)
@@ -101,13 +101,17 @@ QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue)
     cells << (row.tips > 0 ? Str(row.tips) : QString());
     cells << (row.tipPercentShown ? Format(double(row.tips) / double(row.deliveries) * 100.0, kPercentMask) : QString());
     if (row.tips > 0) {
-        cells << Format(row.totalTips, kTipsMask);
-        cells << Format(row.totalTips / double(row.deliveries), kTipsMask);
+        const double totalTips = row.totalTips.value();
+        cells << Format(totalTips, kTipsMask);
+        cells << Format(totalTips / double(row.deliveries), kTipsMask);
     } else {
         cells << QString() << QString();
     }
-    if (withRevenue)
-        cells << (row.deliveries > 0 ? Format(row.revenue, kRevenueMask) : QString()) << QString();
+    if (withRevenue) {
+        const double revenue = row.revenue.value();
+        cells << (row.deliveries > 0 ? Format(revenue, kRevenueMask) : QString());
+        cells << (row.deliveries < 1 ? QStringLiteral("0.00") : Format(revenue / double(row.deliveries), kAveRevMask));
+    }
     return cells;
 }
 
@@ -160,20 +164,20 @@ void TipSummaryWindow::SortByAveTips()
     theList->Sort();
 }
 
-TipSummaryWindow::Totals TipSummaryWindow::RankRows(bool withRevenue)
+TipSummaryWindow::Totals TipSummaryWindow::RankRows(const std::vector<TipSummary>& rows)
 {
-    Totals t;
-    for (int i = 0; i < theList->ListCount(); ++i) {
+    for (int i = 0; i < theList->ListCount(); ++i)
         theList->setCell(i, tcRank, Str(qint64(i + 1)));
-        const double deliveries = Val(theList->Cell(i, tcDeliveries));
-        if (withRevenue) {
-            const double revenue = Val(theList->Cell(i, tcRevenue));
-            theList->setCell(i, tcAveRev, deliveries < 1 ? QStringLiteral("0.00") : Format(revenue / deliveries, kAveRevMask));
-            t.revenue += revenue;
-        }
-        t.deliveries += deliveries;
-        t.tips += Val(theList->Cell(i, tcTotalTips));
+    // The money totals add the rows' stored amounts, not the rows' cells rounded to the cent.
+    Totals t;
+    DecimalSum tips, revenue;
+    for (const TipSummary& row : rows) {
+        t.deliveries += double(row.deliveries);
+        tips.add(row.totalTips);
+        revenue.add(row.revenue);
     }
+    t.tips = tips.value();
+    t.revenue = revenue.value();
     return t;
 }
 

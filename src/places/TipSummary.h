@@ -5,6 +5,7 @@
 // the list, the reversed numeric sort on Ave Tips, the ranking, the app filter, the
 // minimum-deliveries combo box and the saved window state.
 #include "platform/Controls.h"
+#include "platform/Format.h"
 #include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "store/Database.h"
@@ -30,16 +31,16 @@ enum TipColumn {
     tcKey = 99,
 };
 
-// The figures of one row, each money figure held at the cents its cell shows (every addition
-// is rounded to the cell's two decimals, as when the cell is read back and rewritten).
+// The figures of one row. The money figures add the amounts as they are stored and are
+// rounded once, when a cell or label shows them.
 struct TipSummary {
     QString name;
     QString key;                 // the ID of the place the row's first delivery went to
     qint64 deliveries = 0;
     qint64 tips = 0;             // tipped deliveries
     bool tipPercentShown = false;
-    double totalTips = 0;        // summed from the row's first tipped delivery on
-    double revenue = 0;
+    DecimalSum totalTips;        // summed from the row's first tipped delivery on
+    DecimalSum revenue;
 };
 
 // Builds the rows from deliveries taken one by one.
@@ -82,7 +83,7 @@ void FoldPlaces(TipFold& fold, Database& db, const QString& placeTable, const QS
                 const QVariantList& params = {});
 
 // The cells of a row, as the list shows them before the ranking; withRevenue adds the
-// Revenue cell (and an empty Ave Rev, written by the ranking).
+// Revenue and Ave Rev cells.
 QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue);
 
 // Whether a filter popup's text stands for every entry ("All", in any letter case).
@@ -106,14 +107,14 @@ protected:
     void ShowRows(const std::vector<TipSummary>& rows, bool withRevenue);
     // Sorts on Ave Tips, largest first (the reversed numeric comparison, ascending).
     void SortByAveTips();
-    // The sums of the listed rows' cells, as the cells show them.
+    // The figures of the listed rows together: the money sums of their stored amounts.
     struct Totals {
         double deliveries = 0;
         double tips = 0;
         double revenue = 0;
     };
-    // Writes the ranks 1, 2, ... from the top and, withRevenue, each row's Ave Rev; sums the rows.
-    Totals RankRows(bool withRevenue);
+    // Writes the ranks 1, 2, ... from the top; sums `rows`, the rows the list shows.
+    Totals RankRows(const std::vector<TipSummary>& rows);
     // Opens a new Drill Down on the selected row's deliveries, titled "Drill Down - ", the
     // row's name and titleEnd; nothing when no row is selected.
     void OpenDrillDown(const QString& titleEnd, const QString& kind, const QString& appID);

@@ -50,8 +50,8 @@ void Daily::LoadRows()
     RecordSet rs = all ? db.SQLSelect(kDays + realDay + QStringLiteral("Group By Date"))
                        : db.SQLSelect(kDays + realDay + QStringLiteral("And App_ID=? Group By Date"), {tag});
     for (; !rs.AtEnd(); rs.MoveNext())
-        theList->AddRow({rs.Field("Date").StringValue(), rs.Field("Day").StringValue(), rs.Field("x").StringValue(),
-                         Format(rs.Field("rev").DoubleValue(), kMoneyMask)});
+        AddPeriodRow({rs.Field("Date").StringValue(), rs.Field("Day").StringValue(), rs.Field("x").StringValue()},
+                     rs.Field("rev").DoubleValue());
     if (boxBonus->isChecked())
         IncludeDateBonuses([](const QString& date, const QString& amount) {
             return QStringList{date, code::ExtractDay(date), QStringLiteral("0"), amount};

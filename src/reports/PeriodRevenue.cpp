@@ -132,12 +132,17 @@ void PeriodRevenue::Load()
     // A load that fails part way lists nothing: rows without the rest of their figures
     // (the bonuses the box asks for, say) would be wrong figures shown as true.
     Try(m_design.loadMessage, [&] {
+        // The unrounded revenues are kept by row only while the load merges its bonuses,
+        // before a sort can move the rows.
+        m_revenue.clear();
         try {
             LoadRows();
         } catch (...) {
+            m_revenue.clear();
             theList->DeleteAllRows();
             throw;
         }
+        m_revenue.clear();
     });
 }
 
@@ -181,7 +186,14 @@ bool PeriodRevenue::AddToList(const QString& key, double amount)
         if (row < 0)
             return false;
         const int column = m_design.revenueColumn;
-        theList->setCell(row, column, Format(Val(theList->Cell(row, column)) + amount, kMoneyMask));
+        // A row added without its unrounded revenue starts from what its cell shows.
+        auto it = m_revenue.find(row);
+        if (it == m_revenue.end()) {
+            it = m_revenue.insert(row, DecimalSum());
+            it->add(Val(theList->Cell(row, column)));
+        }
+        it->add(amount);
+        theList->setCell(row, column, Format(it->value(), kMoneyMask));
         return true;
     });
 }
@@ -203,9 +215,17 @@ void PeriodRevenue::IncludeBonuses(const QString& sql, const QVariantList& param
         const double amount = rs.Field("amount").DoubleValue();
         if (!AddToList(key, amount)) {
             theList->AddRow(bonusOnly(key, Format(amount, kMoneyMask)));
+            m_revenue[theList->LastIndex()].add(amount);
             RowAdded(theList->LastIndex());
         }
     }
+}
+
+void PeriodRevenue::AddPeriodRow(QStringList cells, double revenue)
+{
+    cells.insert(m_design.revenueColumn, Format(revenue, kMoneyMask));
+    theList->AddRow(cells);
+    m_revenue[theList->LastIndex()].add(revenue);
 }
 
 void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
@@ -227,8 +247,7 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
         return;
     }
     for (; !rs.AtEnd(); rs.MoveNext())
-        theList->AddRow({rs.Field(keyName).StringValue(), rs.Field("Deliveries").StringValue(),
-                         Format(rs.Field("Total").DoubleValue(), kMoneyMask)});
+        AddPeriodRow({rs.Field(keyName).StringValue(), rs.Field("Deliveries").StringValue()}, rs.Field("Total").DoubleValue());
     if (boxBonus->isChecked()) {
         const QString bonus = QStringLiteral("Select %1, sum(Amount) as amount from Bonus ").arg(key);
         const QString order = group + QStringLiteral(" order by Date");

@@ -4,6 +4,7 @@
 // the bonus merge and the drill-down. Each window supplies its queries, its row key,
 // its columns and texts; everything else is here once.
 #include "platform/Controls.h"
+#include "platform/Format.h"
 #include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "store/Database.h"
@@ -44,7 +45,8 @@ public:
     QCheckBox* boxBonus = nullptr;
 
     // Adds a bonus amount into the Revenue cell of the first row that holds the key;
-    // false when no row does.
+    // false when no row does. The cell shows the row's revenue and bonuses added unrounded
+    // and rounded once, never a sum of rounded parts.
     bool AddToList(const QString& key, double amount);
     void RestoreSize();
     void SaveSize();
@@ -87,6 +89,9 @@ protected:
     // The bonuses per date (Daily, Weekly) merged through IncludeBonuses.
     void IncludeDateBonuses(const std::function<QStringList(const QString&, const QString&)>& bonusOnly);
     void SelectLast();
+    // Appends a period row: `cells` without the Revenue cell, which shows `revenue` (the
+    // period's stored revenues summed), kept unrounded for the bonuses added to it.
+    void AddPeriodRow(QStringList cells, double revenue);
     // The load of the windows whose period is the first `length` characters of the date
     // (month, year): rows of key, deliveries, revenue; an empty result beeps and ends it.
     void LoadDatePrefixPeriods(int length, const QString& keyName);
@@ -98,6 +103,7 @@ private:
     void DoubleClicked();
     Design m_design;
     QHash<QString, int> m_firstRowOfKey; // case-folded cell 0 -> first row holding it
+    QHash<int, DecimalSum> m_revenue;    // during a load: row -> its revenue and bonuses, unrounded
     bool m_merging = false;              // the index is current while a merge runs
 };
 

@@ -61,8 +61,8 @@ void Quarterly::LoadRows()
     }
     int sequence = 0;
     for (; !rs.AtEnd(); rs.MoveNext()) {
-        theList->AddRow({rs.Field("quarter").StringValue(), rs.Field("deliveries").StringValue(),
-                         Format(rs.Field("revenue").DoubleValue(), kMoneyMask)});
+        AddPeriodRow({rs.Field("quarter").StringValue(), rs.Field("deliveries").StringValue()},
+                     rs.Field("revenue").DoubleValue());
         theList->setCell(theList->LastIndex(), 3, QString::number(++sequence));
     }
     if (boxBonus->isChecked())

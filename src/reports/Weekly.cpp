@@ -84,15 +84,15 @@ void Weekly::LoadRows()
         monday.setDay(monday.Day() + 6);
         const QString to = monday.SQLDate();
         qint64 count = 0;
-        double revenue = 0;
+        DecimalSum revenue;
         while (!rs.AtEnd() && rs.Field("Date").StringValue() < from)
             rs.MoveNext();
         while (!rs.AtEnd() && rs.Field("Date").StringValue() <= to) {
             count += rs.Field("Deliveries").IntegerValue();
-            revenue += rs.Field("Rev").DoubleValue();
+            revenue.add(rs.Field("Rev").DoubleValue());
             rs.MoveNext();
         }
-        theList->AddRow({from, to, QString::number(count), Format(revenue, kMoneyMask)});
+        AddPeriodRow({from, to, QString::number(count)}, revenue.value());
         monday.setDay(monday.Day() + 1);
     }
 

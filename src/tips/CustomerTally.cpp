@@ -45,10 +45,9 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
         // A tipped delivery: Tip_Total read as a whole number is above 0.
         if (rows.cell(1).IntegerValue() > 0)
             ++t.tipped;
-        // The tips count from the customer's first tipped delivery on, and the total is
-        // kept at the cents its cell shows after every addition.
+        // The tips count from the customer's first tipped delivery on.
         if (t.tipped > 0)
-            t.total = RoundCents(t.total + rows.cell(2).DoubleValue());
+            t.total.add(rows.cell(2).DoubleValue());
     }
     if (!rows.ok())
         throw std::runtime_error(rows.errorMessage().toStdString());
@@ -62,14 +61,14 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
 QStringList TipSummaryCells(const CustomerTally& t)
 {
     const bool tipped = t.tipped > 0;
-    const QString total = tipped ? Format(t.total, kTipAmountMask) : QString();
+    const double total = t.total.value();
     return {QString(),
             t.name,
             Str(t.deliveries),
             tipped ? Str(t.tipped) : QString(),
             t.deliveries > 1 ? Format(double(t.tipped) / double(t.deliveries) * 100.0, kTipPercentMask) : QString(),
-            total,
-            tipped ? Format(Val(total) / double(t.deliveries), kTipAmountMask) : QString()};
+            tipped ? Format(total, kTipAmountMask) : QString(),
+            tipped ? Format(total / double(t.deliveries), kTipAmountMask) : QString()};
 }
 
 } // namespace corvella

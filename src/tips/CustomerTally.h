@@ -2,6 +2,8 @@
 // The customer tally behind the Aces and Stiffs lists: the deliveries a report selects,
 // folded into one row per customer name (names equal but for letter case are one
 // customer, spelt as on the first delivery met in date and time order).
+#include "platform/Format.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -22,9 +24,9 @@ struct CustomerTally {
     QString name;           // as on the customer's first delivery
     qint64 deliveries = 0;  // deliveries counted
     qint64 tipped = 0;      // of those, tipped deliveries (a whole-number Tip_Total above 0)
-    // The tips from the customer's first tipped delivery on, in date and time order,
-    // kept at the cents the Total Tips cell shows after each addition.
-    double total = 0;
+    // The tips from the customer's first tipped delivery on, in date and time order, added
+    // as they are stored and rounded once, when the Total Tips cell shows them.
+    DecimalSum total;
 };
 
 // What a report counts: the deliveries that `conditions` selects (fixed SQL text with a

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "analyzer/DeliveryAnalyzer.h"
+#include "analyzer/DeliveryList.h"
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
@@ -98,6 +99,8 @@ private slots:
     void stepCaptionsAndFreshWindow();
     void firstAndLastWithoutDeliveriesOnlyBeep();
     void subtotalOfSelectedRows();
+    void subtotalAddsTheStoredRevenues_data();
+    void subtotalAddsTheStoredRevenues();
     void failuresShowTheirMessages();
     void exportCopiesTheListAsShown();
     void editNotesAndHelp();
@@ -572,6 +575,45 @@ void TestDeliveryAnalyzer::subtotalOfSelectedRows()
     setText(w->tfName, "D");
     QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: 1"));
     QCOMPARE(w->lbRevenuePerDelivery->text(), QString("Revenue Per Delivery: $1,000.00"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Revenues of three and four decimals: the subtotal divides the sum of the stored revenues
+// of the selected rows, 3.017 or 3.0159 over three deliveries. Summed from their cells, as
+// shown (1.00 + 1.00 + 1.01), it would read $1.00.
+void TestDeliveryAnalyzer::subtotalAddsTheStoredRevenues_data()
+{
+    QTest::addColumn<QList<double>>("revenues");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("subtotal");
+    QTest::newRow("three decimals") << QList<double>{1.004, 1.004, 1.009} << "Revenue Per Delivery: $250.75"
+                                    << "Revenue Per Delivery: $1.01";
+    QTest::newRow("four decimals") << QList<double>{1.0049, 1.0049, 1.0061} << "Revenue Per Delivery: $250.75"
+                                   << "Revenue Per Delivery: $1.01";
+}
+
+void TestDeliveryAnalyzer::subtotalAddsTheStoredRevenues()
+{
+    QFETCH(QList<double>, revenues);
+    QFETCH(QString, whole);
+    QFETCH(QString, subtotal);
+    // The selected rows, then one of 1000 that stays out of the subtotal.
+    QString sql = kReference + kWide;
+    for (int i = 0; i < revenues.size(); ++i)
+        sql += delivery(i + 1, QString("2019-01-0%1").arg(i + 1), "10:00", "A", "x", "1", "1", "1", revenues[i], 0, 0);
+    fx = test::Fixture::empty(sql + delivery(9, "2019-01-09", "10:00", "B", "x", "1", "1", "1", 1000, 0, 0));
+    auto* w = open();
+    QCOMPARE(w->lbRevenuePerDelivery->text(), whole);
+    // Sorted by revenue, largest first: the rows are found by their numbers, not their places.
+    QTest::mouseClick(w->theList->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(w->theList->horizontalHeader()->sectionViewportPosition(deliverylist::colRevenue) + 5, 5));
+    QCOMPARE(w->theList->Cell(0, deliverylist::colNumber), QString("4"));
+    w->theList->setListIndex(1);
+    w->theList->setSelected(2, true);
+    w->theList->setSelected(3, true);
+    w->pbSubtotal->click();
+    QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: 3"));
+    QCOMPARE(w->lbRevenuePerDelivery->text(), subtotal);
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -67,6 +67,8 @@ private slots:
     void dayListsEveryCellAndCountsPerApp();
     void totalsRowsMatchAbbreviationsIgnoringCase();
     void amountsShowAndSumToTheCent();
+    void totalsAddTheStoredAmounts_data();
+    void totalsAddTheStoredAmounts();
     void missingPlacesAndAppsStillList();
     void loadFromEntrySelectsTheSavedDelivery();
     void stepping_data();
@@ -223,8 +225,9 @@ void TestDeliveries::totalsRowsMatchAbbreviationsIgnoringCase()
 void TestDeliveries::amountsShowAndSumToTheCent()
 {
     // Amounts that sit on a rounding edge, negative adjustments, and many random cents and
-    // mills: every cell reads as the mask gives it, and every sum is kept to the two
-    // decimals its cell shows after each addition.
+    // mills: every cell reads as the mask gives it, and every sum is the exact sum of the
+    // stored amounts, rounded once (the pays are whole mills, summed here as integers, and
+    // each tip is a third of its pay).
     QList<double> pays = {2.675, 1.005, 0.005, -0.004, -3.5, 123456.785, 0.1, 0.2, 1e7 + 0.125, 9.995};
     std::mt19937 rng(7);
     for (int i = 0; i < 300; ++i)
@@ -236,17 +239,17 @@ void TestDeliveries::amountsShowAndSumToTheCent()
     fx = test::Fixture::empty(sql);
     auto* w = open("2026-06-10");
     QCOMPARE(w->theList->ListCount(), pays.size());
-    double sumPay = 0, sumTip = 0;
+    qint64 mills = 0, tipMills = 0;
     for (int i = 0; i < pays.size(); ++i) {
         const double tip = i % 3 ? pays[i] / 3 : 0;
         QCOMPARE(w->theList->Cell(i, 8), Format(pays[i], "-###0.00"));
         QCOMPARE(w->theList->Cell(i, 9), Format(tip, "###0.00;-###0.00;"));
         QCOMPARE(w->theList->Cell(i, 12), Format(pays[i] + tip, "-###0.00"));
-        sumPay = Val(Format(sumPay + pays[i], "-###0.00"));
-        sumTip = Val(Format(sumTip + tip, "-###0.00"));
+        mills += qRound64(pays[i] * 1000);
+        tipMills += i % 3 ? qRound64(pays[i] * 1000) : 0;
     }
-    QCOMPARE(w->listTotals->Cell(2, 2), Format(sumPay, "-###0.00"));
-    QCOMPARE(w->listTotals->Cell(2, 3), Format(sumTip, "-###0.00"));
+    QCOMPARE(w->listTotals->Cell(2, 2), Format(double(mills) / 1000, "-###0.00"));
+    QCOMPARE(w->listTotals->Cell(2, 3), Format(double(tipMills) / 3000, "-###0.00"));
     QCOMPARE(w->listTotals->Cell(1, 2), w->listTotals->Cell(2, 2));
 
     // A negative sum keeps its sign; it would otherwise come back as a positive amount.
@@ -255,6 +258,41 @@ void TestDeliveries::amountsShowAndSumToTheCent()
              delivery(2, "2026-06-10", "11:00", "B", "1", "1", "1", 1, 0, 0));
     w->LoadDeliveries(0, false);
     QCOMPARE(rowTexts(w->listTotals, 2).last(), QString("Total|2|-2.00"));
+}
+
+// Amounts of three and four decimals, as the delivery form stores them: each total is the
+// sum of the stored amounts, rounded once when its cell shows it. Summing the amounts as
+// their cells show them would give 9.99 for three pays of 3.333.
+void TestDeliveries::totalsAddTheStoredAmounts_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("totals");
+    const QString day = "2026-06-10";
+    QTest::newRow("3.333 three times")
+        << delivery(1, day, "10:00", "A", "1", "1", "1", 3.333, 0, 0) + delivery(2, day, "11:00", "B", "1", "1", "1", 3.333, 0, 0)
+               + delivery(3, day, "12:00", "C", "1", "1", "1", 3.333, 0, 0)
+        << QStringList{"UE||||||", "DD|3|10.00|0.00|0.00|0.00|10.00", "Total|3|10.00|0.00|0.00|0.00|10.00"};
+    // Rounded first, the DD row would read 6.66, 1.00, 0.00 and the Total row 9.99, 2.00,
+    // 0.00, 2.01.
+    QTest::newRow("three and four decimals in every column")
+        << delivery(1, day, "10:00", "A", "1", "1", "2", 3.333, 1.0049, 0)
+               + delivery(2, day, "11:00", "B", "1", "1", "1", 3.333, 1.0049, 0.0046)
+               + delivery(3, day, "12:00", "C", "1", "1", "1", 3.3333, 0, 0.0046)
+        << QStringList{"UE|1|3.33|1.00|0.00|1.00|4.34", "DD|2|6.67|1.00|0.01|1.01|7.68",
+                       "Total|3|10.00|2.01|0.01|2.02|12.02"};
+}
+
+void TestDeliveries::totalsAddTheStoredAmounts()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, totals);
+    fx = test::Fixture::empty(kReference + sql);
+    auto* w = open("2026-06-10");
+    QCOMPARE(rowTexts(w->listTotals, 6), totals);
+    // The unreconciled list counts the same deliveries alike.
+    w->LoadDeliveries(0, true);
+    QCOMPARE(rowTexts(w->listTotals, 6), totals);
+    QVERIFY(sink->events.isEmpty());
 }
 
 void TestDeliveries::missingPlacesAndAppsStillList()

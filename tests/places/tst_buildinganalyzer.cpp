@@ -34,6 +34,8 @@ private slots:
         fx.reset();
     }
     void rowsFollowTheDeliveriesInOrder();
+    void totalsAddTheStoredAmounts_data();
+    void totalsAddTheStoredAmounts();
     void appAndMinimumFilters();
     void typedMinimumReloads_data();
     void typedMinimumReloads();
@@ -88,6 +90,35 @@ void TestBuildingAnalyzer::rowsFollowTheDeliveriesInOrder()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
     QCOMPARE(w->theList->Cell(0, 1), QString("Tower"));
     QCOMPARE(w->theList->Cell(0, 0), QString("3"));
+}
+
+// Tips of three and four decimals: Total Tips is the sum of the stored tips, rounded once,
+// and Ave Tips divides that sum. Rounded at each addition, Tower would read 9.99 and then
+// 10.00 and 3.33, Solo 1.00.
+void TestBuildingAnalyzer::totalsAddTheStoredAmounts_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("3.333 three times")
+        << placeDelivery(1, "2026-06-01", "1", "1", 1, 3.333, 5) + placeDelivery(2, "2026-06-02", "1", "1", 1, 3.333, 5)
+               + placeDelivery(3, "2026-06-03", "1", "1", 1, 3.333, 5)
+        << QStringList{"1|Tower|3|3|100|10.00|3.33#1"};
+    QTest::newRow("three and four decimals")
+        << placeDelivery(1, "2026-06-01", "1", "1", 1, 3.333, 5) + placeDelivery(2, "2026-06-02", "1", "1", 1, 3.3416, 5)
+               + placeDelivery(3, "2026-06-03", "1", "1", 1, 3.3333, 5)
+               // Solo: a tip after its first tipped delivery, under a cent.
+               + placeDelivery(4, "2026-06-01", "2", "1", 1, 1.0049, 5) + placeDelivery(5, "2026-06-02", "2", "1", 1, 0.0046, 5)
+        << QStringList{"1|Tower|3|3|100|10.01|3.34#1", "2|Solo|2|1|50|1.01|0.50#2"};
+}
+
+void TestBuildingAnalyzer::totalsAddTheStoredAmounts()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    fx = Fixture::empty(kApps + kBuildings + sql);
+    auto* w = open();
+    QCOMPARE(listRows(w->theList, 6), rows);
+    QVERIFY(sink->events.isEmpty());
 }
 
 void TestBuildingAnalyzer::appAndMinimumFilters()

@@ -49,6 +49,8 @@ private slots:
     void averageTipCountsTheRowsLeft();
     void drillDownListsTheCuisinesRestaurants();
     void drillDownRowsAndTotals();
+    void totalsAddTheStoredAmounts_data();
+    void totalsAddTheStoredAmounts();
     void drillDownKeepsIDsBeyondDoublePrecision();
     void drillDownLayoutAndState();
     void restaurantDrillDownListsTheRowsDeliveries_data();
@@ -174,11 +176,12 @@ void TestCuisineAnalyzer::drillDownRowsAndTotals()
     auto* d = openDrillDown(1, 0);
     QCOMPARE(listRows(d->theList, 8), QStringList({
         "1|Pad|1|1||4.00|4.00|9.00|9.00#7",
-        "2|Wok|4|1|25|5.00|1.25|31.02|7.76#1",
+        "2|Wok|4|1|25|5.00|1.25|31.01|7.75#1",
     }));
-    // The totals add the cells as shown: 9.00 + 31.02.
+    // The sums of the stored amounts, rounded once: 10.005 + 10.005 + 10 + 1 is 31.01 (the
+    // cells rounded at each addition would give 31.02), and 9 + 31.01 is 40.01.
     QCOMPARE(d->lbTotalDeliveries->Text(), QString("Deliveries = 5"));
-    QCOMPARE(d->lbTotalRevenue->Text(), QString("Revenue = 40.02"));
+    QCOMPARE(d->lbTotalRevenue->Text(), QString("Revenue = 40.01"));
     QCOMPARE(d->lbAverageTip->Text(), QString("Ave. Tip = $1.80"));
     QCOMPARE(d->lbTotalTips->Text(), QString("Total Tips = $9.00"));
 
@@ -198,6 +201,50 @@ void TestCuisineAnalyzer::drillDownRowsAndTotals()
     doubleClickRow(d->theList, 0);
     QCOMPARE(openTitles().value(0), QString("Drill Down - Pad"));
     QVERIFY(dynamic_cast<DrillDown*>(Window::openWindows().value(0)));
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Amounts of three and four decimals, in the Cuisine Analyzer's row of Thai and label, and
+// in its drill-down's rows and labels: every money figure is the sum of the stored amounts,
+// rounded once. Rounded at each addition, or summed from the drill-down's rows as shown,
+// the totals would read 9.99 for 3.333 three times; and 2.00 for tips of 1.004 twice, 4.00
+// for revenues of 2.0049 twice.
+void TestCuisineAnalyzer::totalsAddTheStoredAmounts_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("thaiRow");
+    QTest::addColumn<QString>("averageTip");
+    QTest::addColumn<QStringList>("drillDownRows");
+    QTest::addColumn<QStringList>("drillDownLabels");
+    QTest::newRow("3.333 three times")
+        << placeDelivery(1, "2026-06-01", "1", "1", 1, 3.333, 3.333) + placeDelivery(2, "2026-06-02", "1", "1", 1, 3.333, 3.333)
+               + placeDelivery(3, "2026-06-03", "1", "1", 1, 3.333, 3.333)
+        << "1|Thai|3|3|100|10.00|3.33|10.00|3.33#1" << "Ave. Tip = $3.33"
+        << QStringList{"1|Wok|3|3|100|10.00|3.33|10.00|3.33#1"}
+        << QStringList{"Deliveries = 3", "Revenue = 10.00", "Ave. Tip = $3.33", "Total Tips = $10.00"};
+    QTest::newRow("three and four decimals over two restaurants")
+        << placeDelivery(1, "2026-06-01", "1", "1", 1, 1.004, 2.0049) + placeDelivery(2, "2026-06-02", "1", "7", 1, 1.004, 2.0049)
+        << "1|Thai|2|2|100|2.01|1.00|4.01|2.00#1" << "Ave. Tip = $1.00"
+        << QStringList{"1|Wok|1|1||1.00|1.00|2.00|2.00#1", "2|Pad|1|1||1.00|1.00|2.00|2.00#7"}
+        << QStringList{"Deliveries = 2", "Revenue = 4.01", "Ave. Tip = $1.00", "Total Tips = $2.01"};
+}
+
+void TestCuisineAnalyzer::totalsAddTheStoredAmounts()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, thaiRow);
+    QFETCH(QString, averageTip);
+    QFETCH(QStringList, drillDownRows);
+    QFETCH(QStringList, drillDownLabels);
+    fx = Fixture::empty(kApps + kCuisines + sql);
+    auto* w = open();
+    QCOMPARE(listRows(w->theList, 8).value(0), thaiRow);
+    QCOMPARE(w->lbAverageTip->Text(), averageTip);
+    auto* d = openDrillDown(1, 0);
+    QCOMPARE(listRows(d->theList, 8), drillDownRows);
+    QCOMPARE(QStringList({d->lbTotalDeliveries->Text(), d->lbTotalRevenue->Text(), d->lbAverageTip->Text(),
+                          d->lbTotalTips->Text()}),
+             drillDownLabels);
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -40,6 +40,8 @@ private slots:
     }
     void noRestaurantsClosesTheWindow();
     void rowsRevenueAndAverageTip();
+    void totalsAddTheStoredAmounts_data();
+    void totalsAddTheStoredAmounts();
     void filtersNarrowTheRows();
     void drillDownHelpAndState();
     void drillDownListsTheRowsDeliveries_data();
@@ -97,6 +99,39 @@ void TestRestaurantAnalyzer::rowsRevenueAndAverageTip()
     }));
     // (4.00 + 2.50) / (1 + 4 + 2 + 2 + 1) deliveries.
     QCOMPARE(w->lbAverageTip->Text(), QString("Ave. Tip = $0.65"));
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Amounts of three and four decimals: each row's Total Tips and Revenue is the sum of the
+// stored amounts, rounded once, and the average tip label divides the sum of the stored tips.
+// Rounded at each addition, Wok would read 9.99 and 9.99; the cells' 1.00 + 1.00 + 1.01
+// over three deliveries would give Ave. Tip = $1.00.
+void TestRestaurantAnalyzer::totalsAddTheStoredAmounts_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("averageTip");
+    QTest::newRow("3.333 three times")
+        << placeDelivery(1, "2026-06-01", "1", "1", 1, 3.333, 3.333) + placeDelivery(2, "2026-06-02", "1", "1", 1, 3.333, 3.333)
+               + placeDelivery(3, "2026-06-03", "1", "1", 1, 3.333, 3.333)
+        << QStringList{"1|Wok|3|3|100|10.00|3.33|10.00|3.33#1"} << "Ave. Tip = $3.33";
+    QTest::newRow("three and four decimals")
+        << placeDelivery(1, "2026-06-01", "1", "1", 1, 1.004, 3.333) + placeDelivery(2, "2026-06-02", "1", "2", 1, 1.004, 3.333)
+               + placeDelivery(3, "2026-06-03", "1", "3", 1, 1.0091, 3.3416)
+        << QStringList{"1|Free|1|1||1.01|1.01|3.34|3.34#3", "2|Wok|1|1||1.00|1.00|3.33|3.33#1",
+                       "3|Taco|1|1||1.00|1.00|3.33|3.33#2"}
+        << "Ave. Tip = $1.01";
+}
+
+void TestRestaurantAnalyzer::totalsAddTheStoredAmounts()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, averageTip);
+    fx = Fixture::empty(kApps + kRestaurants + sql);
+    auto* w = open();
+    QCOMPARE(listRows(w->theList, 8), rows);
+    QCOMPARE(w->lbAverageTip->Text(), averageTip);
     QVERIFY(sink->events.isEmpty());
 }
 

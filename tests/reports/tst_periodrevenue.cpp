@@ -120,6 +120,8 @@ private slots:
     void drillDownListsTheRowsDeliveries();
     void amountsExactToTheCentWithTheirSign_data();
     void amountsExactToTheCentWithTheirSign();
+    void bonusesAddToTheUnroundedRevenue_data();
+    void bonusesAddToTheUnroundedRevenue();
     void numericColumnsSortLargestFirst();
     void layoutRowRestoresAndSaves_data();
     void layoutRowRestoresAndSaves();
@@ -531,6 +533,52 @@ void TestPeriodRevenue::amountsExactToTheCentWithTheirSign()
                               delivery("2017-04-10", 1, 1234567.9) + bonus("2017-01-03", "1", 2.1) +
                               bonus("2017-01-04", "2", -1.05) + bonus("2017-04-10", "1", 0.01) +
                               bonus("2017-05-05", "NULL", -0.5));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    auto listed = [&] {
+        QStringList out = rows(w->theList, columns);
+        out.removeIf([](const QString& r) { return r.endsWith("|0|0.00"); }); // the Weekly's empty weeks
+        return out;
+    };
+    QCOMPARE(listed(), without);
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(listed(), with);
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Revenues and bonuses of three and four decimals: a period's revenue with its bonuses is
+// their sum, rounded once. Added to the revenue as its cell shows it, the bonuses would
+// leave 10.00 (10.00 - 0.0046) and 3.01 (3.01 - 0.0049).
+void TestPeriodRevenue::bonusesAddToTheUnroundedRevenue_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("without");
+    QTest::addColumn<QStringList>("with");
+    QTest::newRow("Daily") << "Daily" << 4 << QStringList{"2017-01-02|Mon|3|10.00", "2018-06-05|Tue|2|3.01"}
+                           << QStringList{"2017-01-02|Mon|3|9.99", "2018-06-05|Tue|2|3.00"};
+    QTest::newRow("Weekly") << "Weekly" << 4
+                            << QStringList{"2017-01-02|2017-01-08|3|10.00", "2018-06-04|2018-06-10|2|3.01"}
+                            << QStringList{"2017-01-02|2017-01-08|3|9.99", "2018-06-04|2018-06-10|2|3.00"};
+    QTest::newRow("Monthly") << "Monthly" << 3 << QStringList{"2017-01|3|10.00", "2018-06|2|3.01"}
+                             << QStringList{"2017-01|3|9.99", "2018-06|2|3.00"};
+    QTest::newRow("Quarterly") << "Quarterly" << 4 << QStringList{"1Q17|3|10.00|1", "2Q18|2|3.01|2"}
+                               << QStringList{"1Q17|3|9.99|1", "2Q18|2|3.00|2"};
+    QTest::newRow("Yearly") << "Yearly" << 3 << QStringList{"2017|3|10.00", "2018|2|3.01"}
+                            << QStringList{"2017|3|9.99", "2018|2|3.00"};
+}
+
+void TestPeriodRevenue::bonusesAddToTheUnroundedRevenue()
+{
+    QFETCH(QString, window);
+    QFETCH(int, columns);
+    QFETCH(QStringList, without);
+    QFETCH(QStringList, with);
+    fx = test::Fixture::empty(kApps + delivery("2017-01-02", 1, 3.333, "10:00") + delivery("2017-01-02", 1, 3.333, "11:00")
+                              + delivery("2017-01-02", 2, 3.333, "12:00") + bonus("2017-01-02", "1", -0.0046)
+                              + delivery("2018-06-05", 1, 2.0049) + delivery("2018-06-05", 2, 1.0049)
+                              + bonus("2018-06-05", "2", -0.0049));
     sink = test::installSink();
     PeriodRevenue* w = openPeriod(window);
     auto listed = [&] {

@@ -128,9 +128,18 @@ void TestAces::tallies_data()
     QTest::newRow("date and time order, not entry order")
         << delivery("Ann", d2, "0900", 3, 0) + delivery("Ann", d1, "1200", 0.5, 0) + delivery("Ann", d2, "1000", 0.25, 0)
         << false << 0 << "total" << 0.0 << QStringList{"1|Ann|3|1|33|3.25|1.08"};
-    QTest::newRow("the total is kept to the cent at each addition")
+    // The total is the sum of the stored tips, rounded once, and the average divides it.
+    // Rounded at each addition these would read 3.00; 9.99, below a threshold of 10.00;
+    // and 10.00 with 3.33.
+    QTest::newRow("three decimals")
         << delivery("Ann", d1, "1200", 1.004, 0) + delivery("Ann", d2, "1200", 1.004, 0) + delivery("Ann", d3, "1200", 1.004, 0)
-        << false << 0 << "total" << 0.0 << QStringList{"1|Ann|3|3|100|3.00|1.00"};
+        << false << 0 << "total" << 0.0 << QStringList{"1|Ann|3|3|100|3.01|1.00"};
+    QTest::newRow("3.333 three times")
+        << delivery("Ann", d1, "1200", 3.333, 0) + delivery("Ann", d2, "1200", 3.333, 0) + delivery("Ann", d3, "1200", 3.333, 0)
+        << false << 0 << "total" << 10.0 << QStringList{"1|Ann|3|3|100|10.00|3.33"};
+    QTest::newRow("three and four decimals")
+        << delivery("Ann", d1, "1200", 3.333, 0) + delivery("Ann", d2, "1200", 3.3416, 0) + delivery("Ann", d3, "1200", 3.3333, 0)
+        << false << 0 << "total" << 0.0 << QStringList{"1|Ann|3|3|100|10.01|3.34"};
     QTest::newRow("a negative adjustment keeps its sign")
         << delivery("Ann", d1, "1200", 2, 0) + delivery("Ann", d2, "1200", 0, 0, 1, "-3") << false << 0 << "total" << -5.0
         << QStringList{"1|Ann|2|1|50|-1.00|-0.50"};

@@ -1,6 +1,7 @@
 // The customer tally against the list-cell fold it stands for: every delivery finds its
-// customer's row by name (ignoring case) from the top, and every cell is read back from
-// its text and rewritten, in date and time order.
+// customer's row by name (ignoring case) from the top, and every count is read back from
+// its text and rewritten, in date and time order; the tips are summed exactly and rounded
+// once, when shown.
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -22,6 +23,8 @@ QList<QStringList> foldOneByOne(Database& db, const TallyQuery& q)
     if (!rs)
         qFatal("reference query failed: %s", qPrintable(db.ErrorMessage()));
     QList<QStringList> rows;
+    // Each row's tips in whole mills: every tip of the fixtures is a whole number of mills.
+    QList<qint64> mills;
     for (; !rs.AtEnd(); rs.MoveNext()) {
         const QString name = rs.Field("Name").StringValue();
         const bool tipped = rs.Field("Tip_Total").IntegerValue() > 0;
@@ -31,6 +34,7 @@ QList<QStringList> foldOneByOne(Database& db, const TallyQuery& q)
             ++r;
         if (r == rows.size()) {
             rows.append(QStringList{QString(), name, "1", tipped ? "1" : "", "", "", ""});
+            mills.append(0);
         } else {
             QStringList& row = rows[r];
             row[2] = QString::number(qint64(Val(row[2])) + 1);
@@ -40,8 +44,9 @@ QList<QStringList> foldOneByOne(Database& db, const TallyQuery& q)
         }
         QStringList& row = rows[r];
         if (Val(row[3]) > 0) {
-            row[5] = Format(Val(row[5]) + tip, kTipAmountMask);
-            row[6] = Format(Val(row[5]) / Val(row[2]), kTipAmountMask);
+            mills[r] += qRound64(tip * 1000);
+            row[5] = Format(double(mills[r]) / 1000, kTipAmountMask);
+            row[6] = Format(double(mills[r]) / 1000 / Val(row[2]), kTipAmountMask);
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
@@ -132,7 +137,7 @@ void TestCustomerTally::matchesTheFold()
 
 void TestCustomerTally::longRunsStayToTheCent()
 {
-    // Hundreds of tips added to one customer's total come out as the cells would show them.
+    // Hundreds of tips added to one customer's total come out as their exact sum shows.
     QString sql = "INSERT INTO Delivery (Date, Time, Name, App_ID, Tip_Cash, Tip_Total) VALUES ";
     std::mt19937 rng(11);
     for (int i = 0; i < 5000; ++i)

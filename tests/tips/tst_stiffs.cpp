@@ -109,6 +109,14 @@ void TestStiffs::tallies_data()
     QTest::newRow("tips from the first tipped one: 1.00 then 0.50")
         << delivery("Ann", d1, "1200", 1, 0) + delivery("Ann", d2, "1200", 0.5, 0) << 2.0 << false << 0
         << QStringList{"1|Ann|2|1|50|1.50|0.75"};
+    // The total is the sum of the stored tips, rounded once, and the average divides it:
+    // rounded at each addition these would read 3.99, and 3.01 with 1.00.
+    QTest::newRow("1.333 three times")
+        << delivery("Ann", d1, "1200", 1.333, 0) + delivery("Ann", d2, "1200", 1.333, 0) + delivery("Ann", d3, "1200", 1.333, 0)
+        << 2.0 << false << 0 << QStringList{"1|Ann|3|3|100|4.00|1.33"};
+    QTest::newRow("three and four decimals")
+        << delivery("Ann", d1, "1200", 1.0049, 0) + delivery("Ann", d2, "1200", 1.004, 0) + delivery("Ann", d3, "1200", 1.0068, 0)
+        << 2.0 << false << 0 << QStringList{"1|Ann|3|3|100|3.02|1.01"};
     const QString oneLow = delivery("Ann", d1, "1200", 1, 0) + delivery("Ann", d2, "1200", 5, 0) + delivery("Ann", d3, "1200", 6, 0);
     QTest::newRow("one low delivery among high ones: single") << oneLow << 2.0 << true << 0
                                                               << QStringList{"1|Ann|1|1||1.00|1.00"};
