@@ -89,7 +89,8 @@ public:
 private:
     bool show(const QString& title);
     // Checks the database file before anything is read from it; says what keeps it from
-    // serving the session, and quits unless the session can go on (read-only).
+    // serving the session, and quits unless the session can go on (read-only). The whole
+    // file is then checked in the background, starting at the frame's first paint.
     void CheckDatabaseFile();
     MainMenuBar* m_menuBar = nullptr;
     bool m_quitRequested = false;

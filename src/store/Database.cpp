@@ -1037,7 +1037,7 @@ QString WithReason(const QString& what, const Database& db)
     lastFailure.tell = nullptr;
     // The damage is said once for the run: the refusal that finds it says the notice in its
     // place, and later refusals that it causes say nothing more (an empty text).
-    if (IsDamageCode(db.ErrorCode()))
+    if (IsDamageCode(db.ErrorCode()) && FoundDamaged(db.DatabaseFile))
         return TakeDamageNotice();
     return WithCause(what, PlainReason(db));
 }

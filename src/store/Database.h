@@ -117,6 +117,7 @@ public:
 
 private:
     friend class RecordSet;
+    friend class RowReader;
     // Notes a failure; its code is the connection's last result code (0 without one).
     void setError(const QString& message);
     void noteFailure();

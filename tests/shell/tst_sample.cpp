@@ -159,7 +159,8 @@ void TestSample::removalIsAllOrNothing()
 
     code::RemoveSampleData();
 
-    QCOMPARE(sink->events, QStringList{"msg:Something went wrong in code.RemoveSampleData()."});
+    QCOMPARE(sink->events, QStringList{"msg:Something went wrong in code.RemoveSampleData(): "
+                                       "the database does not hold the tables and columns this program needs."});
     QStringList after;
     for (const char* t : {"Bonus", "Building", "Delivery", "Deposit", "Expense", "Journal"})
         after << fx->value(QStringLiteral("select count(*) from %1").arg(QLatin1String(t)));
