@@ -125,6 +125,25 @@ void runCheck(const QString& file)
     later([] { takeVerdict(true); });
 }
 
+// Stops a check that is running and forgets it; a damage found stays known.
+void forgetCheck(State& s)
+{
+    std::thread worker;
+    {
+        std::lock_guard lock(s.mutex);
+        s.stopping = true;
+        if (s.checking)
+            sqlite3_interrupt(s.checking);
+        worker = std::move(s.worker);
+    }
+    if (worker.joinable())
+        worker.join();
+    std::lock_guard lock(s.mutex);
+    s.checkFile.clear();
+    s.scheduled = s.started = s.finished = s.taken = s.stopping = false;
+    s.checkFoundDamage = false;
+}
+
 // With the lock held: starts the worker unless it has started.
 void startLocked(State& s)
 {
@@ -189,8 +208,8 @@ void SayDamageNotice()
 
 void ScheduleFileCheck(const QString& file)
 {
-    EndFileCheck();
     State& s = state();
+    forgetCheck(s);
     std::lock_guard lock(s.mutex);
     s.checkFile = file;
     s.scheduled = true;
@@ -219,20 +238,8 @@ void AwaitFileCheck(const QString& file)
 void EndFileCheck()
 {
     State& s = state();
-    std::thread worker;
-    {
-        std::lock_guard lock(s.mutex);
-        s.stopping = true;
-        if (s.checking)
-            sqlite3_interrupt(s.checking);
-        worker = std::move(s.worker);
-    }
-    if (worker.joinable())
-        worker.join();
+    forgetCheck(s);
     std::lock_guard lock(s.mutex);
-    s.checkFile.clear();
-    s.scheduled = s.started = s.finished = s.taken = s.stopping = false;
-    s.checkFoundDamage = false;
     s.damagedFile.clear();
     s.noticeDue = false;
 }
