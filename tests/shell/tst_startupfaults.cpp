@@ -81,6 +81,25 @@ void leaveUnfinishedChange(const QString& file)
     QVERIFY(QFile::rename(kept, journal));
 }
 
+// Rewrites the first divider key of the Journal's tree (its root, an interior page: each cell
+// a child page number, then the key as a varint) as 1 in as many bytes: the rows still read,
+// but the tree is out of order.
+void overwriteJournalKey(const test::DataFolder& data)
+{
+    const int pageSize = data.value("PRAGMA page_size").toInt();
+    const qint64 root = data.value("Select rootpage from sqlite_master where name='Journal'").toLongLong();
+    QFile file(data.file);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((root - 1) * pageSize));
+    const QByteArray page = file.read(pageSize);
+    QCOMPARE(int(quint8(page[0])), 0x05);
+    const int cell = (quint8(page[12]) << 8) | quint8(page[13]);
+    int length = 1;
+    while (quint8(page[cell + 4 + length - 1]) & 0x80)
+        ++length;
+    QVERIFY(file.seek((root - 1) * pageSize + cell + 4));
+    file.write(QByteArray(length - 1, char(0x80)) + char(0x01));
+}
+
 const QString kCannotOpen = QStringLiteral("Corvella cannot open its database: %1.\n\n%2\n\n"
                                            "The file has not been changed. Put a good copy of Corvella.sqlite in "
                                            "its place (from a backup, for instance), then start Corvella again.");
@@ -109,6 +128,7 @@ private slots:
     void unreadSettingsEndTheSession();
     void damagedFile_data();
     void damagedFile();
+    void damageFoundAfterFirstPaint();
 
 private:
     test::RecordingSink* sink = nullptr;
@@ -374,19 +394,7 @@ void TestStartupFaults::damagedFile()
     if (fault == "cut") {
         QVERIFY(file.resize(file.size() - pageSize + 24));
     } else if (fault == "key") {
-        // The first cell of the Journal's root (an interior page): a child page number, then
-        // the key as a varint, rewritten as 1 in as many bytes.
-        const qint64 root = data.value("Select rootpage from sqlite_master where name='Journal'").toLongLong();
-        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((root - 1) * pageSize));
-        const QByteArray page = file.read(pageSize);
-        QCOMPARE(int(quint8(page[0])), 0x05);
-        const int cell = (quint8(page[12]) << 8) | quint8(page[13]);
-        int length = 1;
-        while (quint8(page[cell + 4 + length - 1]) & 0x80)
-            ++length;
-        QVERIFY(file.seek((root - 1) * pageSize + cell + 4));
-        file.write(QByteArray(length - 1, char(0x80)) + char(0x01));
-        file.close();
+        overwriteJournalKey(data);
     } else {
         const qint64 page = data.value("Select pageno from dbstat where name='" + fault
                                        + "' and pagetype='leaf' order by pageno desc limit 1")
@@ -416,6 +424,24 @@ void TestStartupFaults::damagedFile()
     test::closeAllWindows();
     QCOMPARE(fileHash(data.file), before);
     QCOMPARE(sink->events, QStringList());
+}
+
+void TestStartupFaults::damageFoundAfterFirstPaint()
+{
+    // Damage that no read of the start-up meets: the whole-file check, started by the frame's
+    // first paint, finds it and its verdict is said on its own, once.
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    overwriteJournalKey(data);
+
+    app->Event_Open();
+    QVERIFY(!app->quitRequested());
+    QCOMPARE(sink->events, QStringList());
+    test::showFrame(800, 600);
+    QTRY_COMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
+    test::settle();
+    QCOMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
 }
 
 QTEST_MAIN(TestStartupFaults)
