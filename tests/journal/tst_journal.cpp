@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace corvella;
 
@@ -135,9 +136,14 @@ void TestJournal::emptyJournalClosesAndPointsToMakeDays()
     fx = test::Fixture::empty(kPrefs);
     if (!connects)
         code::DBFile = fx->folder() + "/missing.sqlite";
-    auto* w = open();
+    // The window closed inside its opening is deleted when the opening settles: it is
+    // watched through a guard, never read after it is gone.
+    sink = test::installSink();
+    QPointer<Journal> w = Window::instance<Journal>();
+    QVERIFY(!w || w->isClosed());
+    test::settle();
     QCOMPARE(sink->take(), messages);
-    QVERIFY(w->isClosed());
+    QVERIFY(!w || w->isClosed());
     QVERIFY(!Window::existing<Journal>());
     QCOMPARE(fx->value("Select count(*) from Journal"), QString("0"));
     QCOMPARE(fx->value("Select count(*) from WindowPositions"), QString("0"));
