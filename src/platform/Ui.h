@@ -47,7 +47,12 @@ UiSink& sink();
 // Installs a sink (the previous one is destroyed); nullptr restores the desktop sink.
 void setSink(std::unique_ptr<UiSink> sink);
 
-inline void MsgBox(const QString& text) { sink().message(text); }
+// A message without text is not shown: it stands for a failure that has been told already.
+inline void MsgBox(const QString& text)
+{
+    if (!text.isEmpty())
+        sink().message(text);
+}
 inline bool Confirm(const QString& text) { return sink().confirm(text); }
 inline bool Question(const QString& text) { return sink().question(text); }
 inline void Beep() { sink().beep(); }

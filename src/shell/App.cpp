@@ -28,9 +28,11 @@
 #include "shell/WindowTable.h"
 #include "store/Connection.h"
 #include "store/WindowState.h"
+#include "store/Integrity.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -187,6 +189,10 @@ QString fileMessage(const FileProblem& problem, const QString& file)
         return QStringLiteral("Corvella cannot start: %1.\n\n%2\n\nClose the other program that uses this file, "
                               "or wait until it has finished, then start Corvella again.")
             .arg(problem.reason, file);
+    case FileProblem::Unfinished:
+        return QStringLiteral("Corvella cannot open its database: %1.\n\n%2\n\nMake the file and its folder "
+                              "writable, then start Corvella again.")
+            .arg(problem.reason, file);
     case FileProblem::ReadOnly:
         return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at, "
                               "but no change will be saved. To save changes, quit Corvella, make the file and "
@@ -199,6 +205,24 @@ QString fileMessage(const FileProblem& problem, const QString& file)
             .arg(problem.reason, file);
     }
 }
+
+// Starts the whole-file check of the database once the frame has been painted, so that it
+// never holds back the first frame.
+class CheckAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_started) {
+            m_started = true;
+            StartFileCheck();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_started = false;
+};
 
 } // namespace
 
@@ -230,7 +254,10 @@ App::App()
     connect(frame->area(), &QMdiArea::subWindowActivated, this, [this] { Event_EnableMenuItems(); });
 }
 
-App::~App() = default;
+App::~App()
+{
+    EndFileCheck();
+}
 
 void App::Quit()
 {
@@ -350,11 +377,19 @@ void App::CheckDatabaseFile()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FileProblem problem = corvella::CheckDatabaseFile(code::DBFile);
     QApplication::restoreOverrideCursor();
-    if (problem.kind == FileProblem::None)
-        return;
-    Ui::MsgBox(fileMessage(problem, QDir::toNativeSeparators(code::DBFile)));
-    if (problem.kind != FileProblem::ReadOnly)
+    if (problem.kind != FileProblem::None)
+        Ui::MsgBox(fileMessage(problem, QDir::toNativeSeparators(code::DBFile)));
+    if (problem.kind != FileProblem::None && problem.kind != FileProblem::ReadOnly) {
         Quit();
+        return;
+    }
+    // The whole file is checked after the first paint; a write before its verdict waits for it.
+    ScheduleFileCheck(code::DBFile);
+    Frame* frame = Frame::get();
+    auto* starter = new CheckAfterFirstPaint;
+    starter->setParent(frame);
+    frame->installEventFilter(starter);
+    frame->area()->viewport()->installEventFilter(starter);
 }
 
 void App::LoadSettings()

@@ -92,7 +92,8 @@ public:
 private:
     bool show(const QString& title);
     // Checks the database file before anything is read from it; says what keeps it from
-    // serving the session, and quits unless the session can go on (read-only).
+    // serving the session, and quits unless the session can go on (read-only). The whole
+    // file is then checked in the background, starting at the frame's first paint.
     void CheckDatabaseFile();
     // Takes the lock beside the database file that keeps a second instance off it; says so
     // and quits when another instance holds it.

@@ -22,10 +22,37 @@ bool OpenDatabase(Database& db, const QString& failureMessage)
 
 namespace {
 
-// The tables of the system; a file without one of them is not its database.
-const char* const kTables[] = {"Delivery", "App", "Building", "Restaurant", "Cuisine", "Bonus", "Deposit",
-                               "Expense", "Expense_Category", "Journal", "Journal_Prefs", "Settings",
-                               "WindowPositions"};
+// The tables of the system and every column that its statements name; a file without one
+// of them is not its database.
+struct TableColumns {
+    const char* table;
+    const char* columns;   // separated by blanks
+};
+const TableColumns kTables[] = {
+    {"Delivery", "ID Date Time Name Address Building_ID Restaurant_ID App_ID Pay Tip_App Tip_Cash Tip_Total Revenue "
+                 "Notes Recon_Pay Recon_Tip"},
+    {"App", "ID Name Abbreviation ListOrder Active"},
+    {"Building", "ID Name Address Notes"},
+    {"Restaurant", "ID Name Cuisine_ID Active Description"},
+    {"Cuisine", "ID Name"},
+    {"Bonus", "ID Date Name App_ID Amount Recon Notes"},
+    {"Deposit", "ID Date App_ID Amount Recon PostmatesFee Notes"},
+    {"Expense", "ID Date Name Amount Expense_Category_ID Notes"},
+    {"Expense_Category", "ID Name Description"},
+    {"Journal", "ID Date Hours_Worked Custom1 Custom2 Custom3 Custom4 Custom5 Custom6 Custom7 Custom8 Custom9 "
+                "Custom10 Notes"},
+    {"Journal_Prefs", "Column1 Column2 Column3 Column4 Column5 Column6 Column7 Column8 Column9 Column10"},
+    {"Settings", "ShowQuickStart FirstRun SampleMode SendChartsToBrowser StiffThreshold TipAppThreshold "
+                 "TipCashThreshold TipAppTotalOrAve TipCashTotalOrAve PostmatesFee PostmatesHistoricalDeposits "
+                 "PostmatesHistoricalDeliveries"},
+    {"WindowPositions", "ID Name Top Left Height Width List1Columns List2Columns App StartDate EndDate Misc1 "
+                        "Threshold Open"},
+};
+
+bool folderWritable(const QString& path)
+{
+    return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+}
 
 } // namespace
 
@@ -34,7 +61,12 @@ FileProblem ProblemOf(int code)
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return {FileProblem::Busy, PlainReason(code)};
-    case SQLITE_READONLY: return {FileProblem::ReadOnly, PlainReason(code)};
+    case SQLITE_READONLY:
+        // A change left unfinished in a file that cannot be written keeps it from being read.
+        if (code == SQLITE_READONLY_ROLLBACK)
+            return {FileProblem::Unfinished, QStringLiteral("the database is read-only, and a change left "
+                                                            "unfinished in it must be undone before it can be read")};
+        return {FileProblem::ReadOnly, PlainReason(code)};
     default: return {FileProblem::Broken, PlainReason(code)};
     }
 }
@@ -47,24 +79,40 @@ FileProblem CheckDatabaseFile(const QString& path)
         if ((db.ErrorCode() & 0xff) == SQLITE_CANTOPEN && ::access(QFile::encodeName(path).constData(), R_OK) != 0
             && errno == EACCES)
             return ProblemOf(SQLITE_PERM);
+        // A change left unfinished can only be undone where the journal beside the file can go.
+        if (QFileInfo::exists(path + QStringLiteral("-journal")) && !folderWritable(path))
+            return {FileProblem::Unfinished,
+                    QStringLiteral("the folder that holds the database is read-only, and a change left unfinished "
+                                   "in the database must be undone before it can be read")};
         return ProblemOf(db.ErrorCode());
     }
     sqlite3* h = db.handle();
-    for (const char* table : kTables) {
+    auto notCorvella = [](const QString& what) {
+        return FileProblem{FileProblem::Broken, QStringLiteral("the file is not a Corvella database (%1)").arg(what)};
+    };
+    for (const TableColumns& t : kTables) {
+        const QLatin1String table(t.table);
         sqlite3_stmt* head = nullptr;
-        const QByteArray sql = QByteArray("SELECT * FROM \"") + table + "\" LIMIT 1";
+        const QByteArray sql = QByteArray("SELECT * FROM \"") + t.table + "\" LIMIT 1";
         if (sqlite3_prepare_v2(h, sql.constData(), -1, &head, nullptr) != SQLITE_OK) {
             const int code = sqlite3_extended_errcode(h);
             sqlite3_finalize(head);
             if (code != SQLITE_ERROR)
                 return ProblemOf(code);
-            return {FileProblem::Broken, QStringLiteral("the file is not a Corvella database (the table %1 is missing)")
-                                             .arg(QLatin1String(table))};
+            return notCorvella(QStringLiteral("the table %1 is missing").arg(table));
         }
         const int rc = sqlite3_step(head);
         sqlite3_finalize(head);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             return ProblemOf(sqlite3_extended_errcode(h));
+        for (const QByteArray& column : QByteArray(t.columns).split(' '))
+            if (sqlite3_table_column_metadata(h, "main", t.table, column.constData(), nullptr, nullptr, nullptr,
+                                              nullptr, nullptr)
+                != SQLITE_OK)
+                return notCorvella(QStringLiteral("the column %1.%2 is missing").arg(table, QLatin1String(column)));
+        // The session runs on the one row of settings.
+        if (rc == SQLITE_DONE && table == QLatin1String("Settings"))
+            return notCorvella(QStringLiteral("the Settings table has no row"));
     }
     // Taking the write lock waits for a writer that holds it; nothing is written.
     if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -73,8 +121,7 @@ FileProblem CheckDatabaseFile(const QString& path)
     if (sqlite3_db_readonly(h, "main") == 1)
         return ProblemOf(SQLITE_READONLY);
     // Every change goes through a journal file beside the database.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (::access(folder.constData(), W_OK) != 0)
+    if (!folderWritable(path))
         return {FileProblem::ReadOnly, QStringLiteral("the folder that holds the database is read-only")};
     return {};
 }

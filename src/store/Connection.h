@@ -18,6 +18,7 @@ struct FileProblem {
         None,       // the file can be read and written
         Busy,       // another connection kept its lock longer than the busy timeout
         ReadOnly,   // the file can be read but not written
+        Unfinished, // a change left unfinished cannot be undone, since the file or its folder is read-only
         Broken,     // the file cannot be opened or read, or is not a Corvella database
     };
     Kind kind = None;
@@ -27,9 +28,10 @@ struct FileProblem {
 // The problem an SQLite result code stands for: busy, read-only, or broken.
 FileProblem ProblemOf(int sqliteCode);
 
-// Opens the file as every connection does, reads the head of every table of the system and
-// asks for the write lock, waiting for other connections' locks as the busy timeout allows.
-// Writes nothing: the write lock is given back at once.
+// Opens the file as every connection does, reads the head of every table of the system,
+// looks for every column the system uses and for the row of settings, and asks for the
+// write lock, waiting for other connections' locks as the busy timeout allows. Writes
+// nothing: the write lock is given back at once.
 FileProblem CheckDatabaseFile(const QString& path);
 
 } // namespace corvella

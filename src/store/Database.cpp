@@ -1,6 +1,8 @@
 #include "store/Database.h"
 
+#include "platform/Failure.h"
 #include "store/Bind.h"
+#include "store/Integrity.h"
 
 #include "platform/Format.h"
 
@@ -465,7 +467,8 @@ bool Database::Connect()
     sqlite3_stmt* probe = nullptr;
     if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) != SQLITE_OK
         || sqlite3_step(probe) != SQLITE_ROW) {
-        setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        // A connection that fails says so itself: no catch-all tells this failure.
+        setErrorWithCode(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
         sqlite3_finalize(probe);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -480,6 +483,35 @@ void Database::setError(const QString& message)
     m_error = true;
     m_errorMessage = message;
     m_errorCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
+    if (m_db)
+        noteFailure();
+}
+
+// A statement that the database refused: a damaged file is noted (it is said once and
+// written no more), and a catch-all that the failure ends tells its cause.
+void Database::noteFailure()
+{
+    if (IsDamageCode(m_errorCode)) {
+        NoteDamaged(DatabaseFile);
+        // The notice takes the place of the catch-all; once said, the damage is not told again.
+        NoteFailure([](const QString&) { return TakeDamageNotice(); });
+        return;
+    }
+    NoteFailure([reason = PlainReason(*this)](const QString& message) { return WithCause(message, reason); });
+}
+
+// A statement that would write waits for the verdict of the whole-file check and is refused
+// once the file is known to be damaged; reads always run.
+bool Database::mayRun(sqlite3_stmt* stmt)
+{
+    if (sqlite3_stmt_readonly(stmt))
+        return true;
+    AwaitFileCheck(DatabaseFile);
+    if (!FoundDamaged(DatabaseFile))
+        return true;
+    setErrorWithCode(QStringLiteral("The database file is damaged: nothing more is written to it."), SQLITE_CORRUPT);
+    noteFailure();
+    return false;
 }
 
 void Database::clearError()
@@ -559,6 +591,8 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
             return 1;
         };
         auto runOne = [&](sqlite3_stmt* s, int& used) -> bool {
+            if (!mayRun(s))
+                return false;
             const int expected = sqlite3_bind_parameter_count(s);
             for (int i = 0; i < expected; ++i)
                 BindValue(s, i + 1, params.at(used++));
@@ -636,6 +670,10 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
     }
     for (int i = 0; i < expected; ++i)
         BindValue(stmt, i + 1, params.at(i));
+    if (!mayRun(stmt)) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
 
     std::shared_ptr<RecordSet::Data> data;
     const int ncols = sqlite3_column_count(stmt);
@@ -1029,7 +1067,13 @@ QString PlainReason(const Database& db)
 
 QString WithReason(const QString& what, const Database& db)
 {
-    return what + QStringLiteral(": ") + PlainReason(db) + QLatin1Char('.');
+    // This refusal is told here, not again by a catch-all.
+    lastFailure.tell = nullptr;
+    // The damage is said once for the run: the refusal that finds it says the notice in its
+    // place, and later refusals that it causes say nothing more (an empty text).
+    if (IsDamageCode(db.ErrorCode()) && FoundDamaged(db.DatabaseFile))
+        return TakeDamageNotice();
+    return WithCause(what, PlainReason(db));
 }
 
 } // namespace corvella

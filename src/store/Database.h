@@ -14,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace corvella {
 
@@ -116,8 +117,11 @@ public:
 
 private:
     friend class RecordSet;
+    friend class RowReader;
     // Notes a failure; its code is the connection's last result code (0 without one).
     void setError(const QString& message);
+    void noteFailure();
+    bool mayRun(sqlite3_stmt* stmt);
     void clearError();
     bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
     // Notes a failure that is not SQLite's own (no connection, a statement's mistake), with
@@ -215,7 +219,8 @@ private:
 // SQLite's text (a table or column missing, a row gone, a connection that failed).
 QString PlainReason(const Database& db);
 // A refusal told with its cause: WithReason("The deposit could not be saved", db) gives
-// "The deposit could not be saved: the database is read-only."
+// "The deposit could not be saved: the database is read-only." A refusal because the file is
+// damaged gives the damage notice when it is still due, and else empty text (not shown).
 QString WithReason(const QString& what, const Database& db);
 
 } // namespace corvella

@@ -6,7 +6,7 @@
 
 namespace corvella {
 
-RowReader::RowReader(Database& db, const QString& sql, const QVariantList& params)
+RowReader::RowReader(Database& db, const QString& sql, const QVariantList& params) : m_db(db)
 {
     sqlite3* handle = db.handle();
     if (!handle) {
@@ -16,6 +16,7 @@ RowReader::RowReader(Database& db, const QString& sql, const QVariantList& param
     const QByteArray u = sql.toUtf8();
     if (sqlite3_prepare_v2(handle, u.constData(), int(u.size()), &m_stmt, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(handle));
+        m_db.setError(m_error);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         return;
@@ -45,8 +46,10 @@ bool RowReader::next()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+        m_db.setError(m_error);
+    }
     return false;
 }
 

@@ -19,7 +19,8 @@ public:
     RowReader& operator=(const RowReader&) = delete;
 
     // False once the query could not be prepared, its values did not fit its placeholders
-    // or a step failed; errorMessage() then gives SQLite's reason.
+    // or a step failed; errorMessage() then gives SQLite's reason. A refusal of SQLite's own
+    // is the connection's failure too, as a query's is (its error state, a damaged file).
     bool ok() const { return m_error.isEmpty(); }
     QString errorMessage() const { return m_error; }
 
@@ -33,6 +34,7 @@ public:
     QByteArrayView textBytes(int column) const;
 
 private:
+    Database& m_db;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_error;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/XDate.h"
+#include "store/Integrity.h"
 
 #include <stdexcept>
 
@@ -34,6 +35,7 @@ void ResetState()
     TipAppThreshold = TipCashThreshold = 0;
     TipAppTotalOrAve.clear();
     TipCashTotalOrAve.clear();
+    EndFileCheck();
 }
 
 QString SetDate()

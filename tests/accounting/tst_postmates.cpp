@@ -148,14 +148,16 @@ void TestPostmates::failedSumKeepsThePayouts()
     db->exec("ALTER TABLE Deposit RENAME TO Deposit_Old");
     db->exec("INSERT INTO Delivery (App_ID) VALUES (4)");
     w->pbRefresh->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in PostmatesTotals.UpdateTotals()"});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in PostmatesTotals.UpdateTotals(): "
+                                       "the database does not hold the tables and columns this program needs."});
     QCOMPARE(w->lbDeliveries->text(), QString("0"));
     QCOMPARE(w->lbPayouts->text(), QString("$10.00"));
     // An app table that cannot be read is said too, and changes nothing.
     db->exec("ALTER TABLE Deposit_Old RENAME TO Deposit");
     db->exec("ALTER TABLE App RENAME TO App_Old");
     w->pbRefresh->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in PostmatesTotals.UpdateTotals()"});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in PostmatesTotals.UpdateTotals(): "
+                                       "the database does not hold the tables and columns this program needs."});
     QCOMPARE(w->lbDeliveries->text(), QString("0"));
     db->exec("ALTER TABLE App_Old RENAME TO App");
     w->pbRefresh->click();

@@ -246,7 +246,8 @@ void TestTracker::failedLoadKeepsTheTotal()
     QCOMPARE(w->lbTotal->text(), QString("$100.00"));
     db->exec("ALTER TABLE Deposit RENAME TO Deposit_Old");
     w->LoadDeposits();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in DepositTracker.LoadDeposits()."});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in DepositTracker.LoadDeposits(): "
+                                       "the database does not hold the tables and columns this program needs."});
     // The rows stay beside their total.
     QCOMPARE(w->theList->ListCount(), 1);
     QCOMPARE(w->lbTotal->text(), QString("$100.00"));

@@ -629,15 +629,19 @@ void TestDeliveryAnalyzer::failuresShowTheirMessages()
     QCOMPARE(w->theList->ListCount(), 0);
     QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: 1"));
     QCOMPARE(w->lbPercentTipping->text(), QString("Percent Tipping: 100%"));
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in DeliveryAnalyzer.LoadDeliveries()."});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in DeliveryAnalyzer.LoadDeliveries(): "
+                                       "the database does not hold the tables and columns this program needs."});
 
     // First, Last and All end at their own query; a failed "All" leaves the filters working.
     w->pbFirst->click();
     w->pbLast->click();
     w->pbAll->click();
-    QCOMPARE(sink->take(), (QStringList{"msg:Something went wrong in DeliveryAnalyzer.pbFirst.Action().",
-                                        "msg:Something went wrong in DeliveryAnalyzer.pbLast.Action().",
-                                        "msg:Something went wrong in DeliveryAnalyzer.pbAll.Action()."}));
+    QCOMPARE(sink->take(), (QStringList{"msg:Something went wrong in DeliveryAnalyzer.pbFirst.Action(): "
+                                        "the database does not hold the tables and columns this program needs.",
+                                        "msg:Something went wrong in DeliveryAnalyzer.pbLast.Action(): "
+                                        "the database does not hold the tables and columns this program needs.",
+                                        "msg:Something went wrong in DeliveryAnalyzer.pbAll.Action(): "
+                                        "the database does not hold the tables and columns this program needs."}));
     QVERIFY(w->DoneLoading);
     QCOMPARE(w->tfStartDate->text(), QString("2000-01-01"));
     fx->exec("ALTER TABLE Delivery_Gone RENAME TO Delivery");

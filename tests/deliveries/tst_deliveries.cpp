@@ -467,9 +467,11 @@ void TestDeliveries::nothingLeftToReconcileAndFailedQuery()
     fx->exec("ALTER TABLE Delivery RENAME TO DeliveryGone");
     w->findChild<QPushButton*>("pbRecon")->click();
     test::settle();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Deliveries.LoadDeliveries()."});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Deliveries.LoadDeliveries(): "
+                                       "the database does not hold the tables and columns this program needs."});
     w->findChild<QPushButton*>("pbToday")->click();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Deliveries.LoadDeliveries()."});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Deliveries.LoadDeliveries(): "
+                                       "the database does not hold the tables and columns this program needs."});
 }
 
 void TestDeliveries::reconciliationToggles()

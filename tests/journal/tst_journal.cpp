@@ -176,7 +176,8 @@ void TestJournal::columnTitlesThatCannotBeRead_data()
     // opening ends with its message, before any day is added, and the window stays open.
     QTest::newRow("no row") << "" << QStringList{} << 3;
     QTest::newRow("no table") << "DROP TABLE Journal_Prefs;\n"
-                              << QStringList{"msg:Something went wrong in Journal.Open()."} << 0;
+                              << QStringList{"msg:Something went wrong in Journal.Open(): "
+                                             "the database does not hold the tables and columns this program needs."} << 0;
 }
 
 void TestJournal::columnTitlesThatCannotBeRead()

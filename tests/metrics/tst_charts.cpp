@@ -465,7 +465,8 @@ void TestCharts::fileFailures()
     QVERIFY(QDir(fx->folder()).rmdir("Corvella-Chart.html"));
     fx->exec("DROP TABLE Bonus");
     w->MakeChartMonthly();
-    QCOMPARE(sink->take(), QStringList{"msg:An error occurred in Charts.MakeChartMonthly()"});
+    QCOMPARE(sink->take(), QStringList{"msg:An error occurred in Charts.MakeChartMonthly(): "
+                                       "the database does not hold the tables and columns this program needs."});
     QCOMPARE(loads.size(), 0);
     fx->exec("DROP TABLE Expense");
     w->pmMetric->setListIndex(w->pmMetric->findText("Tips per Delivery"));

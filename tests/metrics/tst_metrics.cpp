@@ -477,7 +477,8 @@ void TestMetrics::failureKeepsEveryFigure()
     fx->exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(table));
     w->tfEndDate->setText("2026-06-04");
     // Said once; no figure of the new range, none shown as zero: the old ones stay.
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Metrics.DoTotals()."});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Metrics.DoTotals(): "
+                                       "the database does not hold the tables and columns this program needs."});
     QCOMPARE(allTexts(w), before);
 
     // With the table back, the next change computes the new range.
@@ -493,7 +494,8 @@ void TestMetrics::failureAtOpenShowsNoFigure()
     fx = test::Fixture::empty(weekFixture() + metricsRow("All", "2026-06-01", "2026-06-05"));
     fx->exec("ALTER TABLE Journal RENAME TO Gone");
     Metrics* w = open();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Metrics.DoTotals()."});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Metrics.DoTotals(): "
+                                       "the database does not hold the tables and columns this program needs."});
     // No figure was computed: none reads as a zero.
     QCOMPARE(allTexts(w), QStringList(std::size(kLabels), QString()));
 

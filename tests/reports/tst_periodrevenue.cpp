@@ -681,7 +681,8 @@ void TestPeriodRevenue::failedBonusQueryListsNothing()
     fx->exec("Drop table Bonus");
     w->boxBonus->click();
     test::settle();
-    QCOMPARE(sink->take(), QStringList{"msg:An error occurred in Yearly.LoadYears()"});
+    QCOMPARE(sink->take(), QStringList{"msg:An error occurred in Yearly.LoadYears(): "
+                                       "the database does not hold the tables and columns this program needs."});
     // Revenue without the bonuses the box asks for would be a wrong figure: nothing is listed.
     QCOMPARE(w->theList->ListCount(), 0);
     w->boxBonus->click();
@@ -787,11 +788,16 @@ void TestPeriodRevenue::failedDeliveryQuery_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("Daily") << "Daily" << QStringList{"msg:Something went wrong in Daily.LoadDays()."};
-    QTest::newRow("Weekly") << "Weekly" << QStringList{"msg:An error occurred in Weekly.LoadWeeks()"};
-    QTest::newRow("Monthly") << "Monthly" << QStringList{"msg:An error occurred in Monthly.LoadMonths()"};
-    QTest::newRow("Quarterly") << "Quarterly" << QStringList{"msg:An error occurred in Quarterly.LoadQuarters()"};
-    QTest::newRow("Yearly") << "Yearly" << QStringList{"msg:An error occurred in Yearly.LoadYears()"};
+    QTest::newRow("Daily") << "Daily" << QStringList{"msg:Something went wrong in Daily.LoadDays(): "
+                                                     "the database does not hold the tables and columns this program needs."};
+    QTest::newRow("Weekly") << "Weekly" << QStringList{"msg:An error occurred in Weekly.LoadWeeks(): "
+                                                       "the database does not hold the tables and columns this program needs."};
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"msg:An error occurred in Monthly.LoadMonths(): "
+                                                         "the database does not hold the tables and columns this program needs."};
+    QTest::newRow("Quarterly") << "Quarterly" << QStringList{"msg:An error occurred in Quarterly.LoadQuarters(): "
+                                                             "the database does not hold the tables and columns this program needs."};
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"msg:An error occurred in Yearly.LoadYears(): "
+                                                       "the database does not hold the tables and columns this program needs."};
 }
 
 // A delivery query that cannot run: the load's message and an empty list.

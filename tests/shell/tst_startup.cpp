@@ -182,12 +182,19 @@ void TestStartup::settingsWithoutRow()
 
     app->Event_Open();
 
-    QCOMPARE(sink->events, QStringList());
+    // The session never runs on settings that are not there: one message, then quit.
+    QCOMPARE(sink->events,
+             QStringList{"msg:Corvella cannot open its database: the file is not a Corvella database (the Settings "
+                         "table has no row).\n\n"
+                         + data.file
+                         + "\n\nThe file has not been changed. Put a good copy of Corvella.sqlite in its place "
+                           "(from a backup, for instance), then start Corvella again."});
+    QVERIFY(app->quitRequested());
     QCOMPARE(code::TipAppThreshold, 0.0);
     QCOMPARE(code::TipAppTotalOrAve, QString());
     QCOMPARE(code::PostmatesHistoricalDeliveries, qint64(0));
-    // No Quick Start, no first-run work; the saved set still reopens.
-    QCOMPARE(test::openTitles(), QStringList{"Deliveries"});
+    // No Quick Start, no first-run work, no window.
+    QVERIFY(test::openTitles().isEmpty());
     QCOMPARE(code::AppMode, QStringLiteral("AppModeStart"));
 }
 

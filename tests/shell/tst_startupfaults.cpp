@@ -4,11 +4,17 @@
 #include <QtTest>
 
 #include "ShellTest.h"
+#include "deliveries/Deliveries.h"
+#include "journal/Journal.h"
 #include "shell/Code.h"
+#include "store/Integrity.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <fcntl.h>
 #include <future>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,6 +37,69 @@ void writeFile(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// Makes a file or folder read-only, or writable again. The superuser's writes are stopped
+// only by the immutable flag (where the file system has it), anyone else's by the
+// permissions. False when neither can be had.
+bool setReadOnly(const QString& path, bool readOnly)
+{
+    if (geteuid() != 0) {
+        const auto writable = QFileInfo(path).isDir()
+            ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        return QFile::setPermissions(path, readOnly ? writable & ~QFileDevice::Permissions(QFileDevice::WriteOwner)
+                                                    : writable);
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = readOnly ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Leaves the file as a program stopped in the middle of a save leaves it: some changed pages
+// written, and the journal that holds their old contents beside it.
+void leaveUnfinishedChange(const QString& file)
+{
+    const QString journal = file + QStringLiteral("-journal");
+    const QString kept = file + QStringLiteral(".kept");
+    {
+        Database writer;
+        QVERIFY(writer.Connect(file));
+        // A cache of one page writes changed pages to the file before the change ends.
+        writer.SQLExecute(QStringLiteral("PRAGMA cache_size=1; BEGIN; Update Delivery Set Notes='unfinished'"));
+        QVERIFY(!writer.Error());
+        QVERIFY(QFile::exists(journal));
+        QVERIFY(QFile::copy(journal, kept));
+        writer.Rollback();
+    }
+    QVERIFY(QFile::rename(kept, journal));
+}
+
+// Rewrites the first divider key of the Journal's tree (its root, an interior page: each cell
+// a child page number, then the key as a varint) as 1 in as many bytes: the rows still read,
+// but the tree is out of order.
+void overwriteJournalKey(const test::DataFolder& data)
+{
+    const int pageSize = data.value("PRAGMA page_size").toInt();
+    const qint64 root = data.value("Select rootpage from sqlite_master where name='Journal'").toLongLong();
+    QFile file(data.file);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((root - 1) * pageSize));
+    const QByteArray page = file.read(pageSize);
+    QCOMPARE(int(quint8(page[0])), 0x05);
+    const int cell = (quint8(page[12]) << 8) | quint8(page[13]);
+    int length = 1;
+    while (quint8(page[cell + 4 + length - 1]) & 0x80)
+        ++length;
+    QVERIFY(file.seek((root - 1) * pageSize + cell + 4));
+    file.write(QByteArray(length - 1, char(0x80)) + char(0x01));
+}
+
 const QString kCannotOpen = QStringLiteral("Corvella cannot open its database: %1.\n\n%2\n\n"
                                            "The file has not been changed. Put a good copy of Corvella.sqlite in "
                                            "its place (from a backup, for instance), then start Corvella again.");
@@ -38,6 +107,8 @@ const QString kBusy = QStringLiteral("Corvella cannot start: the database is bus
                                      "\n\n%1\n\n"
                                      "Close the other program that uses this file, or wait until it has "
                                      "finished, then start Corvella again.");
+const QString kUnfinished = QStringLiteral("Corvella cannot open its database: %1.\n\n%2\n\nMake the file and its "
+                                           "folder writable, then start Corvella again.");
 const QString kReadOnly = QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\n"
                                          "Your records can be looked at, but no change will be saved. To save "
                                          "changes, quit Corvella, make the file and its folder writable, then "
@@ -55,6 +126,9 @@ private slots:
     void faults();
     void lockReleasedWhileWaiting();
     void unreadSettingsEndTheSession();
+    void damagedFile_data();
+    void damagedFile();
+    void damageFoundAfterFirstPaint();
 
 private:
     test::RecordingSink* sink = nullptr;
@@ -108,6 +182,27 @@ void TestStartupFaults::faults_data()
     QTest::newRow("read-only permissions") << "read-only" << kReadOnly << "the database is read-only" << false;
     QTest::newRow("read-only folder") << "read-only folder" << kReadOnly
                                       << "the folder that holds the database is read-only" << false;
+
+    // A column that the program's statements name, or the row of settings, missing.
+    for (const char* column : {"Settings.FirstRun", "WindowPositions.Open", "Journal.Notes", "Delivery.Revenue"})
+        QTest::newRow(column) << QStringLiteral("drop %1").arg(column) << kCannotOpen
+                              << QStringLiteral("the file is not a Corvella database (the column %1 is missing)")
+                                     .arg(column)
+                              << true;
+    QTest::newRow("no row of settings") << "no settings row" << kCannotOpen
+                                        << "the file is not a Corvella database (the Settings table has no row)"
+                                        << true;
+
+    // A change left unfinished that cannot be undone: the file cannot even be read.
+    QTest::newRow("unfinished change, read-only file")
+        << "unfinished read-only" << kUnfinished
+        << "the database is read-only, and a change left unfinished in it must be undone before it can be read"
+        << true;
+    QTest::newRow("unfinished change, read-only folder")
+        << "unfinished read-only folder" << kUnfinished
+        << "the folder that holds the database is read-only, and a change left unfinished in the database must be "
+           "undone before it can be read"
+        << true;
 }
 
 void TestStartupFaults::faults()
@@ -120,6 +215,7 @@ void TestStartupFaults::faults()
     const bool root = geteuid() == 0;
     if (root && (fault == "unreadable" || fault.startsWith("read-only")))
         QSKIP("file permissions do not bind the superuser");
+    const bool unfinished = fault.startsWith("unfinished");
 
     auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
     test::DataFolder data(fx->path());
@@ -133,6 +229,7 @@ void TestStartupFaults::faults()
         QVERIFY(!db.Error());
     };
     Database holder;   // a second connection that holds a lock through start-up
+    QByteArray original;   // the file before a change left unfinished
     if (fault == "random") {
         QByteArray bytes(64 * 1024, Qt::Uninitialized);
         QRandomGenerator gen(7);
@@ -149,6 +246,14 @@ void TestStartupFaults::faults()
         onFile("Create table Notes (ID INTEGER PRIMARY KEY, Text TEXT); Insert into Notes (Text) values ('x')");
     } else if (fault == "no settings") {
         onFile("Drop table Settings");
+    } else if (fault.startsWith("drop ")) {
+        const QStringList column = fault.mid(5).split('.');
+        onFile(qPrintable(QStringLiteral("Alter table %1 drop column %2").arg(column[0], column[1])));
+    } else if (fault == "no settings row") {
+        onFile("Delete from Settings");
+    } else if (unfinished) {
+        original = fileHash(data.file);
+        leaveUnfinishedChange(data.file);
     } else if (fault == "write version") {
         // A file written by a later format that this SQLite may read but not write.
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -171,6 +276,11 @@ void TestStartupFaults::faults()
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
     else if (fault == "read-only folder")
         QVERIFY(QFile::setPermissions(data.base.path() + "/Corvella", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString readOnly = fault == "unfinished read-only" ? data.file
+        : fault == "unfinished read-only folder"             ? data.base.path() + "/Corvella"
+                                                             : QString();
+    if (!readOnly.isEmpty() && !setReadOnly(readOnly, true))
+        QSKIP("neither the immutable flag nor the permissions can make the file read-only here");
 
     app->Event_Open();
 
@@ -196,12 +306,19 @@ void TestStartupFaults::faults()
     }
 
     holder.Rollback();
+    if (!readOnly.isEmpty())
+        QVERIFY(setReadOnly(readOnly, false));
     QFile::setPermissions(data.base.path() + "/Corvella",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(fileHash(data.file), before);
-    // Nothing beside the database but the lock of a session that goes on.
+    // Where only the folder is read-only, SQLite puts back the old pages before it finds that
+    // it cannot remove the journal: the file is as it was before the change.
+    QCOMPARE(fileHash(data.file), fault == "unfinished read-only folder" ? original : before);
+    // An unfinished change stays for the next start to undo; a session that goes on holds
+    // its lock beside the database.
     QStringList files{"Corvella.sqlite"};
+    if (unfinished)
+        files << "Corvella.sqlite-journal";
     if (!quits)
         files << "Corvella.sqlite.lock";
     QCOMPARE(QDir(data.base.path() + "/Corvella").entryList(QDir::Files), files);
@@ -237,7 +354,8 @@ void TestStartupFaults::lockReleasedWhileWaiting()
 
 void TestStartupFaults::unreadSettingsEndTheSession()
 {
-    // The file passes the check, but its Settings row cannot be read whole.
+    // A Settings row that cannot be read whole is found by the check before anything is
+    // read: one message, and no catch-all of the settings' load.
     auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0;\n"
                                       "Alter table Settings drop column TipCashTotalOrAve");
     test::DataFolder data(fx->path());
@@ -245,10 +363,89 @@ void TestStartupFaults::unreadSettingsEndTheSession()
 
     app->Event_Open();
 
-    QCOMPARE(sink->events, (QStringList{"msg:Something went wrong in App.LoadSettings().",
-                                        "msg:" + kCannotOpen.arg("its settings could not be read", data.file)}));
+    QCOMPARE(sink->events,
+             QStringList{"msg:"
+                         + kCannotOpen.arg("the file is not a Corvella database (the column "
+                                           "Settings.TipCashTotalOrAve is missing)",
+                                           data.file)});
     QVERIFY(app->quitRequested());
     QVERIFY(Window::openWindows().isEmpty());
+}
+
+void TestStartupFaults::damagedFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    // Found by the first read of its rows (the Journal's last days).
+    QTest::newRow("cut inside its last page") << "cut";
+    // Found by the first read of the deliveries, at start-up (the last leaf: the check of the
+    // file's tables reads only the first rows).
+    QTest::newRow("a Delivery leaf page overwritten") << "Delivery";
+    // A divider key of the Journal's tree, which no read of its rows looks at: found by the
+    // whole-file check, for whose verdict the Journal's first write waits.
+    QTest::newRow("a Journal divider key overwritten") << "key";
+}
+
+void TestStartupFaults::damagedFile()
+{
+    // The damage is said once, with the file and what to do; the session goes on read-only,
+    // and nothing more is written to the file: opening the Journal adds no day to it.
+    QFETCH(QString, fault);
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    QFile file(data.file);
+    const int pageSize = data.value("PRAGMA page_size").toInt();
+    if (fault == "cut") {
+        QVERIFY(file.resize(file.size() - pageSize + 24));
+    } else if (fault == "key") {
+        overwriteJournalKey(data);
+    } else {
+        const qint64 page = data.value("Select pageno from dbstat where name='" + fault
+                                       + "' and pagetype='leaf' order by pageno desc limit 1")
+                                .toLongLong();
+        QVERIFY(page > 1);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
+        QVERIFY(file.write(QByteArray(pageSize, char(0xab))) == pageSize);
+        file.close();
+    }
+    const QByteArray before = fileHash(data.file);
+
+    app->Event_Open();
+    Window::instance<Journal>();
+    Window::instance<Deliveries>();
+    test::settle();
+
+    QCOMPARE(sink->take(), QStringList{"msg:" + DamageNotice(data.file)});
+    QVERIFY(!app->quitRequested());
+    QVERIFY(test::openTitles().contains("Journal"));
+    // Any later write is refused for the damage, which is not told again.
+    Database db;
+    QVERIFY(db.Connect(data.file));
+    db.SQLExecute("Update Settings Set StiffThreshold=99");
+    QVERIFY(db.Error());
+    QCOMPARE(PlainReason(db), QStringLiteral("the database file is damaged"));
+    QCOMPARE(WithReason("The setting could not be saved", db), QString());
+    test::closeAllWindows();
+    QCOMPARE(fileHash(data.file), before);
+    QCOMPARE(sink->events, QStringList());
+}
+
+void TestStartupFaults::damageFoundAfterFirstPaint()
+{
+    // Damage that no read of the start-up meets: the whole-file check, started by the frame's
+    // first paint, finds it and its verdict is said on its own, once.
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    overwriteJournalKey(data);
+
+    app->Event_Open();
+    QVERIFY(!app->quitRequested());
+    QCOMPARE(sink->events, QStringList());
+    test::showFrame(800, 600);
+    QTRY_COMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
+    test::settle();
+    QCOMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
 }
 
 QTEST_MAIN(TestStartupFaults)

@@ -341,7 +341,8 @@ void TestStiffs::failedOpeningLeavesTheChoicesWorking()
                               + delivery("Bob", "2026-06-01", "1300", 0, 0, 2));
     fx->exec("ALTER TABLE App RENAME COLUMN ListOrder TO Place");
     auto* w = open();
-    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Stiffs.Open()"});
+    QCOMPARE(sink->take(), QStringList{"msg:Something went wrong in Stiffs.Open(): "
+                                       "the database does not hold the tables and columns this program needs."});
     QVERIFY(w->DoneLoading);
     QCOMPARE(w->pmApp->ListCount(), 1);
     w->rbSingleStiffs->click();
