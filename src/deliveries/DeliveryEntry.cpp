@@ -288,6 +288,15 @@ bool DeliveryEntry::saveFailed(const QString& why)
     return false;
 }
 
+// A write the database refused: its reason, or, when it found the file damaged, the one
+// notice of the damage (said once for the run).
+bool DeliveryEntry::saveRefused(const Database& db)
+{
+    Ui::Beep();
+    Ui::MsgBox(WithReason(QStringLiteral("The delivery could not be saved"), db));
+    return false;
+}
+
 bool DeliveryEntry::SaveRecord()
 {
     return Try(QStringLiteral("Something went wrong in DeliveryEntry.SaveRecord()."), [&]() -> bool {
@@ -341,28 +350,28 @@ bool DeliveryEntry::SaveRecord()
         if (!edit) {
             db.InsertRecord(QStringLiteral("Delivery"), r);
             if (db.Error())
-                return saveFailed(PlainReason(db) + QLatin1Char('.'));
+                return saveRefused(db);
             db.Commit();
             if (db.Error())
-                return saveFailed(PlainReason(db) + QLatin1Char('.'));
+                return saveRefused(db);
             dbID = db.LastRowID();
             ClearFields();
         } else {
             RecordSet rs = db.SQLSelect(QStringLiteral("Select * From Delivery Where ID=?"), {dbID});
             if (!rs)
-                return saveFailed(PlainReason(db) + QLatin1Char('.'));
+                return saveRefused(db);
             if (rs.AtEnd())
                 return saveFailed(QStringLiteral("it is no longer in the database."));
             rs.Edit();
             rs.SetFields(r);
             rs.Update();
             if (db.Error())
-                return saveFailed(PlainReason(db) + QLatin1Char('.'));
+                return saveRefused(db);
             if (db.RowsChanged() == 0)
                 return saveFailed(QStringLiteral("it is no longer in the database."));
             db.Commit();
             if (db.Error())
-                return saveFailed(PlainReason(db) + QLatin1Char('.'));
+                return saveRefused(db);
         }
 
         // The delivery is stored: the Deliveries window shows its day with it selected.

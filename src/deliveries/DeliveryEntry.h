@@ -90,6 +90,7 @@ protected:
 private:
     void createControls();
     bool saveFailed(const QString& why);
+    bool saveRefused(const Database& db);
     bool m_moneyPending = false;     // a money field changed since the totals were last computed
 };
 

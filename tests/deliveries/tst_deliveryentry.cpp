@@ -11,6 +11,8 @@
 #include "deliveries/DeliveryEntry.h"
 #include "platform/Frame.h"
 #include "platform/ListBox.h"
+#include "store/Integrity.h"
+#include "store/Shared.h"
 
 using namespace corvella;
 
@@ -53,6 +55,7 @@ private slots:
     void loadRecordOfMissingDeliveryOnlyBeeps();
     void failedSaveKeepsTheForm_data();
     void failedSaveKeepsTheForm();
+    void saveThatFindsTheFileDamagedSaysItOnce();
     void windowStateRow();
 
 private:
@@ -485,6 +488,37 @@ void TestDeliveryEntry::failedSaveKeepsTheForm()
     QCOMPARE(form->lbTotal_Revenue2->text(), QString("9.25"));
     QCOMPARE(db->rows(kDeliveryColumns), before);
     QVERIFY(!Window::existing<Deliveries>());
+}
+
+// The save that first meets a damaged page says the damage, once, and nothing else; the
+// file is not written.
+void TestDeliveryEntry::saveThatFindsTheFileDamagedSaysItOnce()
+{
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    form->Mode = "Add";
+    form->tfDate->setText("2024-01-02");
+    const int page = db->value("Select rootpage from sqlite_master where name='Delivery'").toInt();
+    QByteArray bytes;
+    {
+        QFile f(db->path());
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek((page - 1) * 4096));
+        f.write(QByteArray(4096, char(0xab)));
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    auto* pay = form->findChild<TextField*>("tfPay");
+    QTest::keyClicks(pay, "9.25");
+    form->findChild<QPushButton*>("pbSave")->click();
+    test::settle();
+
+    QCOMPARE(sink->events, (QStringList{"beep", "msg:" + DamageNotice(db->path())}));
+    QCOMPARE(Window::existing<DeliveryEntry>(), form);
+    QFile f(db->path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+    code::ResetState();
 }
 
 void TestDeliveryEntry::windowStateRow()
