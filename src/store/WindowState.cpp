@@ -105,6 +105,25 @@ void RestoreLayout(Window& w, Database& db, const WindowLayout& l)
         l.endDate->setText(readable ? textOf(rs, QStringLiteral("EndDate")) : QString());
 }
 
+namespace {
+
+// Writes the values into the row that rs read, or into a new row of that name when there is
+// none (or the read failed: the insert then fails through the error flag, without a message).
+void writeRow(Database& db, RecordSet& rs, const QString& name, DatabaseRecord& r)
+{
+    if (!rs || rs.AtEnd()) {
+        r.Column("Name", name);
+        db.InsertRecord("WindowPositions", r);
+    } else {
+        rs.Edit();
+        rs.SetFields(r);
+        rs.Update();
+    }
+    db.Commit();
+}
+
+} // namespace
+
 void SaveLayout(Window& w, Database& db, const WindowLayout& l)
 {
     // A query that the database refuses (a connection that failed) takes the insert path
@@ -131,15 +150,7 @@ void SaveLayout(Window& w, Database& db, const WindowLayout& l)
         r.Column("StartDate", l.startDate->text());
     if (l.endDate)
         r.Column("EndDate", l.endDate->text());
-    if (!rs || rs.AtEnd()) {
-        r.Column("Name", l.rowName);
-        db.InsertRecord("WindowPositions", r);
-    } else {
-        rs.Edit();
-        rs.SetFields(r);
-        rs.Update();
-    }
-    db.Commit();
+    writeRow(db, rs, l.rowName, r);
 }
 
 void RestoreFrame(Database& db)
@@ -166,15 +177,7 @@ void SaveFrame(Database& db)
     r.IntegerColumn("Width", bounds.width());
     r.Column("Misc1", frame->isMaximized() ? kMaximized : QStringLiteral("normal"));
     RecordSet rs = db.SQLSelect(kSelect, {kFrameRow});
-    if (!rs || rs.AtEnd()) {
-        r.Column("Name", kFrameRow);
-        db.InsertRecord("WindowPositions", r);
-    } else {
-        rs.Edit();
-        rs.SetFields(r);
-        rs.Update();
-    }
-    db.Commit();
+    writeRow(db, rs, kFrameRow, r);
 }
 
 } // namespace corvella
