@@ -162,11 +162,6 @@ std::optional<QString> DateRefusal(const QString& typed, const QString& latest)
     return std::nullopt;
 }
 
-std::optional<QString> RecordDateRefusal(const QString& text)
-{
-    return DateRefusal(text, LatestRecordDate());
-}
-
 std::optional<QString> AcceptDate(QWidget* field, const QString& text, const QString& latest)
 {
     if (const std::optional<QString> refusal = DateRefusal(text, latest)) {

@@ -64,9 +64,6 @@ QString LatestRecordDate();
 // ("2023-02-29"), and one giving the range for a day outside it.
 std::optional<QString> DateRefusal(const QString& text, const QString& latest);
 
-// The same for a date a driver's record can carry: up to a year after today.
-std::optional<QString> RecordDateRefusal(const QString& text);
-
 // The date the field holds, in its stored form, when it is one a record can carry (or,
 // with a last day given, one up to that day); otherwise the field is refused and nothing.
 std::optional<QString> AcceptRecordDate(QWidget* field, const QString& text);

@@ -32,8 +32,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMdiArea>

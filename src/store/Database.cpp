@@ -1,10 +1,9 @@
 #include "store/Database.h"
 
 #include "platform/Failure.h"
+#include "platform/Format.h"
 #include "store/Bind.h"
 #include "store/Integrity.h"
-
-#include "platform/Format.h"
 
 #include <sqlite3.h>
 #include <QHash>

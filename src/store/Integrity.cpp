@@ -30,17 +30,22 @@ struct State {
     std::thread worker;
     sqlite3* checking = nullptr;   // the worker's connection while its check runs
 
-    ~State()
+    // A check still running when the program ends is stopped, never left to run on.
+    ~State() { stopWorker(); }
+
+    // Interrupts a check that is running and waits for its thread.
+    void stopWorker()
     {
-        // A check still running when the program ends is stopped, never left to run on.
+        std::thread running;
         {
             std::lock_guard lock(mutex);
             stopping = true;
             if (checking)
                 sqlite3_interrupt(checking);
+            running = std::move(worker);
         }
-        if (worker.joinable())
-            worker.join();
+        if (running.joinable())
+            running.join();
     }
 };
 
@@ -128,16 +133,7 @@ void runCheck(const QString& file)
 // Stops a check that is running and forgets it; a damage found stays known.
 void forgetCheck(State& s)
 {
-    std::thread worker;
-    {
-        std::lock_guard lock(s.mutex);
-        s.stopping = true;
-        if (s.checking)
-            sqlite3_interrupt(s.checking);
-        worker = std::move(s.worker);
-    }
-    if (worker.joinable())
-        worker.join();
+    s.stopWorker();
     std::lock_guard lock(s.mutex);
     s.checkFile.clear();
     s.scheduled = s.started = s.finished = s.taken = s.stopping = false;

@@ -140,7 +140,7 @@ void TestTyped::dates()
 {
     QFETCH(QString, text);
     QFETCH(QString, refusal);
-    const std::optional<QString> got = RecordDateRefusal(text);
+    const std::optional<QString> got = DateRefusal(text, LatestRecordDate());
     QCOMPARE(got.value_or(QString()), refusal);
     // What is accepted is stored without the blanks; what is no day does not read.
     if (refusal.isEmpty())
