@@ -17,21 +17,34 @@ case "$command" in
 esac
 
 packages=(cmake g++ make qt6-base-dev qt6-webengine-dev libsqlite3-dev libgl1-mesa-dev)
-missing=()
-for p in "${packages[@]}"; do
-  # The status is read whole: a pipe into grep -q could break under pipefail.
-  status="$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)"
-  [[ "$status" == *"install ok installed"* ]] || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  as_root=()
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Installing ${missing[*]} needs the administrator's rights; sudo asks for your password." >&2
-    as_root=(sudo)
+# A build that went through once with this list of packages skips the look at them.
+stamp="$build/.packages"
+if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "${packages[*]}" ]; then
+  missing=()
+  # One look for all of them; the statuses are read whole, since a pipe into grep -q could
+  # break under pipefail.
+  statuses=$'\n'"$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)"
+  for p in "${packages[@]}"; do
+    [[ "$statuses" == *$'\n'"$p install ok installed"* ]] || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+      if ! command -v sudo >/dev/null; then
+        echo "Corvella needs these packages, which are not installed: ${missing[*]}" >&2
+        echo "There is no sudo here to install them: as root (su -), run" >&2
+        echo "  apt-get install ${missing[*]}" >&2
+        echo "then run this again." >&2
+        exit 1
+      fi
+      echo "Installing ${missing[*]} needs the administrator's rights; sudo asks for your password." >&2
+      as_root=(sudo)
+    fi
+    "${as_root[@]}" apt-get update -qq
+    # env carries the setting through sudo, which would otherwise drop it.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
   fi
-  "${as_root[@]}" apt-get update -qq
-  # env carries the setting through sudo, which would otherwise drop it.
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  write_stamp=1
 fi
 
 # Started through sudo by another user: the rest is that user's.
@@ -66,13 +79,20 @@ if [ -e "$build" ] && [ ! -w "$build" ]; then
   exit 1
 fi
 
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured once: a later build configures again by itself when a CMakeLists.txt or the set
+# of source files changes.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 if [ "$command" = run ]; then
   # The program, its chart module and the supplied database; the tests and benchmarks are
   # built only by the test command.
   cmake --build "$build" -j"$(nproc)" --target corvella supplied_db
 else
   cmake --build "$build" -j"$(nproc)"
+fi
+if [ -n "${write_stamp:-}" ]; then
+  echo "${packages[*]}" >"$stamp"
 fi
 
 case "$command" in
