@@ -87,7 +87,7 @@ fi
 if [ "$command" = run ]; then
   # The program, its chart module and the supplied database; the tests and benchmarks are
   # built only by the test command.
-  cmake --build "$build" -j"$(nproc)" --target corvella supplied_db
+  cmake --build "$build" -j"$(nproc)" --target corvella
 else
   cmake --build "$build" -j"$(nproc)"
 fi
