@@ -132,6 +132,7 @@ InstanceLock::Outcome InstanceLock::Take(const QString& databaseFile)
         struct stat st;
         ::fstat(fd, &st);
         m_fd = fd;
+        m_errno = 0;
         m_regular = S_ISREG(st.st_mode);
         const mode_t readable = S_ISDIR(st.st_mode) ? kFolderMode : kFileMode;
         if ((st.st_mode & readable) != readable)
