@@ -29,13 +29,13 @@
 #include "store/Connection.h"
 #include "store/WindowState.h"
 #include "store/Integrity.h"
+#include "store/InstanceLock.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -198,6 +198,12 @@ QString fileMessage(const FileProblem& problem, const QString& file)
                               "but no change will be saved. To save changes, quit Corvella, make the file and "
                               "its folder writable, then start it again.")
             .arg(problem.reason, file);
+    case FileProblem::Unlocked:
+        return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at, "
+                              "but no change will be saved. To save changes, quit Corvella, make sure that the "
+                              "disk that holds the file has room and that its folder is writable, then start it "
+                              "again.")
+            .arg(problem.reason, file);
     default:
         return QStringLiteral("Corvella cannot open its database: %1.\n\n%2\n\nThe file has not been changed. "
                               "Put a good copy of Corvella.sqlite in its place (from a backup, for instance), "
@@ -354,18 +360,20 @@ void App::SetPaths()
 
 void App::LockDatabaseFile()
 {
-    auto lock = std::make_unique<QLockFile>(code::DBFile + QStringLiteral(".lock"));
-    // However long a session lasts, its lock stays good; only the lock of an instance that
-    // has ended (killed, or crashed) is taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    m_lockFailure.clear();
+    auto lock = std::make_unique<InstanceLock>();
+    const InstanceLock::Outcome outcome = lock->Take(code::DBFile);
+    if (outcome == InstanceLock::Held) {
         m_instanceLock = std::move(lock);
         return;
     }
-    // A folder where no lock can be made does not stop the session: the file check says
-    // what that folder allows.
-    if (lock->error() != QLockFile::LockFailedError)
+    // A lock that cannot be made does not stop the session, which then writes nothing; the
+    // file check says so, unless it finds a reason of its own.
+    if (outcome == InstanceLock::Failed) {
+        m_lockFailure =
+            QStringLiteral("the lock that keeps a second Corvella off it cannot be made (%1)").arg(lock->reason());
         return;
+    }
     Ui::MsgBox(QStringLiteral("Corvella is already open with this database.\n\n%1\n\nUse the Corvella that is "
                               "already open, or quit it, then start Corvella again.")
                    .arg(QDir::toNativeSeparators(code::DBFile)));
@@ -377,12 +385,18 @@ void App::CheckDatabaseFile()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FileProblem problem = corvella::CheckDatabaseFile(code::DBFile);
     QApplication::restoreOverrideCursor();
+    // One message at most: the file's own problem, else the lock that could not be made.
     if (problem.kind != FileProblem::None)
         Ui::MsgBox(fileMessage(problem, QDir::toNativeSeparators(code::DBFile)));
+    else if (!m_lockFailure.isEmpty())
+        Ui::MsgBox(fileMessage({FileProblem::Unlocked, m_lockFailure}, QDir::toNativeSeparators(code::DBFile)));
     if (problem.kind != FileProblem::None && problem.kind != FileProblem::ReadOnly) {
         Quit();
         return;
     }
+    // Without the lock another instance may be writing the file: this one writes nothing.
+    if (!m_lockFailure.isEmpty())
+        Database::ReadOnly = true;
     // The whole file is checked after the first paint; a write before its verdict waits for it.
     ScheduleFileCheck(code::DBFile);
     Frame* frame = Frame::get();

@@ -9,10 +9,9 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
-
 namespace corvella {
 
+class InstanceLock;
 class MainMenuBar;
 
 class App : public QObject {
@@ -96,7 +95,8 @@ private:
     // file is then checked in the background, starting at the frame's first paint.
     void CheckDatabaseFile();
     // Takes the lock beside the database file that keeps a second instance off it; says so
-    // and quits when another instance holds it.
+    // and quits when another instance holds it. Where no lock can be made, the session goes
+    // on read-only, said by the file check.
     void LockDatabaseFile();
     MainMenuBar* m_menuBar = nullptr;
     bool m_quitRequested = false;
@@ -104,7 +104,9 @@ private:
     bool m_settingsRead = false;
     int m_settingsError = 0;
     // Held for the whole session; released when the application object goes.
-    std::unique_ptr<QLockFile> m_instanceLock;
+    std::unique_ptr<InstanceLock> m_instanceLock;
+    // Why no lock could be made ("the disk is full"); empty when the lock was taken.
+    QString m_lockFailure;
 };
 
 } // namespace corvella

@@ -20,6 +20,7 @@ struct FileProblem {
         ReadOnly,   // the file can be read but not written
         Unfinished, // a change left unfinished cannot be undone, since the file or its folder is read-only
         Broken,     // the file cannot be opened or read, or is not a Corvella database
+        Unlocked,   // no lock keeps a second instance off the file, so nothing may be written
     };
     Kind kind = None;
     QString reason;   // in the driver's words, for a message ("the file is not a database")

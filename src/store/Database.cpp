@@ -446,7 +446,7 @@ bool Database::Connect()
     }
     const QByteArray path = DatabaseFile.toUtf8();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(path.constData(), &db, ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK || DatabaseFile.isEmpty()) {
         setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"));
         m_errorCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -78,10 +79,15 @@ public:
     // How long, in milliseconds, a connection waits for another connection's lock before
     // its statement fails as busy. Applies to connections made after it is set.
     inline static int BusyTimeoutMs = 5000;
+    // Set for a session that must write nothing (no lock keeps a second instance off the
+    // file): connections made after it is set are opened read-only, and every write fails
+    // as the database being read-only.
+    inline static std::atomic<bool> ReadOnly = false;
 
-    // Opens an existing file for reading and writing; never creates one. Every connection
-    // knows the collation TEXTNOCASE, which compares texts as the windows' own code does
-    // (letter case ignored for every alphabet, not only A-Z as SQLite's NOCASE).
+    // Opens an existing file for reading and writing (only reading while ReadOnly is set);
+    // never creates one. Every connection knows the collation TEXTNOCASE, which compares
+    // texts as the windows' own code does (letter case ignored for every alphabet, not only
+    // A-Z as SQLite's NOCASE).
     bool Connect();
     bool Connect(const QString& file) { DatabaseFile = file; return Connect(); }
     bool isConnected() const { return m_db != nullptr; }

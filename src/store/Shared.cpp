@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/XDate.h"
+#include "store/Database.h"
 #include "store/Integrity.h"
 
 #include <stdexcept>
@@ -36,6 +37,7 @@ void ResetState()
     TipAppTotalOrAve.clear();
     TipCashTotalOrAve.clear();
     EndFileCheck();
+    Database::ReadOnly = false;
 }
 
 QString SetDate()

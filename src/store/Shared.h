@@ -22,8 +22,8 @@ extern double TipCashThreshold;
 extern QString TipAppTotalOrAve;
 extern QString TipCashTotalOrAve;
 
-// Puts every shared value back to its start value and forgets the check of the database file
-// and any damage it found (used by tests between cases).
+// Puts every shared value back to its start value, forgets the check of the database file
+// and any damage it found, and lets connections write again (used by tests between cases).
 void ResetState();
 
 // Today's date as "YYYY-MM-DD".

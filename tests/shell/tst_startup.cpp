@@ -4,10 +4,21 @@
 
 #include "ShellTest.h"
 #include "shell/Code.h"
+#include "store/InstanceLock.h"
 
 #include <QCryptographicHash>
-#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <latch>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace corvella;
 
@@ -24,7 +35,11 @@ private slots:
     void settingsWithoutRow();
     void sampleDataAbsent();
     void secondInstanceOnAHeldFileQuits();
-    void staleLockDoesNotBlock();
+    void leftoverLockDoesNotBlock_data();
+    void leftoverLockDoesNotBlock();
+    void heldLockRefuses_data();
+    void heldLockRefuses();
+    void simultaneousStartsLeaveOneHolder();
 
 private:
     test::RecordingSink* sink = nullptr;
@@ -285,41 +300,250 @@ void TestStartup::secondInstanceOnAHeldFileQuits()
     test::closeAllWindows();
 }
 
-void TestStartup::staleLockDoesNotBlock()
+namespace {
+
+QByteArray fileBytes(const QString& path)
 {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Whether another open file description holds the lock on the path, as a second instance
+// would find it.
+bool lockHeld(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// A process number that no process has now: that of a program that has ended.
+qint64 endedProcess()
+{
+    QProcess ended;
+    ended.start("true", {});
+    ended.waitForStarted();
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return pid;
+}
+
+// Another process that takes the lock on the path and holds it until it is killed.
+pid_t holdInAnotherProcess(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        if (::write(ready[1], &ok, 1) != 1 || ok != 'y')
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char ok = 'n';
+    const bool held = pid > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+    ::close(ready[0]);
+    return held ? pid : -1;
+}
+
+} // namespace
+
+void TestStartup::leftoverLockDoesNotBlock_data()
+{
+    QTest::addColumn<QString>("leftover");
+    QTest::addColumn<QByteArray>("bytes");
+    // What a power cut soon after a start leaves.
+    QTest::newRow("empty") << "file" << QByteArray();
+    QTest::newRow("garbage") << "file" << QByteArray("\x00\xff\x13garbage\n\n", 13);
+    // A killed instance's lock as the earlier lock files were written (process number,
+    // program, host), on this host and on another one whose processes cannot be looked at.
+    QTest::newRow("killed instance, this host")
+        << "file" << QByteArray::number(endedProcess()) + "\nCorvella\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    QTest::newRow("killed instance, another host") << "file" << QByteArray("4194301\nCorvella\nold-laptop.local\n");
+    QTest::newRow("cannot be read") << "unreadable file" << QByteArray("4194301\n");
+    QTest::newRow("a folder") << "folder" << QByteArray();
+    QTest::newRow("a folder that cannot be read") << "unreadable folder" << QByteArray();
+}
+
+void TestStartup::leftoverLockDoesNotBlock()
+{
+    // A lock file that no running instance holds never blocks a start, whatever it holds.
+    QFETCH(QString, leftover);
+    QFETCH(QByteArray, bytes);
     auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
     test::DataFolder data(fx->path());
     app->supportFolder = data.base.path();
-
-    // The lock of an instance that was killed: written as a live one writes it, with the
-    // process number of a program that has ended.
-    QByteArray lock;
-    {
-        QLockFile live(data.file + ".lock");
-        QVERIFY(live.tryLock(0));
-        QFile f(data.file + ".lock");
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        lock = f.readAll();
+    const QString lock = data.file + ".lock";
+    const bool folder = leftover.endsWith("folder");
+    if (folder) {
+        QVERIFY(QDir().mkdir(lock));
+        writeFile(lock + "/inside", "x");
+    } else {
+        writeFile(lock, bytes);
     }
-    QProcess ended;
-    ended.start("true", {});
-    QVERIFY(ended.waitForStarted());
-    const qint64 pid = ended.processId();
-    QVERIFY(ended.waitForFinished());
-    lock = QByteArray::number(pid) + lock.mid(lock.indexOf('\n'));
-    QFile f(data.file + ".lock");
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(lock) == lock.size());
-    f.close();
+    if (leftover.startsWith("unreadable"))
+        QVERIFY(QFile::setPermissions(lock, QFileDevice::Permissions()));
 
     app->Event_Open();
 
     QCOMPARE(sink->events, QStringList());
     QVERIFY(!app->quitRequested());
     QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
-    // The lock is this session's now.
-    QLockFile other(data.file + ".lock");
-    QVERIFY(!other.tryLock(0));
-    QCOMPARE(other.error(), QLockFile::LockFailedError);
+    // The lock is this session's, and every other instance can open it to find it held.
+    QVERIFY(lockHeld(lock));
+    const auto usable = folder ? QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                               : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
+    QCOMPARE(QFileInfo(lock).permissions() & usable, usable);
+    // The session writes.
+    const QByteArray before = fileBytes(data.file);
+    test::menuItem(*app, "mSaveConfiguration")->trigger();
+    QCOMPARE(sink->events, QStringList());
+    QVERIFY(fileBytes(data.file) != before);
+
+    // At quit the lock file goes; a folder stays as it was found.
+    test::closeAllWindows();
+    app.reset();
+    QCOMPARE(QFileInfo::exists(lock), folder);
+    if (folder)
+        QCOMPARE(fileBytes(lock + "/inside"), QByteArray("x"));
+}
+
+void TestStartup::heldLockRefuses_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("another open descriptor") << "descriptor";
+    QTest::newRow("another process") << "process";
+    // The file held through its own name, the second start reaching it through a link.
+    QTest::newRow("a symbolic link to the held file") << "link";
+}
+
+void TestStartup::heldLockRefuses()
+{
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    QFETCH(QString, holder);
+    const QString lock = data.file + ".lock";
+    const QByteArray lockBytes("31337\n");
+    writeFile(lock, lockBytes);
+
+    // The second start's folder: the same, or one whose database is a link to the file.
+    QTemporaryDir linkBase;
+    QString file = data.file;
+    app->supportFolder = data.base.path();
+    if (holder == "link") {
+        QVERIFY(QDir(linkBase.path()).mkdir("Corvella"));
+        file = linkBase.path() + "/Corvella/Corvella.sqlite";
+        QVERIFY(QFile::link(data.file, file));
+        app->supportFolder = linkBase.path();
+    }
+    int fd = -1;
+    pid_t process = -1;
+    if (holder == "process") {
+        process = holdInAnotherProcess(lock);
+        QVERIFY(process > 0);
+    } else {
+        fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+    }
+    const QByteArray before = fileBytes(data.file);
+
+    app->Event_Open();
+
+    // Refused once, naming the file as this start found it, before it read or wrote anything.
+    QCOMPARE(sink->take(), QStringList{"msg:Corvella is already open with this database.\n\n" + file
+                                       + "\n\nUse the Corvella that is already open, or quit it, then start "
+                                         "Corvella again."});
+    QVERIFY(app->quitRequested());
+    QCOMPARE(quitCalls, 1);
+    QCOMPARE(code::TipAppThreshold, 0.0);
+    QVERIFY(test::openTitles().isEmpty());
+    QCOMPARE(fileBytes(lock), lockBytes);
+    QCOMPARE(fileBytes(data.file), before);
+    QVERIFY(!QFileInfo::exists(file + ".lock") || file == data.file);
+
+    // Once the holder has gone (a killed process too), the next start goes ahead.
+    if (process > 0) {
+        ::kill(process, SIGKILL);
+        ::waitpid(process, nullptr, 0);
+    } else {
+        ::close(fd);
+    }
+    code::ResetState();
+    app = std::make_unique<App>();
+    app->supportFolder = holder == "link" ? linkBase.path() : data.base.path();
+    app->Event_Open();
+    QCOMPARE(sink->events, QStringList());
+    QVERIFY(!app->quitRequested());
+    QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
+    // Through the link too, the lock is the one beside the real file.
+    QVERIFY(lockHeld(lock));
+}
+
+void TestStartup::simultaneousStartsLeaveOneHolder()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Corvella.sqlite");
+    writeFile(file, "");
+    constexpr int kInstances = 4;
+
+    // Started together, again and again: exactly one takes the lock each time, and the
+    // one that held it removes its file when it gives it back.
+    for (int round = 0; round < 200; ++round) {
+        std::latch start(kInstances);
+        InstanceLock locks[kInstances];
+        InstanceLock::Outcome outcomes[kInstances];
+        std::vector<std::thread> starts;
+        for (int i = 0; i < kInstances; ++i)
+            starts.emplace_back([&, i] {
+                start.arrive_and_wait();
+                outcomes[i] = locks[i].Take(file);
+            });
+        for (std::thread& t : starts)
+            t.join();
+        QCOMPARE(int(std::count(outcomes, outcomes + kInstances, InstanceLock::Held)), 1);
+        QCOMPARE(int(std::count(outcomes, outcomes + kInstances, InstanceLock::HeldElsewhere)), kInstances - 1);
+        for (InstanceLock& l : locks)
+            l.Release();
+        QVERIFY(!QFileInfo::exists(file + ".lock"));
+    }
+
+    // Starting and quitting all the time, each quit removing the file while others open
+    // it: never two holders at once.
+    std::atomic<int> holders = 0, most = 0, held = 0;
+    std::vector<std::thread> instances;
+    for (int i = 0; i < kInstances; ++i)
+        instances.emplace_back([&] {
+            for (int n = 0; n < 2000; ++n) {
+                InstanceLock lock;
+                if (lock.Take(file) != InstanceLock::Held)
+                    continue;
+                ++held;
+                const int now = ++holders;
+                for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);)
+                    ;
+                std::this_thread::yield();
+                --holders;
+            }
+        });
+    for (std::thread& t : instances)
+        t.join();
+    QCOMPARE(int(most), 1);
+    QVERIFY(held > 0);
 }
 
 QTEST_MAIN(TestStartup)

@@ -7,6 +7,7 @@
 #include "deliveries/Deliveries.h"
 #include "journal/Journal.h"
 #include "shell/Code.h"
+#include "store/InstanceLock.h"
 #include "store/Integrity.h"
 
 #include <QCryptographicHash>
@@ -113,6 +114,12 @@ const QString kReadOnly = QStringLiteral("Corvella cannot save to its database: 
                                          "Your records can be looked at, but no change will be saved. To save "
                                          "changes, quit Corvella, make the file and its folder writable, then "
                                          "start it again.");
+const QString kUnlocked = QStringLiteral("Corvella cannot save to its database: the lock that keeps a second "
+                                         "Corvella off it cannot be made (%1).\n\n%2\n\n"
+                                         "Your records can be looked at, but no change will be saved. To save "
+                                         "changes, quit Corvella, make sure that the disk that holds the file has "
+                                         "room and that its folder is writable, then start it again.");
+const QString kSaveRefused = QStringLiteral("The configuration could not be saved: the database is read-only.");
 
 } // namespace
 
@@ -125,6 +132,8 @@ private slots:
     void faults_data();
     void faults();
     void lockReleasedWhileWaiting();
+    void lockCannotBeMade_data();
+    void lockCannotBeMade();
     void unreadSettingsEndTheSession();
     void damagedFile_data();
     void damagedFile();
@@ -156,6 +165,7 @@ void TestStartupFaults::cleanup()
     app.reset();
     code::ResetState();
     Database::BusyTimeoutMs = 200;
+    InstanceLock::OpenFile = nullptr;
 }
 
 void TestStartupFaults::faults_data()
@@ -213,7 +223,7 @@ void TestStartupFaults::faults()
     QFETCH(bool, quits);
 
     const bool root = geteuid() == 0;
-    if (root && (fault == "unreadable" || fault.startsWith("read-only")))
+    if (root && (fault == "unreadable" || fault == "read-only"))
         QSKIP("file permissions do not bind the superuser");
     const bool unfinished = fault.startsWith("unfinished");
 
@@ -274,10 +284,8 @@ void TestStartupFaults::faults()
         QVERIFY(file.setPermissions(QFileDevice::Permissions()));
     else if (fault == "read-only")
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner));
-    else if (fault == "read-only folder")
-        QVERIFY(QFile::setPermissions(data.base.path() + "/Corvella", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString readOnly = fault == "unfinished read-only" ? data.file
-        : fault == "unfinished read-only folder"             ? data.base.path() + "/Corvella"
+        : fault.endsWith("read-only folder")                 ? data.base.path() + "/Corvella"
                                                              : QString();
     if (!readOnly.isEmpty() && !setReadOnly(readOnly, true))
         QSKIP("neither the immutable flag nor the permissions can make the file read-only here");
@@ -302,6 +310,9 @@ void TestStartupFaults::faults()
         QCOMPARE(code::PostmatesHistoricalDeliveries, qint64(612));
         QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
         QCOMPARE(code::AppMode, QStringLiteral("Sample"));
+        // Nothing is saved.
+        test::menuItem(*app, "mSaveConfiguration")->trigger();
+        QCOMPARE(sink->take(), (QStringList{"msg:" + text, "msg:" + kSaveRefused}));
         test::closeAllWindows();
     }
 
@@ -315,11 +326,11 @@ void TestStartupFaults::faults()
     // it cannot remove the journal: the file is as it was before the change.
     QCOMPARE(fileHash(data.file), fault == "unfinished read-only folder" ? original : before);
     // An unfinished change stays for the next start to undo; a session that goes on holds
-    // its lock beside the database.
+    // its lock beside the database, where the folder has room for one.
     QStringList files{"Corvella.sqlite"};
     if (unfinished)
         files << "Corvella.sqlite-journal";
-    if (!quits)
+    if (!quits && fault != "read-only folder")
         files << "Corvella.sqlite.lock";
     QCOMPARE(QDir(data.base.path() + "/Corvella").entryList(QDir::Files), files);
 }
@@ -350,6 +361,52 @@ void TestStartupFaults::lockReleasedWhileWaiting()
     QVERIFY(!app->quitRequested());
     QCOMPARE(code::TipAppThreshold, 5.0);
     QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
+}
+
+void TestStartupFaults::lockCannotBeMade_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("disk full") << "full" << "the disk is full";
+    QTest::newRow("lock path is a link to itself") << "loop" << "too many levels of symbolic links";
+}
+
+void TestStartupFaults::lockCannotBeMade()
+{
+    // Where no lock keeps a second instance off the file, it is said once with its reason,
+    // and the session goes on without writing anything.
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    const QString folder = data.base.path() + "/Corvella";
+    if (fault == "full")
+        InstanceLock::OpenFile = [](const char*, int, mode_t) {
+            errno = ENOSPC;
+            return -1;
+        };
+    else
+        QVERIFY(QFile::link("Corvella.sqlite.lock", data.file + ".lock"));
+    const QByteArray before = fileHash(data.file);
+
+    app->Event_Open();
+
+    QCOMPARE(sink->take(), QStringList{"msg:" + kUnlocked.arg(cause, data.file)});
+    QVERIFY(!app->quitRequested());
+    QCOMPARE(code::TipAppThreshold, 5.0);
+    QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
+    // A save is refused, and said to be.
+    test::menuItem(*app, "mSaveConfiguration")->trigger();
+    QCOMPARE(sink->take(), QStringList{"msg:" + kSaveRefused});
+    test::closeAllWindows();
+    app.reset();
+    QCOMPARE(sink->events, QStringList());
+    QCOMPARE(fileHash(data.file), before);
+    QStringList files{"Corvella.sqlite"};
+    if (fault == "loop")
+        files << "Corvella.sqlite.lock";
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System), files);
 }
 
 void TestStartupFaults::unreadSettingsEndTheSession()
