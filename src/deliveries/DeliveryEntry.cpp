@@ -27,6 +27,8 @@ const NumberField kTipAppField{QStringLiteral("tip in app"), true, QStringLitera
 const NumberField kTipCashField{QStringLiteral("tip in cash"), true, QStringLiteral("5.00")};
 // The totals keep a sign as the amounts do.
 const NumberField kTotalField{QStringLiteral("total"), true};
+const int kWidth = 435;
+const int kHeight = 557;
 
 // A sum of amounts at the cents it shows, added exactly; a sum too large to keep to the
 // cent as it is.
@@ -38,8 +40,6 @@ double centsSum(std::initializer_list<double> amounts)
     const double value = sum.value();
     return KeepsCents(value) ? RoundCents(value) : value;
 }
-const int kWidth = 435;
-const int kHeight = 557;
 
 enum Anchor { L = 1, T = 2, R = 4, B = 8 };
 } // namespace
@@ -327,12 +327,14 @@ bool DeliveryEntry::SaveRecord()
         // The totals come from the amounts, never from what a label shows.
         const Totals total = totals(*pay, *tipApp, *tipCash);
         if (!total.stored && !KeepsCents(total.tip)) {
-            Refuse(tfTip_App, QStringLiteral("The total tip is too large to keep to the cent: the tips must add up to a number ")
+            Refuse(tfTip_App, QStringLiteral("The total tip is too large to keep to the cent: the tips must add up "
+                                             "to a number ")
                                   + NumberRange(kTotalField) + QStringLiteral("."));
             return false;
         }
         if (!total.stored && !KeepsCents(total.revenue)) {
-            Refuse(tfPay, QStringLiteral("The total revenue is too large to keep to the cent: the pay and tips must add up to a number ")
+            Refuse(tfPay, QStringLiteral("The total revenue is too large to keep to the cent: the pay and tips "
+                                         "must add up to a number ")
                               + NumberRange(kTotalField) + QStringLiteral("."));
             return false;
         }
