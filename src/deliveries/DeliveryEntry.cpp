@@ -14,6 +14,8 @@
 #include <QFocusEvent>
 #include <QMdiSubWindow>
 
+#include <initializer_list>
+
 namespace corvella {
 
 namespace {
@@ -23,8 +25,21 @@ const QString kMoneyMask = QStringLiteral("-###0.00");
 const NumberField kPayField{QStringLiteral("pay"), true, QStringLiteral("7.50")};
 const NumberField kTipAppField{QStringLiteral("tip in app"), true, QStringLiteral("5.00")};
 const NumberField kTipCashField{QStringLiteral("tip in cash"), true, QStringLiteral("5.00")};
+// The totals keep a sign as the amounts do.
+const NumberField kTotalField{QStringLiteral("total"), true};
 const int kWidth = 435;
 const int kHeight = 557;
+
+// A sum of amounts at the cents it shows, added exactly; a sum too large to keep to the
+// cent as it is.
+double centsSum(std::initializer_list<double> amounts)
+{
+    DecimalSum sum;
+    for (const double a : amounts)
+        sum.add(a);
+    const double value = sum.value();
+    return KeepsCents(value) ? RoundCents(value) : value;
+}
 
 enum Anchor { L = 1, T = 2, R = 4, B = 8 };
 } // namespace
@@ -231,38 +246,19 @@ void DeliveryEntry::LoadRecord()
         tfPay->ShowNumber(rs.Field("Pay").toVariant());
         tfTip_App->ShowNumber(rs.Field("Tip_App").toVariant());
         tfTip_Cash->ShowNumber(rs.Field("Tip_Cash").toVariant());
-        lbTip_Total2->setText(Format(rs.Field("Tip_Total").DoubleValue(), kMoneyMask));
-        lbTotal_Revenue2->setText(Format(rs.Field("Revenue").DoubleValue(), kMoneyMask));
+        m_storedTotals = Totals{rs.Field("Tip_Total").DoubleValue(), rs.Field("Revenue").DoubleValue(), true};
+        lbTip_Total2->setText(Format(m_storedTotals->tip, kMoneyMask));
+        lbTotal_Revenue2->setText(Format(m_storedTotals->revenue, kMoneyMask));
         taComments->setText(rs.Field("Notes").StringValue());
         cbReconPay->setChecked(rs.Field("Recon_Pay").BooleanValue());
         cbReconTip->setChecked(rs.Field("Recon_Tip").BooleanValue());
         m_moneyPending = false;
 
-        const QString building = rs.Field("Building_ID").StringValue();
-        for (int i = 0; i < pmBuildings->ListCount(); ++i)
-            if (pmBuildings->RowTag(i).toString() == building) {
-                pmBuildings->setListIndex(i);
-                break;
-            }
-        const QString restaurant = rs.Field("Restaurant_ID").StringValue();
-        for (int i = 0; i < pmRestaurants->ListCount(); ++i)
-            if (pmRestaurants->RowTag(i).toString() == restaurant) {
-                pmRestaurants->setListIndex(i);
-                break;
-            }
-        const QString app = rs.Field("App_ID").StringValue();
-        for (int i = 0; i < listApps->ListCount(); ++i)
-            if (listApps->Cell(i, 99) == app) {
-                listApps->setListIndex(i);
-                break;
-            }
+        // A reference to a record that is gone is kept, never moved to another record.
+        pmBuildings->ShowTag(rs.Field("Building_ID").StringValue());
+        pmRestaurants->ShowTag(rs.Field("Restaurant_ID").StringValue());
+        listApps->ShowKey(99, rs.Field("App_ID").StringValue());
     });
-}
-
-// A shown total, with its sign; a text that is no amount counts as 0 here.
-double DeliveryEntry::Amount(const QString& text)
-{
-    return ReadNumber(text).value_or(0.0);
 }
 
 void DeliveryEntry::ClearFields()
@@ -278,7 +274,18 @@ void DeliveryEntry::ClearFields()
         lbTotal_Revenue2->setText(QStringLiteral("0.00"));
         taComments->setText(QString());
         m_moneyPending = false;
+        m_storedTotals.reset();
     });
+}
+
+DeliveryEntry::Totals DeliveryEntry::totals(double pay, double tipApp, double tipCash) const
+{
+    if (m_storedTotals && tfPay->ShowsStored() && tfTip_App->ShowsStored() && tfTip_Cash->ShowsStored())
+        return *m_storedTotals;
+    Totals t;
+    t.tip = centsSum({tipApp, tipCash});
+    t.revenue = centsSum({pay, t.tip});
+    return t;
 }
 
 bool DeliveryEntry::saveFailed(const QString& why)
@@ -317,18 +324,30 @@ bool DeliveryEntry::SaveRecord()
         const std::optional<double> tipCash = AcceptNumber(tfTip_Cash, kTipCashField);
         if (!tipCash)
             return false;
-        if (pmBuildings->ListIndex() < 0)
+        // The totals come from the amounts, never from what a label shows.
+        const Totals total = totals(*pay, *tipApp, *tipCash);
+        if (!total.stored && !KeepsCents(total.tip)) {
+            Refuse(tfTip_App, QStringLiteral("The total tip is too large to keep to the cent: the tips must add up "
+                                             "to a number ")
+                                  + NumberRange(kTotalField) + QStringLiteral("."));
+            return false;
+        }
+        if (!total.stored && !KeepsCents(total.revenue)) {
+            Refuse(tfPay, QStringLiteral("The total revenue is too large to keep to the cent: the pay and tips "
+                                         "must add up to a number ")
+                              + NumberRange(kTotalField) + QStringLiteral("."));
+            return false;
+        }
+        // A building, restaurant or app that is gone stays as stored while not chosen again.
+        const std::optional<QString> building = pmBuildings->ChosenTag();
+        if (!building)
             return saveFailed(QStringLiteral("no building is selected."));
-        if (pmRestaurants->ListIndex() < 0)
+        const std::optional<QString> restaurant = pmRestaurants->ChosenTag();
+        if (!restaurant)
             return saveFailed(QStringLiteral("no restaurant is selected."));
-        if (listApps->ListIndex() < 0)
+        const std::optional<QString> appID = listApps->ChosenKey(99);
+        if (!appID)
             return saveFailed(QStringLiteral("no app is selected."));
-
-        const qint64 buildingID = pmBuildings->RowTag(pmBuildings->ListIndex()).toString().toLongLong();
-        const qint64 restaurantID = pmRestaurants->RowTag(pmRestaurants->ListIndex()).toString().toLongLong();
-        const QString appID = listApps->Cell(listApps->ListIndex(), 99);
-        const double tipTotal = Amount(lbTip_Total2->text());
-        const double revenue = Amount(lbTotal_Revenue2->text());
 
         const bool edit = Mode.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0;
         DatabaseRecord r;
@@ -336,14 +355,14 @@ bool DeliveryEntry::SaveRecord()
         r.Column("Time", *time);
         r.Column("Name", tfName->text());
         r.Column("Address", tfAddress->text());
-        r.IntegerColumn("Building_ID", buildingID);
-        r.IntegerColumn("Restaurant_ID", restaurantID);
-        r.Column("App_ID", appID);
+        r.IntegerColumn("Building_ID", building->toLongLong());
+        r.IntegerColumn("Restaurant_ID", restaurant->toLongLong());
+        r.Column("App_ID", *appID);
         r.DoubleColumn("Pay", *pay);
         r.DoubleColumn("Tip_App", *tipApp);
         r.DoubleColumn("Tip_Cash", *tipCash);
-        r.DoubleColumn("Tip_Total", tipTotal);
-        r.DoubleColumn("Revenue", revenue);
+        r.DoubleColumn("Tip_Total", total.tip);
+        r.DoubleColumn("Revenue", total.revenue);
         r.Column("Notes", taComments->Text());
         r.BooleanColumn("Recon_Pay", cbReconPay->isChecked());
         r.BooleanColumn("Recon_Tip", cbReconTip->isChecked());
@@ -387,11 +406,10 @@ void DeliveryEntry::UpdateTotalRevenue()
 {
     Try(QStringLiteral("Something went wrong in DeliveryEntry.UpdateTotalRevenue()."), [&] {
         // A typed amount that does not read counts as 0 here (saving refuses it).
-        const double tips =
-            tfTip_App->Number(kTipAppField).value_or(0.0) + tfTip_Cash->Number(kTipCashField).value_or(0.0);
-        lbTip_Total2->setText(Format(tips, kMoneyMask));
-        const double revenue = tfPay->Number(kPayField).value_or(0.0) + Amount(lbTip_Total2->text());
-        lbTotal_Revenue2->setText(Format(revenue, kMoneyMask));
+        const Totals t = totals(tfPay->Number(kPayField).value_or(0.0), tfTip_App->Number(kTipAppField).value_or(0.0),
+                                tfTip_Cash->Number(kTipCashField).value_or(0.0));
+        lbTip_Total2->setText(Format(t.tip, kMoneyMask));
+        lbTotal_Revenue2->setText(Format(t.revenue, kMoneyMask));
         m_moneyPending = false;
     });
 }

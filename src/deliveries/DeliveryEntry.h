@@ -66,14 +66,15 @@ public:
     // restaurant; an unknown ID: the first row).
     void LoadBuildings(qint64 selectID);
     void LoadRestaurants(qint64 selectID);
-    // Fills the form from the delivery dbID; beeps when it no longer exists.
+    // Fills the form from the delivery dbID; beeps when it no longer exists. A building,
+    // restaurant or app that is no longer stored shows as none chosen and is kept: a save
+    // that leaves its popup or the app list alone writes the stored ID back.
     void LoadRecord();
-    // An amount as a total label shows it, with its sign; a text that is no amount counts as 0.
-    static double Amount(const QString& text);
     void ClearFields();
     // Stores the form; true when the delivery was stored. A date, time or amount that does
-    // not read is refused (beep, message, focus in the field) before anything is written. A
-    // failed save keeps everything typed, beeps and says what went wrong.
+    // not read, or a total too large to keep to the cent, is refused (beep, message, focus
+    // in the field) before anything is written. A failed save keeps everything typed, beeps
+    // and says what went wrong.
     bool SaveRecord();
     void UpdateTotalRevenue();
     void SaveSize();
@@ -88,10 +89,21 @@ protected:
     void Event_Close() override;
 
 private:
+    // The total tip and the revenue. While the three amounts are those of the loaded
+    // delivery, the stored totals; otherwise the tips added and rounded to the cent, and
+    // the pay added to that total tip, rounded again. A total too large to keep to the cent
+    // is left as it is (unrounded): saving refuses it. Stored totals are kept whatever they are.
+    struct Totals {
+        double tip = 0;
+        double revenue = 0;
+        bool stored = false;
+    };
+    Totals totals(double pay, double tipApp, double tipCash) const;
     void createControls();
     bool saveFailed(const QString& why);
     bool saveRefused(const Database& db);
     bool m_moneyPending = false;     // a money field changed since the totals were last computed
+    std::optional<Totals> m_storedTotals;   // those of the loaded delivery
 };
 
 } // namespace corvella

@@ -270,7 +270,7 @@ void Journal::theList_CellAction(int row, int column)
         const std::optional<double> hours = hoursEdited ? typedHours(theList->Cell(row, colHours)) : 0.0;
         if (!hours) {
             // Nothing is written, and the cell shows the stored hours again.
-            Refuse(theList, NumberRefusal(kHoursField));
+            Refuse(theList, NumberRefusal(kHoursField, theList->Cell(row, colHours)));
             RecordSet stored = db.SQLSelect(QStringLiteral("Select Hours_Worked from Journal where ID=?"), {id});
             if (stored && !stored.AtEnd())
                 theList->setCell(row, colHours,

@@ -273,7 +273,7 @@ Settings::Settings()
                         code::PostmatesHistoricalDeliveries = DeliveriesCount(before);
                 });
             // A window closing on the text refuses it once, without taking the focus back.
-            Refuse(isClosed() ? nullptr : v.field, NumberRefusal(v.rule));
+            Refuse(isClosed() ? nullptr : v.field, NumberRefusal(v.rule, v.field->Typed()));
         });
     }
 

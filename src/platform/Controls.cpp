@@ -14,15 +14,48 @@ namespace corvella {
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
 {
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int) { Guard([&] { emit Change(); }); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+        m_keptTag.reset();
+        Guard([&] { emit Change(); });
+    });
 }
 
 void PopupMenu::AddRow(const QString& text) { addItem(text); }
 void PopupMenu::AddRow(const QString& text, const QVariant& tag) { addItem(text, tag); }
 void PopupMenu::AddSeparator() { insertSeparator(count()); }
-void PopupMenu::DeleteAllRows() { clear(); }
+
+void PopupMenu::DeleteAllRows()
+{
+    m_keptTag.reset();
+    clear();
+}
+
 void PopupMenu::RemoveRow(int index) { removeItem(index); }
-void PopupMenu::setListIndex(int index) { setCurrentIndex(index); }
+
+void PopupMenu::setListIndex(int index)
+{
+    m_keptTag.reset();
+    setCurrentIndex(index);
+}
+
+void PopupMenu::ShowTag(const QString& stored)
+{
+    for (int i = 0; i < count(); ++i)
+        if (RowTag(i).toString() == stored) {
+            setListIndex(i);
+            return;
+        }
+    setListIndex(-1);
+    if (!stored.isEmpty())
+        m_keptTag = stored;
+}
+
+std::optional<QString> PopupMenu::ChosenTag() const
+{
+    if (currentIndex() >= 0)
+        return RowTag(currentIndex()).toString();
+    return m_keptTag;
+}
 QVariant PopupMenu::RowTag(int index) const { return itemData(index); }
 void PopupMenu::setRowTag(int index, const QVariant& tag) { setItemData(index, tag); }
 
@@ -92,7 +125,9 @@ void TextField::ShowNumber(const QVariant& stored)
         break;
     default:
         m_shownNumber.reset();
-        setText(stored.toString());
+        m_shownText = stored.toString();
+        m_shown = true;
+        setText(m_shownText);
         break;
     }
 }
@@ -101,6 +136,7 @@ void TextField::ShowNumber(double value, const QString& text)
 {
     m_shownNumber = value;
     m_shownText = text;
+    m_shown = true;
     setText(text);
 }
 
@@ -116,7 +152,7 @@ std::optional<double> AcceptNumber(TextField* field, const NumberField& rule)
 {
     const std::optional<double> value = field->Number(rule);
     if (!value)
-        Refuse(field, NumberRefusal(rule));
+        Refuse(field, NumberRefusal(rule, field->Typed()));
     return value;
 }
 

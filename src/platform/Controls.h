@@ -32,9 +32,22 @@ public:
     QVariant RowTag(int index) const;
     void setRowTag(int index, const QVariant& tag);
     QString Text() const { return currentText(); }
+
+    // Shows a stored reference, a record ID: selects the row whose tag is the ID. An ID that
+    // names no row (a record that is gone) selects none and is kept, so that a save that
+    // leaves the popup alone writes the reference back as it was, never another record's
+    // ID; an empty ID (none stored) selects none and keeps nothing. Selecting a row, or
+    // none, in any other way lets the kept ID go.
+    void ShowTag(const QString& stored);
+    // The ID the popup stands for: the selected row's tag, or the kept ID while no row is
+    // selected; nothing when neither.
+    std::optional<QString> ChosenTag() const;
 signals:
     // Fires whenever the selected row changes, also when code changes it.
     void Change();
+
+private:
+    std::optional<QString> m_keptTag;
 };
 
 // A one-line text field. Without the focus it shows the start of its text (a long amount
@@ -58,6 +71,8 @@ public:
     // The field's number: the stored number while the field shows it untouched, otherwise
     // what the typed text reads under the rule, or nothing when it does not read.
     std::optional<double> Number(const NumberField& rule) const;
+    // True while the field still holds the text ShowNumber showed a stored value with.
+    bool ShowsStored() const { return m_shown && Typed() == m_shownText; }
 
 signals:
     void TextChange();                       // also when code sets the text
@@ -80,6 +95,7 @@ private:
     // The stored number shown, and the text it was shown with.
     std::optional<double> m_shownNumber;
     QString m_shownText;
+    bool m_shown = false;                    // a stored value was shown
 };
 
 // The field's number (see TextField::Number), or a refusal of the field and nothing.

@@ -532,7 +532,10 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListModel(th
         if (!m_applyingWidths)
             m_userResized = true;
     });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Guard([&] { emit Change(); }); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_keptKey.reset();
+        Guard([&] { emit Change(); });
+    });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
         Guard([&] { emit CellClick(i.row(), i.column()); });
     });
@@ -653,6 +656,7 @@ void ListBox::RemoveRow(int row)
 
 void ListBox::DeleteAllRows()
 {
+    m_keptKey.reset();
     m_model->beginResetModel();
     m_model->m_textKeys.reset();
     m_model->m_rows.clear();
@@ -722,6 +726,7 @@ int ListBox::ListIndex() const
 
 void ListBox::setListIndex(int row)
 {
+    m_keptKey.reset();
     m_model->publish();
     if (row < 0 || row >= ListCount()) {
         if (row >= ListCount())
@@ -732,6 +737,26 @@ void ListBox::setListIndex(int row)
     const QModelIndex i = m_model->index(row, 0);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(i);
+}
+
+void ListBox::ShowKey(int column, const QString& stored)
+{
+    for (int row = 0; row < ListCount(); ++row)
+        if (Cell(row, column) == stored) {
+            setListIndex(row);
+            return;
+        }
+    setListIndex(-1);
+    if (!stored.isEmpty())
+        m_keptKey = stored;
+}
+
+std::optional<QString> ListBox::ChosenKey(int column) const
+{
+    const int row = ListIndex();
+    if (row >= 0)
+        return Cell(row, column);
+    return m_keptKey;
 }
 
 bool ListBox::Selected(int row) const

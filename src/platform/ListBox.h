@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvella {
@@ -127,6 +128,15 @@ public:
     bool Selected(int row) const;
     void setSelected(int row, bool on);
     int SelCount() const;
+    // Shows a stored reference, a record ID kept in the given column of each row: selects
+    // the row whose cell holds the ID. An ID that names no row (a record that is gone)
+    // selects none and is kept, so that a save that leaves the list alone writes the
+    // reference back as it was, never another record's ID; an empty ID selects none and
+    // keeps nothing. Any other change of the selection lets the kept ID go.
+    void ShowKey(int column, const QString& stored);
+    // The ID the list stands for: the column's cell of the selected row, or the kept ID
+    // while no row is selected; nothing when neither.
+    std::optional<QString> ChosenKey(int column) const;
 
     // Editing a cell in place (editable columns).
     void EditCell(int row, int column);
@@ -214,6 +224,7 @@ private:
     mutable TextWidths m_headingWidths, m_cellWidths{true};
     int m_editRow = -1, m_editColumn = -1;
     bool m_keyShift = false;
+    std::optional<QString> m_keptKey;                 // see ShowKey
 };
 
 // Raised for a row or column outside the list.

@@ -34,14 +34,9 @@ bool hasDateForm(const QString& text)
         && allDigits(QStringView(text).mid(5, 2)) && allDigits(QStringView(text).right(2));
 }
 
-} // namespace
-
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
-
-std::optional<double> ReadNumber(const QString& typed, bool negativeAllowed)
+// The number a typed text names, however large (infinite beyond the doubles), or nothing
+// when the text is not of the form ReadNumber takes.
+std::optional<double> readAnyNumber(const QString& typed, bool negativeAllowed)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
@@ -102,25 +97,69 @@ std::optional<double> ReadNumber(const QString& typed, bool negativeAllowed)
         number.insert(number.begin(), '0');
     double value = 0;
     const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (res.ec != std::errc() || !std::isfinite(value) || value >= kLargestTyped)
+    // A whole part too long for a double ("9" 400 times) is a number, and too large: it
+    // reads as infinite, which no field keeps.
+    if (res.ec == std::errc::result_out_of_range && number.find_first_of("123456789") < number.find('.'))
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    if (res.ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
     if (value == 0)
         return 0.0;                         // never a negative zero
     return negative ? -value : value;
 }
 
-std::optional<double> ReadNumber(const QString& text, const NumberField& field)
+// The field's number however large: of its form, its sign and (a count) whole.
+std::optional<double> readFieldNumber(const QString& text, const NumberField& field)
 {
-    const std::optional<double> value = ReadNumber(text, field.negativeAllowed);
+    const std::optional<double> value = readAnyNumber(text, field.negativeAllowed);
     if (value && field.whole && std::trunc(*value) != *value)
         return std::nullopt;
     return value;
 }
 
-QString NumberRefusal(const NumberField& field)
+} // namespace
+
+bool IsBlank(const QString& text)
 {
-    return QStringLiteral("Please enter the ") + field.what
-        + (field.whole ? QStringLiteral(" as a whole number") : QStringLiteral(" as a number"))
+    return text.trimmed().isEmpty();
+}
+
+bool KeepsCents(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kLargestTyped;
+}
+
+std::optional<double> ReadNumber(const QString& typed, bool negativeAllowed)
+{
+    const std::optional<double> value = readAnyNumber(typed, negativeAllowed);
+    if (value && !KeepsCents(*value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ReadNumber(const QString& text, const NumberField& field)
+{
+    const std::optional<double> value = readFieldNumber(text, field);
+    if (value && !KeepsCents(*value))
+        return std::nullopt;
+    return value;
+}
+
+QString NumberRange(const NumberField& field)
+{
+    const QString largest = field.whole ? QStringLiteral("9,999,999,999,999") : QStringLiteral("9,999,999,999,999.99");
+    return QStringLiteral("from ") + (field.negativeAllowed ? "-" + largest : QStringLiteral("0"))
+        + QStringLiteral(" to ") + largest;
+}
+
+QString NumberRefusal(const NumberField& field, const QString& text)
+{
+    const QString as = field.whole ? QStringLiteral(" as a whole number") : QStringLiteral(" as a number");
+    if (readFieldNumber(text, field))
+        return QStringLiteral("Please enter the ") + field.what + as + QStringLiteral(" ") + NumberRange(field)
+            + (field.whole ? QStringLiteral("; a larger number is too large to keep exactly.")
+                           : QStringLiteral("; a larger number is too large to keep to the cent."));
+    return QStringLiteral("Please enter the ") + field.what + as
         + (field.negativeAllowed ? QStringLiteral(", such as ") : QStringLiteral(" of 0 or more, such as "))
         + field.example + QStringLiteral(".");
 }

@@ -22,9 +22,14 @@ bool IsBlank(const QString& text);
 // values are allowed, with "-" (before or after the "$"). Its whole part is written either
 // as plain digits or in groups of three digits separated by "," ("1,250"); a "." may follow
 // with any number of decimals. The empty text (or blanks alone) is 0. Anything else ("abc", "1,2,3",
-// "12.3.4", "1e3", "8:30") does not read, nor does a value of 10 trillion or more, beyond
-// which an amount can no longer keep its cents.
+// "12.3.4", "1e3", "8:30") does not read, nor does a value of 10 trillion or more either way,
+// beyond which an amount can no longer keep its cents.
 std::optional<double> ReadNumber(const QString& text, bool negativeAllowed = true);
+
+// True for a number an amount keeps to the cent: a finite value of less than 10 trillion
+// either way. A typed number reads only when it is one; a total of typed amounts is kept only
+// when it is one.
+bool KeepsCents(double value);
 
 // What a field that saves a number is called in its refusal and how an example reads.
 struct NumberField {
@@ -38,9 +43,19 @@ struct NumberField {
 // count a whole number only.
 std::optional<double> ReadNumber(const QString& text, const NumberField& field);
 
-// "Please enter the amount as a number, such as 1,250.00." (and "as a number of 0 or
-// more" where negative values are not allowed, "as a whole number ..." for a count).
-QString NumberRefusal(const NumberField& field);
+// The message refusing a text the field does not read. A text of the field's form whose
+// number is too large to keep (see ReadNumber) is told so, with the range the field takes:
+// "Please enter the pay as a number from -9,999,999,999,999.99 to 9,999,999,999,999.99; a
+// larger number is too large to keep to the cent." (a count: "... as a whole number from 0
+// to 9,999,999,999,999; a larger number is too large to keep exactly."). Any other text is
+// no number: "Please enter the amount as a number, such as 1,250.00." (and "as a number of 0
+// or more" where negative values are not allowed, "as a whole number ..." for a count).
+QString NumberRefusal(const NumberField& field, const QString& text);
+
+// The range of numbers the field keeps, as its refusal gives it: "from -9,999,999,999,999.99
+// to 9,999,999,999,999.99" (from 0 where negative values are not allowed; whole numbers for
+// a count).
+QString NumberRange(const NumberField& field);
 
 // (A text field reads its number, and refuses one that does not read, through
 // TextField::Number and AcceptNumber: a stored number it shows untouched stays itself.)

@@ -130,7 +130,7 @@ QString RecordEditor::dateOf(const QLineEdit* field)
 
 bool RecordEditor::chosen(const PopupMenu* popup, const QString& message, bool beep)
 {
-    if (popup->ListIndex() >= 0)
+    if (popup->ChosenTag())
         return true;
     refuse(message, beep);
     return false;

@@ -154,8 +154,9 @@ protected:
     void refuseWrite(const QString& what);
     // The record's name as the delete question gives it ("this expense category?").
     QString recordName() const;
-    // Save's checks: an empty field, or a popup without a chosen entry, is refused with the
-    // message (after a beep, when asked) and gives false.
+    // Save's checks: an empty field, or a popup that stands for no record (no entry chosen
+    // and no stored reference kept, see PopupMenu::ShowTag), is refused with the message
+    // (after a beep, when asked) and gives false.
     static bool filled(const QLineEdit* field, const QString& message);
     // The same for a typed value (a date, an amount), where blanks alone are the empty value.
     static bool entered(const QLineEdit* field, const QString& message);

@@ -112,8 +112,9 @@ void Restaurants::clearFields()
 void Restaurants::fillFields(const RecordSet& rs)
 {
     tfName->setText(rs.Field("Name").StringValue());
-    // The popup keeps its entry when none matches the record's cuisine.
-    selectByTag(pmCuisine, rs.Field("Cuisine_ID").StringValue());
+    // A cuisine that is gone shows as none chosen and is kept: a save that leaves the popup
+    // alone writes it back.
+    pmCuisine->ShowTag(rs.Field("Cuisine_ID").StringValue());
     cbActive->setChecked(isTrueText(rs.Field("Active").StringValue()));
     taNotes->setText(rs.Field("Description").StringValue());
 }
@@ -135,21 +136,14 @@ QStringList Restaurants::newListRow() const
 
 bool Restaurants::checkFields()
 {
-    if (pmCuisine->ListIndex() < 0) {
-        refuse(QStringLiteral("Please select a Cuisine."));
-        return false;
-    }
-    if (tfName->text().isEmpty()) {
-        refuse(QStringLiteral("Please enter a name."));
-        return false;
-    }
-    return true;
+    return chosen(pmCuisine, QStringLiteral("Please select a Cuisine."))
+        && filled(tfName, QStringLiteral("Please enter a name."));
 }
 
 void Restaurants::writeFields(RecordSet& rs)
 {
     rs.SetText(QStringLiteral("Name"), tfName->text());
-    rs.SetText(QStringLiteral("Cuisine_ID"), pmCuisine->RowTag(pmCuisine->ListIndex()).toString());
+    rs.SetText(QStringLiteral("Cuisine_ID"), pmCuisine->ChosenTag().value_or(QString()));
     rs.SetText(QStringLiteral("Active"), boolText(cbActive->isChecked()));
     rs.SetText(QStringLiteral("Description"), taNotes->Text());
 }

@@ -56,6 +56,11 @@ private slots:
     void failedSaveKeepsTheForm_data();
     void failedSaveKeepsTheForm();
     void saveThatFindsTheFileDamagedSaysItOnce();
+    void amountsAndTotalsAreKeptToTheCentOrRefused_data();
+    void amountsAndTotalsAreKeptToTheCentOrRefused();
+    void untouchedAmountsKeepTheStoredTotals();
+    void missingReferenceIsKept_data();
+    void missingReferenceIsKept();
     void windowStateRow();
 
 private:
@@ -398,7 +403,8 @@ void TestDeliveryEntry::editRewritesTheRow()
     QVERIFY(form->cbReconPay->isChecked());
     QVERIFY(!form->cbReconTip->isChecked());
 
-    // Reconciled elsewhere meanwhile: the boxes win.
+    // Reconciled elsewhere meanwhile: the boxes win. The amounts are untouched, so the
+    // stored totals stay as they are.
     db->exec("Update Delivery Set Recon_Tip=1 Where ID=40");
     auto* name = form->findChild<TextField*>("tfName");
     name->selectAll();
@@ -407,21 +413,22 @@ void TestDeliveryEntry::editRewritesTheRow()
 
     QCOMPARE(sink->events, QStringList());
     QCOMPARE(db->rows(QString(kDeliveryColumns) + " Where ID=40"),
-             QStringList{"2024-01-02|1200|Kimberly|1 High St|1|11|3|4.5|2.004|1.0|3.0|7.5|n|1|0"});
+             QStringList{"2024-01-02|1200|Kimberly|1 High St|1|11|3|4.5|2.004|1.0|3.004|7.504|n|1|0"});
     QCOMPARE(db->value("Select count(*) From Delivery"), QString("2"));
     QVERIFY(!Window::existing<DeliveryEntry>());
     QCOMPARE(Window::existing<Deliveries>()->StartDate, QString("2024-01-02"));
     auto* rows = Window::existing<Deliveries>()->findChild<ListBox*>("theList");
     QCOMPARE(rows->Cell(rows->ListIndex(), 99), QString("40"));
 
-    // A delivery whose building, restaurant and app are gone keeps the form's choices.
+    // A delivery whose building, restaurant and app are gone shows none of them chosen.
     form = openForm();
     form->dbID = 41;
     form->Mode = "Edit";
     form->LoadRecord();
-    QCOMPARE(form->pmBuildings->Text(), QString("house - "));
-    QCOMPARE(form->pmRestaurants->Text(), QString("Burger Barn"));
-    QCOMPARE(form->listApps->ListIndex(), 0);
+    QCOMPARE(form->pmBuildings->ListIndex(), -1);
+    QCOMPARE(form->pmBuildings->Text(), QString());
+    QCOMPARE(form->pmRestaurants->ListIndex(), -1);
+    QCOMPARE(form->listApps->ListIndex(), -1);
 }
 
 void TestDeliveryEntry::loadRecordOfMissingDeliveryOnlyBeeps()
@@ -519,6 +526,200 @@ void TestDeliveryEntry::saveThatFindsTheFileDamagedSaysItOnce()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), bytes);
     code::ResetState();
+}
+
+void TestDeliveryEntry::amountsAndTotalsAreKeptToTheCentOrRefused_data()
+{
+    const QString range = "from -9,999,999,999,999.99 to 9,999,999,999,999.99";
+    QTest::addColumn<QString>("pay");
+    QTest::addColumn<QString>("tipApp");
+    QTest::addColumn<QString>("tipCash");
+    QTest::addColumn<QString>("refusal");      // empty: stored
+    QTest::addColumn<QString>("focus");        // the field refused
+    QTest::addColumn<QList<double>>("stored"); // Pay, Tip_App, Tip_Cash, Tip_Total, Revenue
+    QTest::newRow("largest revenue kept") << "9999999999999.98" << "0.01" << "" << "" << ""
+                                          << QList<double>{9999999999999.98, 0.01, 0, 0.01, 9999999999999.99};
+    QTest::newRow("largest negative revenue kept")
+        << "-9999999999999.98" << "" << "-0.01" << "" << ""
+        << QList<double>{-9999999999999.98, 0, -0.01, -0.01, -9999999999999.99};
+    QTest::newRow("largest tips kept") << "" << "9999999999999" << "0.99" << "" << ""
+                                       << QList<double>{0, 9999999999999, 0.99, 9999999999999.99, 9999999999999.99};
+    QTest::newRow("revenue of ten trillion")
+        << "9999999999999.99" << "0.01" << "" << "The total revenue is too large to keep to the cent: the pay and "
+                                                 "tips must add up to a number " + range + "."
+        << "tfPay" << QList<double>{};
+    QTest::newRow("revenue rounds to ten trillion")
+        << "9999999999999.99" << "0.005" << "" << "The total revenue is too large to keep to the cent: the pay and "
+                                                  "tips must add up to a number " + range + "."
+        << "tfPay" << QList<double>{};
+    QTest::newRow("tips of ten trillion")
+        << "1" << "9999999999999.99" << "0.01" << "The total tip is too large to keep to the cent: the tips must add "
+                                                   "up to a number " + range + "."
+        << "tfTip_App" << QList<double>{};
+    QTest::newRow("pay of ten trillion")
+        << "10000000000000" << "0.01" << "" << "Please enter the pay as a number " + range
+                                                   + "; a larger number is too large to keep to the cent."
+        << "tfPay" << QList<double>{};
+    QTest::newRow("tip of minus ten trillion")
+        << "" << "" << "-10,000,000,000,000.00" << "Please enter the tip in cash as a number " + range
+                                                       + "; a larger number is too large to keep to the cent."
+        << "tfTip_Cash" << QList<double>{};
+}
+
+// The totals come from the typed amounts, never from what a label shows: each amount and
+// each total is kept to the cent, or the save is refused with a message saying it is too
+// large, nothing written and the form kept.
+void TestDeliveryEntry::amountsAndTotalsAreKeptToTheCentOrRefused()
+{
+    QFETCH(QString, pay);
+    QFETCH(QString, tipApp);
+    QFETCH(QString, tipCash);
+    QFETCH(QString, refusal);
+    QFETCH(QString, focus);
+    QFETCH(QList<double>, stored);
+    db = test::Fixture::empty(kReference);
+    DeliveryEntry* form = openForm();
+    form->Mode = "Add";
+    form->tfDate->setText("2024-03-05");
+    const QList<std::pair<const char*, QString>> typed{{"tfPay", pay}, {"tfTip_App", tipApp}, {"tfTip_Cash", tipCash}};
+    for (const auto& [name, text] : typed) {
+        auto* field = form->findChild<TextField*>(name);
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    form->pbSave->click();
+
+    if (refusal.isEmpty()) {
+        QCOMPARE(sink->events, QStringList());
+        QVariantList values;
+        for (double v : stored)
+            values << v;
+        QCOMPARE(db->rows("Select Pay=?, Tip_App=?, Tip_Cash=?, Tip_Total=?, Revenue=? From Delivery", values),
+                 QStringList{"1|1|1|1|1"});
+        return;
+    }
+    QCOMPARE(sink->events, (QStringList{"beep", "msg:" + refusal}));
+    QCOMPARE(db->value("Select count(*) From Delivery"), QString("0"));
+    QCOMPARE(Window::existing<DeliveryEntry>(), form);
+    QCOMPARE(QApplication::focusWidget(), form->findChild<TextField*>(focus));
+    for (const auto& [name, text] : typed)
+        QCOMPARE(form->findChild<MoneyField*>(name)->Typed(), text);
+}
+
+// A delivery whose amounts are not touched keeps its stored totals, however large and
+// whatever they are, also when the driver passes through the money fields; a changed
+// amount brings the totals computed from the amounts.
+void TestDeliveryEntry::untouchedAmountsKeepTheStoredTotals()
+{
+    db = test::Fixture::empty(QString(kReference)
+                              + "INSERT INTO Delivery (ID, Date, Time, Name, Address, Building_ID, Restaurant_ID, App_ID, "
+                                "Pay, Tip_App, Tip_Cash, Tip_Total, Revenue, Notes, Recon_Pay, Recon_Tip) VALUES "
+                                "(40, '2024-01-02', '1200', 'Kim', '', 1, 11, 3, 1e15, 0, 0, 0, 1e15, '', 0, 0), "
+                                "(41, '2024-01-02', '1300', 'Lee', '', 1, 11, 3, 4.5, 2.004, 1, 3.004, 7.504, '', 1, 0)");
+    auto edit = [&](qint64 id) {
+        DeliveryEntry* form = openForm();
+        form->dbID = id;
+        form->Mode = "Edit";
+        form->LoadRecord();
+        return form;
+    };
+    const QStringList before = db->rows("Select * From Delivery");
+
+    DeliveryEntry* form = edit(40);
+    QCOMPARE(form->lbTotal_Revenue2->text(), QString("1000000000000000.00"));
+    form->pbSave->click();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(db->rows("Select * From Delivery"), before);
+    QCOMPARE(db->value("Select Revenue = 1e15 From Delivery Where ID=40"), QString("1"));
+
+    // Tabbing through the money fields recomputes nothing of what is stored.
+    form = edit(41);
+    for (const char* name : {"tfPay", "tfTip_App", "tfTip_Cash"})
+        leave(form->findChild<TextField*>(name));
+    QCOMPARE(form->lbTip_Total2->text(), QString("3.00"));
+    form->pbSave->click();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(db->rows("Select * From Delivery"), before);
+
+    // A changed tip: the totals follow the amounts; beside a pay of 1e15 the revenue is too
+    // large to keep to the cent.
+    form = edit(41);
+    auto* cash = form->findChild<TextField*>("tfTip_Cash");
+    cash->setFocus();
+    cash->selectAll();
+    QTest::keyClicks(cash, "2");
+    form->pbSave->click();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(db->rows("Select Tip_Cash, Tip_Total, Revenue From Delivery Where ID=41"), QStringList{"2.0|4.0|8.5"});
+    form = edit(40);
+    auto* tip = form->findChild<TextField*>("tfTip_App");
+    tip->setFocus();
+    QTest::keyClicks(tip, "1");
+    form->pbSave->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The total revenue is too large to keep to the cent: the pay and tips "
+                                                "must add up to a number from -9,999,999,999,999.99 to 9,999,999,999,999.99."}));
+    QCOMPARE(db->value("Select Tip_App || '|' || (Revenue = 1e15) From Delivery Where ID=40"), QString("0.0|1"));
+}
+
+void TestDeliveryEntry::missingReferenceIsKept_data()
+{
+    QTest::addColumn<QString>("ids");        // Building_ID, Restaurant_ID, App_ID as stored
+    QTest::addColumn<QString>("refusal");    // empty: saved
+    QTest::newRow("building gone") << "99, 11, 3" << "";
+    QTest::newRow("restaurant gone") << "1, 98, 3" << "";
+    QTest::newRow("app gone") << "1, 11, 97" << "";
+    QTest::newRow("all gone") << "99, 98, 97" << "";
+    // None stored is none chosen: the form asks for one.
+    QTest::newRow("no building") << "NULL, 11, 3" << "The delivery could not be saved: no building is selected.";
+    QTest::newRow("no app") << "1, 11, NULL" << "The delivery could not be saved: no app is selected.";
+}
+
+// A delivery naming a building, restaurant or app that is gone shows none of it chosen; an
+// untouched save writes the stored ID back, never another record's, and a choice made
+// afterwards is written instead.
+void TestDeliveryEntry::missingReferenceIsKept()
+{
+    QFETCH(QString, ids);
+    QFETCH(QString, refusal);
+    db = test::Fixture::empty(QString(kReference)
+                              + "INSERT INTO Delivery (ID, Date, Time, Name, Address, Building_ID, Restaurant_ID, App_ID, "
+                                "Pay, Tip_App, Tip_Cash, Tip_Total, Revenue, Notes, Recon_Pay, Recon_Tip) "
+                                "VALUES (40, '2024-01-02', '1200', 'Kim', '', " + ids + ", 4.5, 1, 0, 1, 5.5, '', 0, 0)");
+    const QString columns = "Select quote(Building_ID) || ', ' || quote(Restaurant_ID) || ', ' || quote(App_ID) "
+                            "From Delivery Where ID=40";
+    const QStringList before = db->rows("Select * From Delivery");
+    auto edit = [&] {
+        DeliveryEntry* form = openForm();
+        form->dbID = 40;
+        form->Mode = "Edit";
+        form->LoadRecord();
+        return form;
+    };
+    DeliveryEntry* form = edit();
+    const QStringList stored = ids.split(", ");
+    QCOMPARE(form->pmBuildings->ListIndex() < 0, stored[0] != "1");
+    QCOMPARE(form->pmRestaurants->ListIndex() < 0, stored[1] != "11");
+    QCOMPARE(form->listApps->ListIndex() < 0, stored[2] != "3");
+    test::saveShot(form, "entry-missing-" + QString(QTest::currentDataTag()).replace(' ', '-') + ".png");
+    form->pbSave->click();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(sink->take(), (QStringList{"beep", "msg:" + refusal}));
+        QCOMPARE(db->rows("Select * From Delivery"), before);
+        QCOMPARE(Window::existing<DeliveryEntry>(), form);
+        return;
+    }
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(db->rows("Select * From Delivery"), before);
+    QCOMPARE(db->value(columns), ids);
+
+    // Chosen again, the new building, restaurant and app are written.
+    form = edit();
+    form->pmBuildings->setListIndex(0);
+    form->pmRestaurants->setListIndex(0);
+    form->listApps->setListIndex(0);
+    form->pbSave->click();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(db->value(columns), QString("3, 12, 7"));
 }
 
 void TestDeliveryEntry::windowStateRow()

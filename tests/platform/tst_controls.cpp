@@ -38,6 +38,33 @@ private slots:
         QCOMPARE(pm.ListIndex(), -1);
     }
 
+    // A stored ID that names no row shows as none chosen and stands until a row (or none)
+    // is chosen, or the rows are refilled; one that names a row selects it.
+    void popupKeepsAStoredReferenceUntilAnotherIsChosen()
+    {
+        PopupMenu pm;
+        pm.AddRow("DD", "3");
+        pm.AddRow("UE", "7");
+        pm.ShowTag("7");
+        QCOMPARE(pm.ListIndex(), 1);
+        QCOMPARE(pm.ChosenTag(), std::optional<QString>("7"));
+        pm.ShowTag("99");
+        QCOMPARE(pm.ListIndex(), -1);
+        QCOMPARE(pm.Text(), QString());
+        QCOMPARE(pm.ChosenTag(), std::optional<QString>("99"));
+        pm.setCurrentIndex(0);                       // as the driver picks a row
+        QCOMPARE(pm.ChosenTag(), std::optional<QString>("3"));
+        pm.ShowTag("99");
+        pm.setListIndex(-1);
+        QCOMPARE(pm.ChosenTag(), std::nullopt);
+        pm.ShowTag("99");
+        pm.ShowTag("");                              // none stored: none kept
+        QCOMPARE(pm.ChosenTag(), std::nullopt);
+        pm.ShowTag("99");
+        pm.DeleteAllRows();
+        QCOMPARE(pm.ChosenTag(), std::nullopt);
+    }
+
     void textFieldEvents()
     {
         TextField tf;

@@ -409,6 +409,31 @@ private slots:
         QCOMPARE(l.ListIndex(), 0);
     }
 
+    // A stored ID that names no row shows as none selected and stands until the selection
+    // changes or the rows are refilled; one that names a row selects it.
+    void listKeepsAStoredReferenceUntilAnotherIsChosen()
+    {
+        ListBox l;
+        l.setColumnCount(2);
+        fill(l, {"a", "b", "c"});
+        l.ShowKey(99, "key2");
+        QCOMPARE(l.ListIndex(), 2);
+        QCOMPARE(l.ChosenKey(99), std::optional<QString>("key2"));
+        l.ShowKey(99, "gone");
+        QCOMPARE(l.ListIndex(), -1);
+        QCOMPARE(l.ChosenKey(99), std::optional<QString>("gone"));
+        l.selectionModel()->select(l.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(l.ChosenKey(99), std::optional<QString>("key1"));
+        l.ShowKey(99, "gone");
+        l.setListIndex(-1);
+        QCOMPARE(l.ChosenKey(99), std::nullopt);
+        l.ShowKey(99, "");
+        QCOMPARE(l.ChosenKey(99), std::nullopt);
+        l.ShowKey(99, "gone");
+        fill(l, {"d"});
+        QCOMPARE(l.ChosenKey(99), std::nullopt);
+    }
+
     void rowsTagsAndKeys()
     {
         ListBox l;

@@ -9,12 +9,16 @@
 
 using namespace corvella;
 
+Q_DECLARE_METATYPE(corvella::NumberField)
+
 class TestTyped : public QObject {
     Q_OBJECT
 private slots:
     void numbers_data();
     void numbers();
     void negativeOnlyWhereAllowed();
+    void tooLargeIsToldFromNoNumber_data();
+    void tooLargeIsToldFromNoNumber();
     void dates_data();
     void dates();
     void dateRangeEndsWhereAsked();
@@ -87,15 +91,61 @@ void TestTyped::negativeOnlyWhereAllowed()
     QCOMPARE(ReadNumber("-5", false), std::nullopt);
     QCOMPARE(ReadNumber("-$5", false), std::nullopt);
     QCOMPARE(ReadNumber("5", false), std::optional<double>(5.0));
-    QCOMPARE(NumberRefusal({"fee", false, "1.50"}), QString("Please enter the fee as a number of 0 or more, such as 1.50."));
-    QCOMPARE(NumberRefusal({"amount"}), QString("Please enter the amount as a number, such as 1,250.00."));
+    QCOMPARE(NumberRefusal({"fee", false, "1.50"}, "abc"), QString("Please enter the fee as a number of 0 or more, such as 1.50."));
+    QCOMPARE(NumberRefusal({"amount"}, "abc"), QString("Please enter the amount as a number, such as 1,250.00."));
     // A count reads whole numbers only.
     const NumberField count{"deliveries", false, "1,250", true};
     QCOMPARE(ReadNumber("1,250", count), std::optional<double>(1250.0));
     QCOMPARE(ReadNumber("1,250.00", count), std::optional<double>(1250.0));
     QCOMPARE(ReadNumber("12.5", count), std::nullopt);
     QCOMPARE(ReadNumber("-3", count), std::nullopt);
-    QCOMPARE(NumberRefusal(count), QString("Please enter the deliveries as a whole number of 0 or more, such as 1,250."));
+    QCOMPARE(NumberRefusal(count, "12.5"), QString("Please enter the deliveries as a whole number of 0 or more, such as 1,250."));
+}
+
+void TestTyped::tooLargeIsToldFromNoNumber_data()
+{
+    const NumberField pay{"pay", true, "7.50"};
+    const NumberField fee{"fee", false, "1.50"};
+    const NumberField count{"deliveries", false, "1,250", true};
+    const QString payTooLarge = "Please enter the pay as a number from -9,999,999,999,999.99 to 9,999,999,999,999.99; "
+                                "a larger number is too large to keep to the cent.";
+    const QString feeTooLarge = "Please enter the fee as a number from 0 to 9,999,999,999,999.99; "
+                                "a larger number is too large to keep to the cent.";
+    const QString countTooLarge = "Please enter the deliveries as a whole number from 0 to 9,999,999,999,999; "
+                                  "a larger number is too large to keep exactly.";
+    QTest::addColumn<NumberField>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");   // empty: the number reads
+    QTest::newRow("largest pay") << pay << "9,999,999,999,999.99" << "";
+    QTest::newRow("ten trillion") << pay << "10000000000000" << payTooLarge;
+    QTest::newRow("ten trillion grouped, dollar") << pay << "$10,000,000,000,000.00" << payTooLarge;
+    QTest::newRow("cents round up to ten trillion") << pay << "9999999999999.9999" << payTooLarge;
+    QTest::newRow("negative ten trillion") << pay << "-10000000000000" << payTooLarge;
+    QTest::newRow("four hundred nines") << pay << QString(400, u'9') << payTooLarge;
+    QTest::newRow("four hundred nines and cents") << pay << QString(400, u'9') + ".50" << payTooLarge;
+    QTest::newRow("fee too large") << fee << "10000000000000" << feeTooLarge;
+    // A sign the field refuses is the fault, whatever the size.
+    QTest::newRow("fee negative and too large") << fee << "-10000000000000"
+                                                << "Please enter the fee as a number of 0 or more, such as 1.50.";
+    QTest::newRow("count too large") << count << "10,000,000,000,000" << countTooLarge;
+    QTest::newRow("count largest") << count << "9,999,999,999,999" << "";
+    // No number at all, however long.
+    QTest::newRow("exponent") << pay << "1e400" << "Please enter the pay as a number, such as 7.50.";
+    QTest::newRow("long letters") << pay << QString(400, u'x') << "Please enter the pay as a number, such as 7.50.";
+    QTest::newRow("tiny beyond the doubles") << pay << "0." + QString(400, u'0') + "1"
+                                             << "Please enter the pay as a number, such as 7.50.";
+}
+
+// A number too large to keep is refused as too large, with the range the field takes; a
+// text that is no number keeps its own message.
+void TestTyped::tooLargeIsToldFromNoNumber()
+{
+    QFETCH(NumberField, field);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QCOMPARE(ReadNumber(text, field).has_value(), refusal.isEmpty());
+    if (!refusal.isEmpty())
+        QCOMPARE(NumberRefusal(field, text), refusal);
 }
 
 void TestTyped::dates_data()

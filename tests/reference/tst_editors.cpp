@@ -149,6 +149,7 @@ private slots:
     void appsOrderSortsAsNumbersOnReopen();
     void restaurantsCuisineCellAndPopup();
     void restaurantsWithoutCuisines();
+    void restaurantsKeepAMissingCuisine();
     void buildingsNotesKeepLineBreaks();
     void buildingsEditAfterSaveStartsFromStoredRow();
     void noSelectionWritesNothing_data();
@@ -789,10 +790,11 @@ void TestEditors::restaurantsCuisineCellAndPopup()
     QCOMPARE(pm->Text(), QString("Thai"));
     listOf(w)->setListIndex(1);
     QCOMPARE(pm->Text(), QString("Pizza"));
-    // A restaurant whose cuisine is missing leaves the popup on the entry it showed.
+    // A restaurant whose cuisine is missing shows none, never the cuisine shown before.
     listOf(w)->setListIndex(3);
     QCOMPARE(nameOf(w)->text(), QString("Zeta"));
-    QCOMPARE(pm->Text(), QString("Pizza"));
+    QCOMPARE(pm->ListIndex(), -1);
+    QCOMPARE(pm->Text(), QString());
 
     // New clears the cuisine; choosing one and saving writes its ID and name.
     button(w, "pbNew")->click();
@@ -816,6 +818,49 @@ void TestEditors::restaurantsWithoutCuisines()
     button(w, "pbSave")->click();
     QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please select a Cuisine."}));
     QVERIFY(inEditMode(w));
+}
+
+// A restaurant whose cuisine is gone is saved with that cuisine's ID as long as the driver
+// chooses no other; Cancel brings the stored one back. One without a cuisine is asked for one.
+void TestEditors::restaurantsKeepAMissingCuisine()
+{
+    fx = Fixture::empty(threeRows("Restaurants")
+                        + "INSERT INTO Restaurant (ID,Name,Cuisine_ID,Active) VALUES (4,'Zeta',99,'true');\n"
+                          "INSERT INTO Restaurant (ID,Name,Active) VALUES (5,'Zulu','true');\n");
+    RecordEditor* w = openEditor("Restaurants");
+    auto* pm = child<PopupMenu>(w, "pmCuisine");
+    const QString zeta = "Select Name,Cuisine_ID,Active,Description from Restaurant where ID=4";
+    listOf(w)->setListIndex(1);
+    listOf(w)->setListIndex(3);
+    button(w, "pbEdit")->click();
+    typeName(w, "Zeta Grill");
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(fx->rows(zeta), QStringList{"Zeta Grill|99|True|"});
+    QCOMPARE(listOf(w)->Cell(3, 1), QString());
+
+    // Chosen and cancelled: the stored cuisine is kept again; chosen and saved: written.
+    button(w, "pbEdit")->click();
+    pm->setListIndex(0);
+    button(w, "pbCancel")->click();
+    QCOMPARE(pm->ListIndex(), -1);
+    button(w, "pbEdit")->click();
+    button(w, "pbSave")->click();
+    QCOMPARE(fx->rows(zeta), QStringList{"Zeta Grill|99|True|"});
+    button(w, "pbEdit")->click();
+    pm->setListIndex(0);
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(fx->rows(zeta), QStringList{"Zeta Grill|10|True|"});
+    QCOMPARE(listOf(w)->Cell(3, 1), QString("Pizza"));
+
+    // No cuisine stored: the save asks for one, after a row that had one.
+    listOf(w)->setListIndex(4);
+    QCOMPARE(pm->ListIndex(), -1);
+    button(w, "pbEdit")->click();
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please select a Cuisine."}));
+    QCOMPARE(fx->value("Select quote(Cuisine_ID) from Restaurant where ID=5"), QString("NULL"));
 }
 
 void TestEditors::buildingsNotesKeepLineBreaks()

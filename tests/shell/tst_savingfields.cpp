@@ -164,6 +164,17 @@ QLineEdit* cellEditor(Journal* w)
 
 QString yearsAhead() { return QString::number(XDate::today().Year() + 2) + "-01-01"; }
 
+// The message for a number too large for the field to keep: its name as its other refusal
+// gives it, and the range it takes.
+QString tooLarge(const Field& f)
+{
+    const QString what = QRegularExpression("^Please enter the (.+?) as a ").match(f.refusal).captured(1);
+    const QString largest = f.whole ? "9,999,999,999,999" : "9,999,999,999,999.99";
+    return "Please enter the " + what + (f.whole ? " as a whole number from " : " as a number from ")
+        + (f.negative ? "-" + largest : "0") + " to " + largest
+        + (f.whole ? "; a larger number is too large to keep exactly." : "; a larger number is too large to keep to the cent.");
+}
+
 } // namespace
 
 class TestSavingFields : public QObject {
@@ -244,7 +255,15 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused_data()
             row("groups of one", "1,2,3", "", f.refusal);
             row("two points", "12.3.4", "", f.refusal);
             row("exponent", "1e400", "", f.refusal);
-            row("four hundred nines", QString(400, u'9'), "", f.refusal);
+            // A number too large to keep is told so, with the range the field takes.
+            row("four hundred nines", QString(400, u'9'), "", tooLarge(f));
+            row("ten trillion", "10,000,000,000,000", "", tooLarge(f));
+            row("minus ten trillion", "-10,000,000,000,000", "", f.negative ? tooLarge(f) : f.refusal);
+            // The largest number kept (a delivery's total of it and another amount is too
+            // large: see the Delivery Entry's own test).
+            if (!f.window.startsWith("DeliveryEntry") || (f.window == "DeliveryEntry" && f.control == "tfPay"))
+                row("largest", f.whole ? "9,999,999,999,999" : "9,999,999,999,999.99",
+                    f.whole ? "9999999999999" : "9999999999999.99", "");
             break;
         case Kind::Date:
             row("leap day", "2024-02-29", "2024-02-29", "");
@@ -445,12 +464,18 @@ void TestSavingFields::untouchedNumberIsKeptBitForBit()
     const QStringList before = fx->rows(same, {value});
     QCOMPARE(before.value(0).left(2), QString("1|"));
 
+    const QString amounts = "Select Pay, Tip_App, Tip_Cash, Tip_Total, Revenue from Delivery where ID=40";
+    const QStringList amountsBefore = f.window == "DeliveryEntry Edit" ? fx->rows(amounts) : QStringList();
+
     auto* line = qobject_cast<TextField*>(typeAndSave(f, QString(), false));
     QVERIFY(line);
     QCOMPARE(sink->events, QStringList());
     if (f.window != "Settings")
         QCOMPARE(line->Typed(), shown);
     QCOMPARE(fx->rows(same, {value}), before);
+    // A delivery saved untouched keeps its totals too, however large its pay.
+    if (f.window == "DeliveryEntry Edit")
+        QCOMPARE(fx->rows(amounts), amountsBefore);
 }
 
 // Closing Settings while a field holds a text that does not read: the stored number
