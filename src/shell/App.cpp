@@ -39,7 +39,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace corvella {
 
@@ -212,22 +214,33 @@ QString fileMessage(const FileProblem& problem, const QString& file)
     }
 }
 
-// Starts the whole-file check of the database once the frame has been painted, so that it
-// never holds back the first frame.
-class CheckAfterFirstPaint : public QObject {
+// Runs an action once, at the next paint of the frame or of its area (whichever the frame's
+// paint reaches first).
+class AtFirstPaint : public QObject {
 public:
+    static void install(std::function<void()> action)
+    {
+        Frame* frame = Frame::get();
+        auto* watcher = new AtFirstPaint(std::move(action));
+        watcher->setParent(frame);
+        frame->installEventFilter(watcher);
+        frame->area()->viewport()->installEventFilter(watcher);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_started) {
-            m_started = true;
-            StartFileCheck();
+        if (event->type() == QEvent::Paint && m_action) {
+            const std::function<void()> action = std::move(m_action);
+            m_action = nullptr;
+            action();
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool m_started = false;
+    explicit AtFirstPaint(std::function<void()> action) : m_action(std::move(action)) {}
+    std::function<void()> m_action;
 };
 
 } // namespace
@@ -263,6 +276,11 @@ App::App()
 App::~App()
 {
     EndFileCheck();
+}
+
+MainMenuBar* App::menuBar() const
+{
+    return m_menuBar;
 }
 
 void App::Quit()
@@ -307,7 +325,39 @@ void App::Event_Open()
             Quit();
             return;
         }
+        // The frame paints first: the windows saved open, and whatever they write (the
+        // Journal's days to add, which wait for the whole-file check), follow its paint. A
+        // frame already painted (behind a message, or before start-up) paints once more.
+        AtFirstPaint::install([app = QPointer<App>(this)] {
+            if (app)
+                QTimer::singleShot(0, app.data(), [a = app.data()] { a->FinishOpen(); });
+        });
+        Frame::get()->area()->viewport()->update();
+    });
+    // A start that ends here leaves nothing beside the database.
+    if (m_quitRequested)
+        m_instanceLock.reset();
+}
+
+void App::FinishOpen()
+{
+    if (m_startFinished)
+        return;
+    m_startFinished = true;
+    // Quitting (or the frame closed) before the frame's paint came round: nothing opens.
+    if (m_quitRequested || !Frame::get()->isVisible())
+        return;
+    Try(QStringLiteral("Something went wrong in App.Open()."), [&] {
+        const QPointer<QuickStart> quickStart = m_showQuickStart ? Window::instance<QuickStart>() : nullptr;
+        if (quickStart)
+            quickStart->Show();
+        if (m_firstRun)
+            PrepareFirstRun();
         OpenWindows();
+        // Quick Start comes in sight in front of the saved windows; only the Sample Data
+        // window opens in front of it.
+        if (quickStart && quickStart->isOpen())
+            quickStart->Show();
         if (code::SampleDataPresent()) {
             code::AppMode = QStringLiteral("Sample");
             FirstRun1* w = Window::instance<FirstRun1>();
@@ -319,9 +369,6 @@ void App::Event_Open()
             m_menuBar->removeItem(QStringLiteral("mSepRemove"));
         }
     });
-    // A start that ends here leaves nothing beside the database.
-    if (m_quitRequested)
-        m_instanceLock.reset();
 }
 
 void App::SetPaths()
@@ -399,17 +446,14 @@ void App::CheckDatabaseFile()
         Database::ReadOnly = true;
     // The whole file is checked after the first paint; a write before its verdict waits for it.
     ScheduleFileCheck(code::DBFile);
-    Frame* frame = Frame::get();
-    auto* starter = new CheckAfterFirstPaint;
-    starter->setParent(frame);
-    frame->installEventFilter(starter);
-    frame->area()->viewport()->installEventFilter(starter);
+    AtFirstPaint::install([] { StartFileCheck(); });
 }
 
 void App::LoadSettings()
 {
     m_settingsRead = false;
     m_settingsError = 0;
+    m_showQuickStart = m_firstRun = false;
     Try(QStringLiteral("Something went wrong in App.LoadSettings()."), [&] {
         Database db;
         if (!OpenDatabase(db)) {
@@ -425,8 +469,9 @@ void App::LoadSettings()
             return;
         }
         rs.MoveFirst();
-        if (rs.Field(QStringLiteral("ShowQuickStart")).BooleanValue())
-            Window::instance<QuickStart>()->Show();
+        // Quick Start and the first run's preparation follow the frame's first paint.
+        m_showQuickStart = rs.Field(QStringLiteral("ShowQuickStart")).BooleanValue();
+        m_firstRun = rs.Field(QStringLiteral("FirstRun")).BooleanValue();
 
         code::SendChartsToBrowser = rs.Field(QStringLiteral("SendChartsToBrowser")).BooleanValue();
         code::StiffThreshold = rs.Field(QStringLiteral("StiffThreshold")).DoubleValue();
@@ -438,13 +483,19 @@ void App::LoadSettings()
         code::TipAppTotalOrAve = rs.Field(QStringLiteral("TipAppTotalOrAve")).StringValue();
         code::TipCashTotalOrAve = rs.Field(QStringLiteral("TipCashTotalOrAve")).StringValue();
         m_settingsRead = true;
+    });
+}
 
-        if (rs.Field(QStringLiteral("FirstRun")).BooleanValue()) {
-            FreshenDates();
-            DoMacMods();
-            db.SQLExecute(QStringLiteral("Update Settings Set FirstRun=0"));
-            db.Commit();
-        }
+void App::PrepareFirstRun()
+{
+    FreshenDates();
+    DoMacMods();
+    Try(QStringLiteral("Something went wrong in App.LoadSettings()."), [&] {
+        Database db;
+        if (!OpenDatabase(db))
+            return;
+        db.SQLExecute(QStringLiteral("Update Settings Set FirstRun=0"));
+        db.Commit();
     });
 }
 

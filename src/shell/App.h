@@ -4,6 +4,7 @@
 #include "platform/XDate.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -22,11 +23,17 @@ public:
     ~App() override;
 
     // ---- events ----
+    // Start-up up to the settings; the rest (FinishOpen) follows the frame's first paint.
     void Event_Open();
     void Event_Close();
     void Event_EnableMenuItems();
 
     // ---- methods ----
+    // Start-up after the frame's first paint: the first-run preparation, Quick Start, the
+    // windows saved open and the sample-data decision; Quick Start then comes to the front.
+    void FinishOpen();
+    // Whether FinishOpen has run (or has been passed over because the session is ending).
+    bool startFinished() const { return m_startFinished; }
     void OpenWindows();
     void LoadSettings();
     void RefreshTopWindow();
@@ -73,7 +80,7 @@ public:
     bool _mBringWindowsBack_Action();
     bool _mAppDataFolder_Action();
 
-    MainMenuBar* menuBar() const { return m_menuBar; }
+    MainMenuBar* menuBar() const;
 
     // ---- quitting ----
     // Asks the application to quit: sets the flag and runs the hook (the program wires it
@@ -98,11 +105,19 @@ private:
     // and quits when another instance holds it. Where no lock can be made, the session goes
     // on read-only, said by the file check.
     void LockDatabaseFile();
-    MainMenuBar* m_menuBar = nullptr;
+    // The first run's preparation: the sample dates moved up to today, the window layouts
+    // written, and the first-run flag cleared.
+    void PrepareFirstRun();
+    // The frame owns it; a later application object's menu bar takes its place (and deletes it).
+    QPointer<MainMenuBar> m_menuBar;
     bool m_quitRequested = false;
     // Set by LoadSettings once the Settings table has been read (with or without a row).
     bool m_settingsRead = false;
     int m_settingsError = 0;
+    // What LoadSettings read for FinishOpen: Quick Start shows; the first run is to be prepared.
+    bool m_showQuickStart = false;
+    bool m_firstRun = false;
+    bool m_startFinished = false;
     // Held for the whole session; released when the application object goes.
     std::unique_ptr<InstanceLock> m_instanceLock;
     // Why no lock could be made ("the disk is full"); empty when the lock was taken.

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace corvella::test {
 
@@ -23,6 +24,27 @@ inline QStringList openTitles()
     for (Window* w : Window::openWindows())
         out << w->Title();
     return out;
+}
+
+// Runs the events until start-up has finished: the windows saved open follow the frame's
+// first paint. A start that quit only lets queued work run (nothing more may open); false
+// when the windows do not open in time.
+inline bool awaitStart(App& app)
+{
+    if (app.quitRequested()) {
+        settle();
+        return true;
+    }
+    return QTest::qWaitFor([&] { return app.startFinished(); }, 10000);
+}
+
+// Starts the program as it starts: the frame on screen, start-up, and the windows saved open
+// after the frame's first paint.
+[[nodiscard]] inline bool startApp(App& app)
+{
+    Frame::get()->show();
+    app.Event_Open();
+    return awaitStart(app);
 }
 
 inline QAction* menuItem(App& app, const QString& name)

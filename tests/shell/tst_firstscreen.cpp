@@ -17,6 +17,7 @@
 #include "deliveries/Deliveries.h"
 #include "places/CuisineDrillDown.h"
 #include "shell/Code.h"
+#include "shell/QuickStart.h"
 #include "shell/WindowTable.h"
 #include "widgets/Notes.h"
 
@@ -107,6 +108,7 @@ void TestFirstScreen::start()
     Frame::get()->show();
     QVERIFY(QTest::qWaitForWindowExposed(Frame::get()));
     app->Event_Open();
+    QVERIFY(test::awaitStart(*app));
     test::settle();
 }
 
@@ -152,8 +154,14 @@ void TestFirstScreen::firstStartFillsTheScreen()
     QCOMPARE(frame->frameGeometry(), frame->screen()->availableGeometry());
 
     // Quick Start, Deliveries (the saved set) and Sample Data, each whole and where its row
-    // puts it; no scroll bar.
-    QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries", "Quick Start"}));
+    // puts it; no scroll bar. Quick Start stands in front of the saved set, in sight: only
+    // the Sample Data window, active in front, may cover part of it.
+    QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Quick Start", "Deliveries"}));
+    QCOMPARE(area()->activeSubWindow(), Window::openWindows().front()->subWindow());
+    const QList<Window*> windows = Window::openWindows();
+    for (Window* w : windows.mid(0, windows.indexOf(Window::existing<QuickStart>())))
+        QVERIFY2(w->Title() == "Sample Data" || !outline(w).intersects(outline(Window::existing<QuickStart>())),
+                 qPrintable(w->Title()));
     auto* deliveries = Window::existing<Deliveries>();
     QCOMPARE((QList<int>{deliveries->Top(), deliveries->Left(), deliveries->Width()}), (QList<int>{60, 10, 1291}));
     for (Window* w : Window::openWindows())

@@ -7,6 +7,7 @@
 #include "store/InstanceLock.h"
 
 #include <QCryptographicHash>
+#include <QMdiArea>
 #include <QProcess>
 #include <QSysInfo>
 #include <algorithm>
@@ -40,6 +41,8 @@ private slots:
     void heldLockRefuses_data();
     void heldLockRefuses();
     void simultaneousStartsLeaveOneHolder();
+    void savedWindowsOpenAfterFirstPaint();
+    void quitBeforeSavedWindowsOpen();
 
 private:
     test::RecordingSink* sink = nullptr;
@@ -69,7 +72,7 @@ void TestStartup::firstRunWithSuppliedDatabase()
     test::DataFolder data(fx->path());
     app->supportFolder = data.base.path();
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     QCOMPARE(sink->events, QStringList());
     QCOMPARE(quitCalls, 0);
@@ -80,8 +83,9 @@ void TestStartup::firstRunWithSuppliedDatabase()
     QCOMPARE(quit->text(), QStringLiteral("Quit"));
     QCOMPARE(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 
-    // Quick Start first, then the saved set (Deliveries), and the Sample Data window last, in front.
-    QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries", "Quick Start"}));
+    // Quick Start first, then the saved set (Deliveries); Quick Start comes in front of it,
+    // and the Sample Data window opens last, in front.
+    QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Quick Start", "Deliveries"}));
     Window* sample = Window::openWindows().front();
     QCOMPARE(sample->Top(), 100);
     QCOMPARE(sample->Left(), 100);
@@ -122,7 +126,7 @@ void TestStartup::secondStartChangesNothing()
     app->supportFolder = data.base.path();
     const QString before = data.value("select group_concat(Date) from (select Date from Delivery order by ID)");
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     QCOMPARE(sink->events, QStringList());
     QCOMPARE(data.value("select group_concat(Date) from (select Date from Delivery order by ID)"), before);
@@ -163,7 +167,7 @@ void TestStartup::pathFailuresQuit()
     }
     app->supportFolder = base;
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     QCOMPARE(sink->events, QStringList{"msg:" + message});
     QVERIFY(app->quitRequested());
@@ -181,7 +185,7 @@ void TestStartup::missingFolderIsCreated()
     QTemporaryDir tmp;
     app->supportFolder = tmp.filePath("Application Support");   // not there yet
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     QVERIFY(QFileInfo(tmp.filePath("Application Support/Corvella")).isDir());
     QCOMPARE(sink->events, QStringList{"msg:App.SetPaths() cannot connect to Corvella.sqlite database file."});
@@ -195,7 +199,7 @@ void TestStartup::settingsWithoutRow()
     test::DataFolder data(fx->path());
     app->supportFolder = data.base.path();
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     // The session never runs on settings that are not there: one message, then quit.
     QCOMPARE(sink->events,
@@ -221,7 +225,7 @@ void TestStartup::sampleDataAbsent()
     test::DataFolder data(fx->path());
     app->supportFolder = data.base.path();
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     QCOMPARE(sink->events, QStringList());
     QCOMPARE(test::openTitles(), QStringList{"Deliveries"});
@@ -256,7 +260,7 @@ void TestStartup::secondInstanceOnAHeldFileQuits()
     auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
     test::DataFolder data(fx->path());
     app->supportFolder = data.base.path();
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
     QCOMPARE(sink->take(), QStringList());
     const QStringList windows = test::openTitles();
     // The first one has been running for hours: its lock holds however old it is.
@@ -273,7 +277,7 @@ void TestStartup::secondInstanceOnAHeldFileQuits()
     int secondQuits = 0;
     second->quitHook = [&] { ++secondQuits; };
     second->supportFolder = data.base.path();
-    second->Event_Open();
+    QVERIFY(test::startApp(*second));
     QCOMPARE(sink->take(), QStringList{"msg:Corvella is already open with this database.\n\n" + data.file
                                        + "\n\nUse the Corvella that is already open, or quit it, then start "
                                          "Corvella again."});
@@ -292,7 +296,7 @@ void TestStartup::secondInstanceOnAHeldFileQuits()
     code::ResetState();
     auto third = std::make_unique<App>();
     third->supportFolder = data.base.path();
-    third->Event_Open();
+    QVERIFY(test::startApp(*third));
     QCOMPARE(sink->events, QStringList());
     QVERIFY(!third->quitRequested());
     QCOMPARE(test::openTitles(), windows);
@@ -399,7 +403,7 @@ void TestStartup::leftoverLockDoesNotBlock()
     if (leftover.startsWith("unreadable"))
         QVERIFY(QFile::setPermissions(lock, QFileDevice::Permissions()));
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     QCOMPARE(sink->events, QStringList());
     QVERIFY(!app->quitRequested());
@@ -544,6 +548,84 @@ void TestStartup::simultaneousStartsLeaveOneHolder()
         t.join();
     QCOMPARE(int(most), 1);
     QVERIFY(held > 0);
+}
+
+namespace {
+
+// Notes what stands at the next paint of the frame or of its area.
+class AtPaint : public QObject {
+public:
+    explicit AtPaint(std::function<void()> note) : m_note(std::move(note))
+    {
+        Frame::get()->installEventFilter(this);
+        Frame::get()->area()->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_note) {
+            m_note();
+            m_note = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_note;
+};
+
+const char* kJournalSavedOpen = "Update Settings Set FirstRun=0;\n"
+                                "Update WindowPositions Set Open='yes' where Name='Journal'";
+
+} // namespace
+
+// The frame paints before any saved window opens and before anything is written: the
+// Journal, saved open with days to add, adds them after the paint. The windows then stand
+// as they stood when they opened before the paint, with Quick Start in front of the saved
+// set and the Sample Data window in front of all.
+void TestStartup::savedWindowsOpenAfterFirstPaint()
+{
+    auto fx = test::Fixture::supplied(kJournalSavedOpen);
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    const QString newest = data.value("select max(Date) from Journal");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QVERIFY(newest < today);
+    QStringList atPaint;
+    AtPaint watch([&] {
+        atPaint = test::openTitles();
+        atPaint << data.value("select max(Date) from Journal") << QString::number(code::TipAppThreshold);
+    });
+
+    QVERIFY(test::startApp(*app));
+
+    QCOMPARE(atPaint, (QStringList{newest, "5"}));
+    QCOMPARE(sink->events, QStringList());
+    QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Quick Start", "Journal", "Deliveries"}));
+    QCOMPARE(Frame::get()->area()->activeSubWindow(), Window::openWindows().front()->subWindow());
+    QCOMPARE(data.value("select max(Date) from Journal"), today);
+    QCOMPARE(code::AppMode, QStringLiteral("Sample"));
+}
+
+// Quitting before the frame's first paint came round: no saved window opens, nothing is
+// written, and the quit is asked for once.
+void TestStartup::quitBeforeSavedWindowsOpen()
+{
+    auto fx = test::Fixture::supplied(kJournalSavedOpen);
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    const QString journal = data.value("select group_concat(Date) from Journal");
+
+    Frame::get()->show();
+    app->Event_Open();
+    app->Quit();
+    QVERIFY(QTest::qWaitFor([&] { return app->startFinished(); }, 10000));
+    test::settle();
+
+    QCOMPARE(sink->events, QStringList());
+    QCOMPARE(quitCalls, 1);
+    QVERIFY(Window::openWindows().isEmpty());
+    QCOMPARE(data.value("select group_concat(Date) from Journal"), journal);
+    QVERIFY(test::menuItem(*app, "mRemoveSampleData"));
 }
 
 QTEST_MAIN(TestStartup)

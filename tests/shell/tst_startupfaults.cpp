@@ -290,7 +290,7 @@ void TestStartupFaults::faults()
     if (!readOnly.isEmpty() && !setReadOnly(readOnly, true))
         QSKIP("neither the immutable flag nor the permissions can make the file read-only here");
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     // One message naming the cause and the file, and no other box or beep.
     const QString text = cause.isEmpty() ? message.arg(data.file) : message.arg(cause, data.file);
@@ -354,7 +354,7 @@ void TestStartupFaults::lockReleasedWhileWaiting()
     });
     locked.get_future().wait();
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
     other.join();
 
     QCOMPARE(sink->events, QStringList());
@@ -418,7 +418,7 @@ void TestStartupFaults::unreadSettingsEndTheSession()
     test::DataFolder data(fx->path());
     app->supportFolder = data.base.path();
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     QCOMPARE(sink->events,
              QStringList{"msg:"
@@ -467,7 +467,7 @@ void TestStartupFaults::damagedFile()
     }
     const QByteArray before = fileHash(data.file);
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
     Window::instance<Journal>();
     Window::instance<Deliveries>();
     test::settle();
@@ -500,6 +500,7 @@ void TestStartupFaults::damageFoundAfterFirstPaint()
     QVERIFY(!app->quitRequested());
     QCOMPARE(sink->events, QStringList());
     test::showFrame(800, 600);
+    QVERIFY(test::awaitStart(*app));
     QTRY_COMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
     test::settle();
     QCOMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
