@@ -466,7 +466,7 @@ void TestStartup::heldLockRefuses()
     }
     const QByteArray before = fileBytes(data.file);
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     // Refused once, naming the file as this start found it, before it read or wrote anything.
     QCOMPARE(sink->take(), QStringList{"msg:Corvella is already open with this database.\n\n" + file
@@ -490,7 +490,7 @@ void TestStartup::heldLockRefuses()
     code::ResetState();
     app = std::make_unique<App>();
     app->supportFolder = holder == "link" ? linkBase.path() : data.base.path();
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
     QCOMPARE(sink->events, QStringList());
     QVERIFY(!app->quitRequested());
     QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));

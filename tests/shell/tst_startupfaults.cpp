@@ -390,7 +390,7 @@ void TestStartupFaults::lockCannotBeMade()
         QVERIFY(QFile::link("Corvella.sqlite.lock", data.file + ".lock"));
     const QByteArray before = fileHash(data.file);
 
-    app->Event_Open();
+    QVERIFY(test::startApp(*app));
 
     QCOMPARE(sink->take(), QStringList{"msg:" + kUnlocked.arg(cause, data.file)});
     QVERIFY(!app->quitRequested());
