@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/Help.h"
 #include "platform/OneLine.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "store/Shared.h"
 #include "store/AppFilter.h"
@@ -452,7 +453,7 @@ void DeliveryAnalyzer::LoadDeliveries()
             params << tfName->text();
         }
         clauses << QStringLiteral("d.Date >= ? And d.Date <= ?");
-        params << tfStartDate->text() << tfEndDate->text();
+        params << DateOrText(tfStartDate->text()) << DateOrText(tfEndDate->text());
 
         const deliverylist::Figures f =
             deliverylist::Fill(theList, db, clauses.join(QStringLiteral(" And ")), params, &m_revenues);
@@ -481,10 +482,11 @@ void DeliveryAnalyzer::filter_Change()
 
 void DeliveryAnalyzer::date_TextChange(TextField* field)
 {
-    if (!DoneLoading || m_stepping || field->text().size() < 10)
+    // Blanks around a date are no part of it: they neither complete a date nor move the range.
+    if (!DoneLoading || m_stepping || DateOrText(field->text()).size() < 10)
         return;
     // A range whose start comes after its end is still being typed.
-    if (tfStartDate->text().compare(tfEndDate->text(), Qt::CaseInsensitive) <= 0)
+    if (DateOrText(tfStartDate->text()).compare(DateOrText(tfEndDate->text()), Qt::CaseInsensitive) <= 0)
         LoadDeliveries();
 }
 
@@ -617,7 +619,7 @@ void DeliveryAnalyzer::StepPeriod(Step step)
                 return;
             }
         } else {
-            reference = step == Step::Prior ? tfStartDate->text() : tfEndDate->text();
+            reference = DateOrText(step == Step::Prior ? tfStartDate->text() : tfEndDate->text());
         }
 
         const Period period = rbDay->isChecked()       ? Period::Day

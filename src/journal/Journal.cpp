@@ -263,22 +263,21 @@ void Journal::theList_CellAction(int row, int column)
         if (!SaveCell)
             return;
         const QVariant id = theList->Cell(row, colID).toLongLong();
-        // The hours are read from their cell only when that cell was edited: otherwise the
-        // cell shows the stored hours through the mask (two decimals, nothing for a negative
-        // value), and reading it back would replace 7.125 by 7.13 or -1 by 0.
-        const bool hoursEdited = column == colHours;
-        const std::optional<double> hours = hoursEdited ? typedHours(theList->Cell(row, colHours)) : 0.0;
-        if (!hours) {
-            // Nothing is written, and the cell shows the stored hours again.
-            Refuse(theList, NumberRefusal(kHoursField, theList->Cell(row, colHours)));
-            RecordSet stored = db.SQLSelect(QStringLiteral("Select Hours_Worked from Journal where ID=?"), {id});
-            if (stored && !stored.AtEnd())
-                theList->setCell(row, colHours,
-                                 Format(stored.Field(QStringLiteral("Hours_Worked")).DoubleValue(), kHoursMask));
-            SaveCell = false;
-            return;
+        // Only the cell whose edit ended is written. The others show what is stored as the
+        // list shows it (the hours through their mask: two decimals, nothing for a negative
+        // value, the zero section for an empty or unreadable one); written back, 7.125 would
+        // become 7.13 and an empty hours value or a text such as 'abc' 0.
+        std::optional<double> hours;
+        if (column == colHours) {
+            hours = typedHours(theList->Cell(row, colHours));
+            if (!hours) {
+                // Nothing is written, and the cell keeps the refused text for correcting, as
+                // a field does: the next edit of it that changes the text saves the row.
+                SaveCell = false;
+                Refuse(theList, NumberRefusal(kHoursField, theList->Cell(row, colHours)));
+                return;
+            }
         }
-        // The whole row is written from its cells, in one transaction.
         db.SQLExecute(QStringLiteral("BEGIN"));
         try {
             RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where ID=?"), {id});
@@ -287,11 +286,12 @@ void Journal::theList_CellAction(int row, int column)
             if (rs.AtEnd())
                 throw std::runtime_error("this day is no longer in the journal");
             rs.Edit();
-            rs.SetDouble(QStringLiteral("Hours_Worked"),
-                         hoursEdited ? *hours : rs.Field(QStringLiteral("Hours_Worked")).DoubleValue());
-            for (int i = 1; i <= 10; ++i)
-                rs.SetText(QStringLiteral("Custom%1").arg(i), theList->Cell(row, colFirstCustom + i - 1));
-            rs.SetText(QStringLiteral("Notes"), theList->Cell(row, colNotes));
+            if (column == colHours)
+                rs.SetDouble(QStringLiteral("Hours_Worked"), *hours);
+            else if (column >= colFirstCustom && column < colNotes)
+                rs.SetText(QStringLiteral("Custom%1").arg(column - colFirstCustom + 1), theList->Cell(row, column));
+            else if (column == colNotes)
+                rs.SetText(QStringLiteral("Notes"), theList->Cell(row, colNotes));
             rs.Update();
             if (!db.Error())
                 db.Commit();

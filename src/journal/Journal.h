@@ -1,7 +1,7 @@
 #pragma once
 // The Journal window: one row per day, edited in place cell by cell (hours worked, the ten
-// columns the driver titles in Settings, notes); each row is written when the edit of one
-// of its cells ends. Opening it adds the days after the newest one up to today.
+// columns the driver titles in Settings, notes); a cell is written into its day's row when
+// its edit ends. Opening it adds the days after the newest one up to today.
 #include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "store/Database.h"

@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/Help.h"
+#include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "store/AppFilter.h"
 #include "store/Connection.h"
@@ -269,9 +270,10 @@ void Metrics::DateChanged(TextField* field)
 {
     if (!DoneLoading)
         return;
-    if (field->text().length() <= 9)
+    // Blanks around a date are no part of it: they neither complete a date nor move the range.
+    if (DateOrText(field->text()).length() <= 9)
         return;
-    if (tfStartDate->text().compare(tfEndDate->text(), Qt::CaseInsensitive) <= 0)
+    if (DateOrText(tfStartDate->text()).compare(DateOrText(tfEndDate->text()), Qt::CaseInsensitive) <= 0)
         DoTotals();
 }
 
@@ -325,7 +327,7 @@ void Metrics::DoTotals()
         // Hours, days and expenses belong to no app: with one app they are taken in the
         // app's share of the range's deliveries (appCount of allCount).
         const bool allApps = same(pmApp->Text(), QStringLiteral("All"));
-        QVariantList params{tfStartDate->text(), tfEndDate->text()};
+        QVariantList params{DateOrText(tfStartDate->text()), DateOrText(tfEndDate->text())};
         if (!allApps)
             params << pmApp->RowTag(pmApp->ListIndex()).toString();
 

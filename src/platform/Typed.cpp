@@ -177,6 +177,11 @@ std::optional<QString> ReadDate(const QString& typed)
     return text;
 }
 
+QString DateOrText(const QString& text)
+{
+    return ReadDate(text).value_or(text);
+}
+
 QString LatestRecordDate()
 {
     XDate latest = XDate::today();

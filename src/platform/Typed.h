@@ -70,6 +70,11 @@ bool IsDateText(const QString& text);
 // date in its stored form, or nothing.
 std::optional<QString> ReadDate(const QString& text);
 
+// The text of a date field as the date it names: a real day with blanks around it is that
+// day in its stored form (ReadDate), so that " 2024-05-01" bounds a range, compares and is
+// kept as 2024-05-01; any other text (a date half typed, say) is itself, untouched.
+QString DateOrText(const QString& text);
+
 // The last day a record may carry: a year after today.
 QString LatestRecordDate();
 

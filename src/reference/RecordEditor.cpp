@@ -125,7 +125,7 @@ bool RecordEditor::entered(const QLineEdit* field, const QString& message)
 
 QString RecordEditor::dateOf(const QLineEdit* field)
 {
-    return ReadDate(field->text()).value_or(field->text());
+    return DateOrText(field->text());
 }
 
 bool RecordEditor::chosen(const PopupMenu* popup, const QString& message, bool beep)

@@ -32,7 +32,7 @@ PeriodRevenue::Design design()
 
 const QString kDays = QStringLiteral(
     "Select Date, substr('SunMonTueWedThuFriSat', 1 + 3*strftime('%w', Date), 3) as Day, count(*) as x, "
-    "sum(Revenue) as rev from Delivery ");
+    "decimalsum(Revenue) as rev from Delivery ");
 } // namespace
 
 Daily::Daily()

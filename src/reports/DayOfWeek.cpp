@@ -6,11 +6,12 @@
 #include "store/Connection.h"
 #include "store/Shared.h"
 
+#include <QHash>
+
 namespace corvella {
 
 namespace {
-// "##0.00" with the sign kept, so that a negative revenue reads back negative for the
-// average per day.
+// "##0.00" with the sign kept: a negative revenue (an adjustment) shows as one.
 const QString kMask = QStringLiteral("-##0.00");
 const QString kWeekday = QStringLiteral("substr('SunMonTueWedThuFriSat', 1 + 3*strftime('%w', Date), 3)");
 
@@ -127,14 +128,18 @@ void DayOfWeek::LoadDays()
         const QString appWhere = QStringLiteral("where ") + code::RealDay() + (all ? QStringLiteral(" ") : QStringLiteral(" and App_ID=? "));
         const QVariantList params = all ? QVariantList() : QVariantList{pmApp->RowTag(pmApp->ListIndex()).toString()};
 
-        RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 as Day, count(*) as x, sum(Revenue) as rev from Delivery ").arg(kWeekday) +
+        RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 as Day, count(*) as x, decimalsum(Revenue) as rev from Delivery ").arg(kWeekday) +
                                         appWhere + QStringLiteral("Group By Day"),
                                     params);
+        // Each weekday's revenue is the exact sum of its stored amounts (decimalsum), rounded
+        // only where it is shown: the averages divide that sum, not the rounded cell.
+        QHash<QString, double> revenueOfDay;
         int order = 0;
         for (; !rs.AtEnd(); rs.MoveNext()) {
             const QString day = rs.Field("Day").StringValue();
             const double rev = rs.Field("rev").DoubleValue();
             const double x = rs.Field("x").DoubleValue();
+            revenueOfDay.insert(day.toCaseFolded(), rev);
             theList->AddRow({day, rs.Field("x").StringValue(), Format(rev, kMask), Format(rev / x, kMask)});
             order = orderOf(day, order);
             theList->setCell(theList->LastIndex(), 6, QString::number(order));
@@ -151,7 +156,7 @@ void DayOfWeek::LoadDays()
             for (int row = 0; row < theList->ListCount(); ++row)
                 if (theList->Cell(row, 0).compare(day, Qt::CaseInsensitive) == 0) {
                     theList->setCell(row, 4, QString::number(count));
-                    theList->setCell(row, 5, Format(Val(theList->Cell(row, 2)) / double(count), kMask));
+                    theList->setCell(row, 5, Format(revenueOfDay.value(day.toCaseFolded()) / double(count), kMask));
                 }
         }
 

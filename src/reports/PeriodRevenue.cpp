@@ -234,7 +234,7 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
     const bool all = AllApps();
     const QString tag = all ? QString() : AppTag();
     const QString key = QStringLiteral("Substr(Date,1,%1) as %2").arg(length).arg(keyName);
-    const QString select = QStringLiteral("Select %1, count(*) as deliveries, sum(Revenue) as total from Delivery ").arg(key);
+    const QString select = QStringLiteral("Select %1, count(*) as deliveries, decimalsum(Revenue) as total from Delivery ").arg(key);
     const QString group = QStringLiteral("Group By %1").arg(keyName);
     const QString realDay = QStringLiteral("Where ") + code::RealDay() + QLatin1Char(' ');
     RecordSet rs = all ? db.SQLSelect(select + realDay + group)
@@ -249,7 +249,7 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
     for (; !rs.AtEnd(); rs.MoveNext())
         AddPeriodRow({rs.Field(keyName).StringValue(), rs.Field("Deliveries").StringValue()}, rs.Field("Total").DoubleValue());
     if (boxBonus->isChecked()) {
-        const QString bonus = QStringLiteral("Select %1, sum(Amount) as amount from Bonus ").arg(key);
+        const QString bonus = QStringLiteral("Select %1, decimalsum(Amount) as amount from Bonus ").arg(key);
         const QString order = group + QStringLiteral(" order by Date");
         auto bonusOnly = [](const QString& period, const QString& amount) {
             return QStringList{period, QStringLiteral("0"), amount};
@@ -264,7 +264,7 @@ void PeriodRevenue::LoadDatePrefixPeriods(int length, const QString& keyName)
 
 void PeriodRevenue::IncludeDateBonuses(const std::function<QStringList(const QString&, const QString&)>& bonusOnly)
 {
-    const QString select = QStringLiteral("Select date, sum(Amount) as amount from Bonus where ") + code::RealDay();
+    const QString select = QStringLiteral("Select date, decimalsum(Amount) as amount from Bonus where ") + code::RealDay();
     if (AllApps())
         IncludeBonuses(select + QStringLiteral(" group by Date order by date"), {}, QStringLiteral("date"), bonusOnly);
     else

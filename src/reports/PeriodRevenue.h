@@ -90,7 +90,8 @@ protected:
     void IncludeDateBonuses(const std::function<QStringList(const QString&, const QString&)>& bonusOnly);
     void SelectLast();
     // Appends a period row: `cells` without the Revenue cell, which shows `revenue` (the
-    // period's stored revenues summed), kept unrounded for the bonuses added to it.
+    // exact sum of the period's stored revenues, decimalsum), kept unrounded for the bonuses
+    // added to it.
     void AddPeriodRow(QStringList cells, double revenue);
     // The load of the windows whose period is the first `length` characters of the date
     // (month, year): rows of key, deliveries, revenue; an empty result beeps and ends it.

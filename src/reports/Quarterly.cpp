@@ -50,7 +50,7 @@ void Quarterly::LoadRows()
     const bool all = AllApps();
     const QString appClause = QStringLiteral("Where ") + code::RealDay() + (all ? QStringLiteral(" ") : QStringLiteral(" And App_ID=? "));
     const QVariantList params = all ? QVariantList() : QVariantList{AppTag()};
-    RecordSet rs = db.SQLSelect(QStringLiteral("Select sum(Revenue) as revenue, count(*) as deliveries, ") + quarterOf("date") +
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select decimalsum(Revenue) as revenue, count(*) as deliveries, ") + quarterOf("date") +
                                     QStringLiteral(" From Delivery ") + appClause + QStringLiteral("Group By quarter Order by Date"),
                                 params);
     if (!rs)
@@ -66,7 +66,7 @@ void Quarterly::LoadRows()
         theList->setCell(theList->LastIndex(), 3, QString::number(++sequence));
     }
     if (boxBonus->isChecked())
-        IncludeBonuses(QStringLiteral("Select sum(Amount) as amount, ") + quarterOf("Date") + QStringLiteral(" From Bonus ") +
+        IncludeBonuses(QStringLiteral("Select decimalsum(Amount) as amount, ") + quarterOf("Date") + QStringLiteral(" From Bonus ") +
                            appClause + QStringLiteral("Group By quarter Order by Date"),
                        params, QStringLiteral("quarter"), [](const QString& quarter, const QString& amount) {
                            return QStringList{quarter, QStringLiteral("0"), amount, QString()};

@@ -73,7 +73,7 @@ void Weekly::LoadRows()
     // The deliveries per date, read once; each week takes the dates whose text lies
     // between its From and To, both included (the text comparison of Between).
     const bool all = AllApps();
-    const QString perDate = QStringLiteral("Select Date, count(*) as Deliveries, sum(Revenue) as Rev From Delivery ");
+    const QString perDate = QStringLiteral("Select Date, count(*) as Deliveries, decimalsum(Revenue) as Rev From Delivery ");
     RecordSet rs = all ? db.SQLSelect(perDate + realDay + QStringLiteral("Group By Date Order By Date"))
                        : db.SQLSelect(perDate + realDay + QStringLiteral("and App_ID=? Group By Date Order By Date"), {AppTag()});
     if (!rs)

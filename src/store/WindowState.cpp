@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/Frame.h"
 #include "platform/ListBox.h"
+#include "platform/Typed.h"
 #include "platform/Window.h"
 #include "store/Database.h"
 
@@ -146,10 +147,11 @@ void SaveLayout(Window& w, Database& db, const WindowLayout& l)
         r.IntegerColumn("Misc1", l.pmMetric->ListIndex());
     if (l.threshold)
         r.IntegerColumn("Threshold", l.threshold->currentIndex());
+    // A date is kept as the day it names, without blanks around it.
     if (l.startDate)
-        r.Column("StartDate", l.startDate->text());
+        r.Column("StartDate", DateOrText(l.startDate->text()));
     if (l.endDate)
-        r.Column("EndDate", l.endDate->text());
+        r.Column("EndDate", DateOrText(l.endDate->text()));
     writeRow(db, rs, l.rowName, r);
 }
 

@@ -92,6 +92,8 @@ private slots:
     void filters();
     void popupsReloadAndFilterTogether();
     void dateFieldsReloadOnlyOnACompleteRange();
+    void blanksAroundDatesAreIgnored_data();
+    void blanksAroundDatesAreIgnored();
     void allTakesTheWholeRangeAndLoadsOnce();
     void pickWritesTheChosenDay();
     void stepping_data();
@@ -373,6 +375,50 @@ void TestDeliveryAnalyzer::dateFieldsReloadOnlyOnACompleteRange()
     // Only the length and the text order count.
     setText(w->tfEndDate, "2019-99-99");
     QCOMPARE(column(w->theList, 3), (QStringList{"Jan", "Late", "Feb", "Mar"}));
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Blanks typed around a date are no part of it: the list, the steps from it and the window
+// state row take the dates alone.
+void TestDeliveryAnalyzer::blanksAroundDatesAreIgnored_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("before") << " 2019-02-01" << "  2019-02-28";
+    QTest::newRow("after") << "2019-02-01 " << "2019-02-28  ";
+    QTest::newRow("around") << "  2019-02-01 " << " 2019-02-28 ";
+}
+
+void TestDeliveryAnalyzer::blanksAroundDatesAreIgnored()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    fx = test::Fixture::empty(kReference
+                              + stateRow(100, 100, 478, 1195, "", "All", "2019-01-01", "2019-12-31")
+                              + delivery(1, "2019-01-15", "10:00", "Jan", "x", "1", "1", "1", 5, 0, 0)
+                              + delivery(2, "2019-02-01", "10:00", "Feb", "x", "1", "1", "1", 7, 0, 0)
+                              + delivery(3, "2019-02-28", "10:00", "End", "x", "1", "1", "1", 9, 0, 0)
+                              + delivery(4, "2019-03-15", "10:00", "Mar", "x", "1", "1", "1", 11, 0, 0));
+    auto* w = open();
+    setText(w->tfStartDate, start);
+    setText(w->tfEndDate, end);
+    QCOMPARE(column(w->theList, 3), (QStringList{"Feb", "End"}));
+    QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: 2"));
+    w->Close();
+    QCOMPARE(fx->rows("Select StartDate, EndDate from WindowPositions where Name='Delivery Analyzer'"),
+             QStringList{"2019-02-01|2019-02-28"});
+
+    // A step goes from the day typed: a month back from the start, a month on from the end.
+    w = open();
+    QVERIFY(w->rbMonth->isChecked());
+    setText(w->tfStartDate, start);
+    w->pbPrior->click();
+    QCOMPARE(w->tfStartDate->text() + " " + w->tfEndDate->text(), QString("2019-01-01 2019-01-31"));
+    QCOMPARE(column(w->theList, 3), QStringList{"Jan"});
+    setText(w->tfEndDate, end);
+    w->pbNext->click();
+    QCOMPARE(w->tfStartDate->text() + " " + w->tfEndDate->text(), QString("2019-03-01 2019-03-31"));
+    QCOMPARE(column(w->theList, 3), QStringList{"Mar"});
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -63,6 +63,8 @@ private slots:
     void editedRowIsWrittenWhenTheEditEnds();
     void otherCellsKeepTheStoredHours_data();
     void otherCellsKeepTheStoredHours();
+    void refusedHoursStayForCorrecting_data();
+    void refusedHoursStayForCorrecting();
     void keysMoveTheEdit_data();
     void keysMoveTheEdit();
     void editingTheSameCellAgainWritesTheRow_data();
@@ -324,11 +326,11 @@ void TestJournal::editedRowIsWrittenWhenTheEditEnds_data()
     const QString row = "%1|%2|%3|%4";
     QTest::newRow("hours, Tab") << 2 << "7.5" << int(Qt::Key_Tab) << "7.5|c1-2|c2|";
     QTest::newRow("hours, Return") << 2 << "7.5" << int(Qt::Key_Return) << "7.5|c1-2|c2|";
-    // Any cell writes the whole row: the empty hours become 0.
-    QTest::newRow("custom, Down") << 3 << "9:00" << int(Qt::Key_Down) << "0.0|9:00|c2|";
-    QTest::newRow("custom emptied, Up") << 3 << "" << int(Qt::Key_Up) << "0.0||c2|";
+    // Only the edited cell is written: the hours never entered stay empty.
+    QTest::newRow("custom, Down") << 3 << "9:00" << int(Qt::Key_Down) << "|9:00|c2|";
+    QTest::newRow("custom emptied, Up") << 3 << "" << int(Qt::Key_Up) << "||c2|";
     QTest::newRow("hours, click on another row") << 2 << "4" << 0 << "4.0|c1-2|c2|";
-    QTest::newRow("notes, Return") << 13 << "It's 'quoted'; --" << int(Qt::Key_Return) << "0.0|c1-2|c2|It's 'quoted'; --";
+    QTest::newRow("notes, Return") << 13 << "It's 'quoted'; --" << int(Qt::Key_Return) << "|c1-2|c2|It's 'quoted'; --";
 }
 
 void TestJournal::editedRowIsWrittenWhenTheEditEnds()
@@ -357,24 +359,88 @@ void TestJournal::editedRowIsWrittenWhenTheEditEnds()
 
 void TestJournal::otherCellsKeepTheStoredHours_data()
 {
-    // Hours the cell cannot show as they are: more than two decimals, a negative value.
+    // Hours the cell cannot show as they are (more than two decimals, a negative value) and
+    // hours that are no number (a text, an empty text, never entered), as SQL literals; an
+    // edit of Notes or of a custom column writes that cell alone.
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("three decimals") << "7.125" << "7.13";
-    QTest::newRow("negative") << "-1.5" << "";
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("three decimals, notes") << "7.125" << "7.13" << 13 << "7.125|rain";
+    QTest::newRow("negative, notes") << "-1.5" << "" << 13 << "-1.5|rain";
+    QTest::newRow("text, notes") << "'abc'" << "\"" << 13 << "'abc'|rain";
+    QTest::newRow("empty text, notes") << "''" << "\"" << 13 << "''|rain";
+    QTest::newRow("text, custom") << "'abc'" << "\"" << 4 << "'abc'|rain";
+    QTest::newRow("empty text, custom") << "''" << "\"" << 12 << "''|rain";
+    QTest::newRow("never entered, custom") << "NULL" << "\"" << 3 << "NULL|rain";
 }
 
 void TestJournal::otherCellsKeepTheStoredHours()
 {
     QFETCH(QString, hours);
     QFETCH(QString, shown);
+    QFETCH(int, column);
+    QFETCH(QString, stored);
     fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1), hours) + day(2, daysFromToday(0)));
     auto* w = open();
     QCOMPARE(w->theList->Cell(0, 2), shown);
+    const QString field = column == 13 ? QStringLiteral("Notes") : QStringLiteral("Custom%1").arg(column - 2);
+    const QStringList before = fx->rows("Select * from Journal");
+    const QString was = fx->value("Select quote(" + field + ") from Journal where ID = 1");
+    edit(w, 0, column, "rain");
+    QTest::keyClick(editor(w), Qt::Key_Return);
+    test::settle();
+    QCOMPARE(fx->rows("Select quote(Hours_Worked), " + field + " from Journal where ID = 1"), QStringList{stored});
+    // Nothing else of the day, nor of another day, changed.
+    fx->exec("Update Journal Set " + field + " = " + was + " where ID = 1");
+    QCOMPARE(fx->rows("Select * from Journal"), before);
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Hours that do not read are refused, however the edit ends: nothing is written, and the
+// cell keeps what was typed until it is corrected; the other cells of the day still save.
+void TestJournal::refusedHoursStayForCorrecting_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("endKey");
+    QTest::newRow("two points, Return") << "7..5" << int(Qt::Key_Return);
+    QTest::newRow("letters, Tab") << "abc" << int(Qt::Key_Tab);
+    QTest::newRow("negative, click on another row") << "-2" << 0;
+}
+
+void TestJournal::refusedHoursStayForCorrecting()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, endKey);
+    fx = test::Fixture::empty(kPrefs + day(1, daysFromToday(-1), "5") + day(2, daysFromToday(0)));
+    auto* w = open();
+    edit(w, 0, 2, typed);
+    if (endKey) {
+        QTest::keyClick(editor(w), Qt::Key(endKey));
+    } else {
+        const QModelIndex other = w->theList->model()->index(1, 5);
+        QTest::mouseClick(w->theList->viewport(), Qt::LeftButton, {}, w->theList->visualRect(other).center());
+    }
+    test::settle();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please enter the hours worked as a number of 0 or more, such as 7.5."}));
+    QCOMPARE(fx->value("Select Hours_Worked from Journal where ID = 1"), QString("5.0"));
+    QCOMPARE(w->theList->Cell(0, 2), typed);
+
     edit(w, 0, 13, "rain");
     QTest::keyClick(editor(w), Qt::Key_Return);
     test::settle();
-    QCOMPARE(fx->rows("Select Hours_Worked, Notes from Journal where ID = 1"), QStringList{hours + "|rain"});
+    QCOMPARE(fx->rows("Select Hours_Worked, Notes from Journal where ID = 1"), QStringList{"5.0|rain"});
+    QCOMPARE(w->theList->Cell(0, 2), typed);
+
+    // The cell opens with the refused text; the corrected hours save.
+    w->theList->EditCell(0, 2);
+    QVERIFY(editor(w));
+    QCOMPARE(editor(w)->text(), typed);
+    edit(w, 0, 2, "7.5");
+    QTest::keyClick(editor(w), Qt::Key_Return);
+    test::settle();
+    QCOMPARE(fx->rows("Select Hours_Worked, Notes from Journal where ID = 1"), QStringList{"7.5|rain"});
+    QCOMPARE(fx->rows("Select Hours_Worked from Journal where ID = 2"), QStringList{""});
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -118,6 +118,8 @@ private slots:
     void totalsAreExactToTheCent();
     void revenueAndProfitAreSumsOfStoredAmounts();
     void datesGoIntoTheQueriesAsValues();
+    void blanksAroundDatesAreIgnored_data();
+    void blanksAroundDatesAreIgnored();
     void failureKeepsEveryFigure_data();
     void failureKeepsEveryFigure();
     void failureAtOpenShowsNoFigure();
@@ -455,6 +457,44 @@ void TestMetrics::datesGoIntoTheQueriesAsValues()
     QCOMPARE(text(w, "lbRevenue"), QString("Revenue = $0.00"));
     QCOMPARE(sink->events, QStringList{});
     QCOMPARE(fx->value("SELECT count(*) FROM Delivery"), QString("42"));
+}
+
+// Blanks typed around a date are no part of it: the figures are those of the dates alone,
+// computed as each field changes, and the window state row keeps the dates alone.
+void TestMetrics::blanksAroundDatesAreIgnored_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("app");
+    QTest::newRow("before") << " 2026-06-02" << "  2026-06-04" << "All";
+    QTest::newRow("after") << "2026-06-02 " << "2026-06-04  " << "All";
+    QTest::newRow("around, one app") << "  2026-06-02\t" << "\t2026-06-04 " << "DD";
+}
+
+void TestMetrics::blanksAroundDatesAreIgnored()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, app);
+    fx = test::Fixture::empty(weekFixture() + metricsRow(app, "2026-06-02", "2026-06-04"));
+    Metrics* w = open();
+    for (TextField* field : {w->tfStartDate, w->tfEndDate}) {
+        // The date with the blanks, then the date alone: the same labels written alike.
+        const QString date = field->text();
+        mark(w);
+        field->setText(field == w->tfStartDate ? start : end);
+        const QStringList withBlanks = allTexts(w);
+        mark(w);
+        field->setText(date);
+        QCOMPARE(withBlanks, allTexts(w));
+        QCOMPARE(text(w, "lbDeliveries"), app == "All" ? QString("Deliveries = 24") : QString("Deliveries = 6"));
+        field->setText(field == w->tfStartDate ? start : end);
+    }
+    w->Close();
+    test::settle();
+    QCOMPARE(fx->rows("SELECT StartDate, EndDate FROM WindowPositions WHERE Name='Metrics'"),
+             QStringList{"2026-06-02|2026-06-04"});
+    QCOMPARE(sink->events, QStringList{});
 }
 
 void TestMetrics::failureKeepsEveryFigure_data()

@@ -39,6 +39,7 @@ private slots:
     void appFilterCountsItsOwnDays();
     void rowsWithoutARealDayAreSkipped();
     void amountsExactToTheCentWithTheirSign();
+    void halfCentSumsRoundOnce();
     void headingsSortDayByWeekdayAndNumbersLargestFirst();
     void emptyTableOpensEmpty();
     void layoutRow();
@@ -119,6 +120,20 @@ void TestDayOfWeek::amountsExactToTheCentWithTheirSign()
     test::settle();
     QCOMPARE(rows(w->theList), (QStringList{"Mon|3|1234568.20|411522.73|2|617284.10|1", "Tue|2|-12.36|-6.18|2|-6.18|2",
                                             "Wed|3|0.00|0.00|1|0.00|3"}));
+    QVERIFY(sink->events.isEmpty());
+}
+
+// 1.005 + 9.00 is 10.005: the revenue shows 10.01 (added in binary, 10.004999... would show
+// 10.00), and the averages divide 10.005 itself (per day over two Mondays 5.0025, where the
+// 10.01 shown would give 5.01).
+void TestDayOfWeek::halfCentSumsRoundOnce()
+{
+    fx = test::Fixture::empty(kApps + delivery("2017-01-02", 1, 1.005) + delivery("2017-01-02", 2, 9) +
+                              delivery("2017-01-09", 1, 0) + delivery("2017-01-09", 2, 0));
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    QCOMPARE(rows(w->theList), QStringList{"Mon|4|10.01|2.50|2|5.00|1"});
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -122,6 +122,8 @@ private slots:
     void amountsExactToTheCentWithTheirSign();
     void bonusesAddToTheUnroundedRevenue_data();
     void bonusesAddToTheUnroundedRevenue();
+    void halfCentSumsRoundOnce_data();
+    void halfCentSumsRoundOnce();
     void numericColumnsSortLargestFirst();
     void layoutRowRestoresAndSaves_data();
     void layoutRowRestoresAndSaves();
@@ -590,6 +592,48 @@ void TestPeriodRevenue::bonusesAddToTheUnroundedRevenue()
     w->boxBonus->click();
     test::settle();
     QCOMPARE(listed(), with);
+    QVERIFY(sink->events.isEmpty());
+}
+
+// 1.005 + 9.00 is 10.005, which shows as 10.01 everywhere; added in binary it is a hair
+// under (10.004999...) and would show 10.00. Deliveries of one day, and bonuses of a day
+// without deliveries; each row's Drill Down lists the deliveries the row sums.
+void TestPeriodRevenue::halfCentSumsRoundOnce_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("without");
+    QTest::addColumn<QStringList>("with");
+    QTest::newRow("Daily") << "Daily" << QStringList{"2017-01-02|Mon|2|10.01"}
+                           << QStringList{"2017-01-02|Mon|2|10.01", "2018-02-05|Mon|0|10.01"};
+    QTest::newRow("Weekly") << "Weekly" << QStringList{"2017-01-02|2017-01-08|2|10.01"}
+                            << QStringList{"2017-01-02|2017-01-08|2|10.01", "2018-02-05|2018-02-05|0|10.01"};
+    QTest::newRow("Monthly") << "Monthly" << QStringList{"2017-01|2|10.01"}
+                             << QStringList{"2017-01|2|10.01", "2018-02|0|10.01"};
+    QTest::newRow("Quarterly") << "Quarterly" << QStringList{"1Q17|2|10.01|1"}
+                               << QStringList{"1Q17|2|10.01|1", "1Q18|0|10.01|"};
+    QTest::newRow("Yearly") << "Yearly" << QStringList{"2017|2|10.01"} << QStringList{"2017|2|10.01", "2018|0|10.01"};
+}
+
+void TestPeriodRevenue::halfCentSumsRoundOnce()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, without);
+    QFETCH(QStringList, with);
+    fx = test::Fixture::empty(kApps + delivery("2017-01-02", 1, 1.005, "10:00") + delivery("2017-01-02", 2, 9, "11:00")
+                              + bonus("2018-02-05", "1", 1.005) + bonus("2018-02-05", "2", 9));
+    sink = test::installSink();
+    PeriodRevenue* w = openPeriod(window);
+    const int columns = int(without.first().count('|')) + 1;
+    QCOMPARE(rows(w->theList, columns), without);
+    doubleClickRow(w->theList, without.first().section('|', 0, 0));
+    const auto opened = drillDowns();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(test::column(opened.front()->theList, deliverylist::colRevenue), (QStringList{"1.01", "9.00"}));
+    opened.front()->Close();
+    test::settle();
+    w->boxBonus->click();
+    test::settle();
+    QCOMPARE(rows(w->theList, columns), with);
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -1,8 +1,8 @@
 // Every field that saves a number, a date or a time, driven as a driver types into it:
 // what reads is stored exactly (with its sign where the field takes one), and what does
 // not is refused with a beep and a message naming the field, nothing written, the form
-// keeping the typed text and the focus in the field (a Journal cell shows its stored
-// hours again).
+// keeping the typed text and the focus in the field (a Journal cell keeps the typed text
+// for correcting).
 #include <QtTest>
 
 #include "../support/TestSupport.h"
@@ -412,8 +412,8 @@ void TestSavingFields::typedValueIsStoredExactlyOrRefused()
     QCOMPARE(sink->events, (QStringList{"beep", "msg:" + refusal}));
     QCOMPARE(fx->rows("Select * from " + f.table), before);
     if (f.window == "Journal") {
-        // The cell shows the stored hours again, not the text that was refused.
-        QCOMPARE(Window::existing<Journal>()->theList->Cell(1, 2), QString("3.00"));
+        // The cell keeps the refused text for correcting; the stored hours stay.
+        QCOMPARE(Window::existing<Journal>()->theList->Cell(1, 2), typed);
         QCOMPARE(storedBefore, QString("3.0"));
         return;
     }
