@@ -317,6 +317,9 @@ bool DeliveryEntry::SaveRecord()
         const std::optional<double> tipCash = AcceptNumber(tfTip_Cash, kTipCashField);
         if (!tipCash)
             return false;
+        // Without a connection the lists are empty for want of it, not of a choice.
+        if (!db.isConnected())
+            return saveRefused(db);
         if (pmBuildings->ListIndex() < 0)
             return saveFailed(QStringLiteral("no building is selected."));
         if (pmRestaurants->ListIndex() < 0)

@@ -96,9 +96,12 @@ void MakeDays::pbGo_Action()
         if (!start)
             return;
         const QString text = *start;
+        // A journal that cannot be read takes no days: the refusal says why.
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where Date=?"), {text});
-        if (!rs)
-            throw NilObjectException("no record set");
+        if (!rs) {
+            Ui::MsgBox(WithReason(QStringLiteral("The journal days could not be added"), db));
+            return;
+        }
         if (!rs.AtEnd()) {
             Ui::MsgBox(QStringLiteral("That day is already present."));
             return;

@@ -383,6 +383,10 @@ void App::CheckDatabaseFile()
         Quit();
         return;
     }
+    // A session on a file it cannot write writes nothing, whatever SQLite would let through
+    // (the log of a WAL file beside a read-only folder).
+    if (problem.kind == FileProblem::ReadOnly)
+        NoteReadOnly(code::DBFile, problem.code);
     // The whole file is checked after the first paint; a write before its verdict waits for it.
     ScheduleFileCheck(code::DBFile);
     Frame* frame = Frame::get();

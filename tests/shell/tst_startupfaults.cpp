@@ -168,6 +168,9 @@ void TestStartupFaults::faults_data()
     QTest::newRow("random bytes") << "random" << kCannotOpen << "the file is not a database" << true;
     QTest::newRow("text file") << "text" << kCannotOpen << "the file is not a database" << true;
     QTest::newRow("truncated") << "truncated" << kCannotOpen << "the database file is damaged" << true;
+    // A size that is not a whole number of pages: the rows may all still read.
+    QTest::newRow("one byte short") << "one byte short" << kCannotOpen << "the database file is damaged" << true;
+    QTest::newRow("cut inside its last page") << "cut" << kCannotOpen << "the database file is damaged" << true;
     QTest::newRow("empty file") << "empty" << kCannotOpen
                                 << "the file is not a Corvella database (the table Delivery is missing)" << true;
     QTest::newRow("another program's database")
@@ -239,6 +242,10 @@ void TestStartupFaults::faults()
         writeFile(data.file, "Date,Pay,Tip\n2026-09-30,3.50,4.00\n");
     } else if (fault == "truncated") {
         QVERIFY(file.resize(file.size() / 2));
+    } else if (fault == "one byte short") {
+        QVERIFY(file.resize(file.size() - 1));
+    } else if (fault == "cut") {
+        QVERIFY(file.resize(file.size() - data.value("PRAGMA page_size").toInt() + 24));
     } else if (fault == "empty") {
         QVERIFY(file.resize(0));
     } else if (fault == "foreign") {
@@ -375,11 +382,12 @@ void TestStartupFaults::unreadSettingsEndTheSession()
 void TestStartupFaults::damagedFile_data()
 {
     QTest::addColumn<QString>("fault");
-    // Found by the first read of its rows (the Journal's last days).
-    QTest::newRow("cut inside its last page") << "cut";
     // Found by the first read of the deliveries, at start-up (the last leaf: the check of the
     // file's tables reads only the first rows).
     QTest::newRow("a Delivery leaf page overwritten") << "Delivery";
+    // Found by the Journal's count of its days as it opens: the notice alone, no advice to
+    // make journal days.
+    QTest::newRow("a Journal leaf page overwritten") << "Journal";
     // A divider key of the Journal's tree, which no read of its rows looks at: found by the
     // whole-file check, for whose verdict the Journal's first write waits.
     QTest::newRow("a Journal divider key overwritten") << "key";
@@ -395,9 +403,7 @@ void TestStartupFaults::damagedFile()
     app->supportFolder = data.base.path();
     QFile file(data.file);
     const int pageSize = data.value("PRAGMA page_size").toInt();
-    if (fault == "cut") {
-        QVERIFY(file.resize(file.size() - pageSize + 24));
-    } else if (fault == "key") {
+    if (fault == "key") {
         overwriteJournalKey(data);
     } else {
         const qint64 page = data.value("Select pageno from dbstat where name='" + fault
@@ -417,14 +423,16 @@ void TestStartupFaults::damagedFile()
 
     QCOMPARE(sink->take(), QStringList{"msg:" + DamageNotice(data.file)});
     QVERIFY(!app->quitRequested());
-    QVERIFY(test::openTitles().contains("Journal"));
-    // Any later write is refused for the damage, which is not told again.
+    // A Journal whose days cannot be counted closes; one that can shows them.
+    QCOMPARE(test::openTitles().contains("Journal"), fault != "Journal");
+    // Any later write is refused for the damage, which is not told again in full: its
+    // refusal says briefly why nothing was saved.
     Database db;
     QVERIFY(db.Connect(data.file));
     db.SQLExecute("Update Settings Set StiffThreshold=99");
     QVERIFY(db.Error());
     QCOMPARE(PlainReason(db), QStringLiteral("the database file is damaged"));
-    QCOMPARE(WithReason("The setting could not be saved", db), QString());
+    QCOMPARE(WithReason("The setting could not be saved", db), QStringLiteral("Not saved: the database file is damaged."));
     test::closeAllWindows();
     QCOMPARE(fileHash(data.file), before);
     QCOMPARE(sink->events, QStringList());
