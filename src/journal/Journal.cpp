@@ -106,13 +106,13 @@ void Journal::Event_Open()
         OpenDatabase(db, kCantOpenCorvella);
 
         // An empty journal is started from Make Journal Days; a journal that cannot be
-        // counted ends the opening with its cause (the damage notice for a damaged file).
+        // counted for a damaged file ends the opening with the damage notice alone.
         RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as count from Journal"));
-        if (!count) {
+        if (!count && FoundDamaged(db.DatabaseFile)) {
             Close();
             throw NilObjectException("no record set");
         }
-        if (count.AtEnd() || count.Field(QStringLiteral("count")).IntegerValue() == 0) {
+        if (!count || count.AtEnd() || count.Field(QStringLiteral("count")).IntegerValue() == 0) {
             Close();
             Ui::MsgBox(QStringLiteral("Please use the Make Journal Days window first."));
             return;

@@ -91,6 +91,9 @@ FileProblem CheckDatabaseFile(const QString& path)
                     SQLITE_READONLY_DIRECTORY};
         // A file that cannot even be read for being read-only (in WAL mode, where its folder
         // cannot take the shared-memory file) cannot serve a session at all.
+        const int primary = db.ErrorCode() & 0xff;
+        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && !folderWritable(path))
+            return {FileProblem::Unfinished, PlainReason(SQLITE_READONLY_DIRECTORY), SQLITE_READONLY_DIRECTORY};
         FileProblem problem = ProblemOf(db.ErrorCode());
         if (problem.kind == FileProblem::ReadOnly)
             problem.kind = FileProblem::Unfinished;

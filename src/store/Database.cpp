@@ -467,11 +467,14 @@ bool Database::Connect()
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     m_db = db;
     // A file that is not a database fails here rather than at the first query.
+    // So does the session's file that has lost every table (cut to nothing while it runs).
     sqlite3_stmt* probe = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) != SQLITE_OK
-        || sqlite3_step(probe) != SQLITE_ROW) {
+    const bool read = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) == SQLITE_OK
+        && sqlite3_step(probe) == SQLITE_ROW;
+    if (!read || (sqlite3_column_int(probe, 0) == 0 && IsSessionFile(DatabaseFile))) {
         // A connection that fails says so itself: no catch-all tells this failure.
-        setErrorWithCode(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
+        setErrorWithCode(QString::fromUtf8(read ? "database disk image is malformed" : sqlite3_errmsg(m_db)),
+                         read ? SQLITE_CORRUPT : sqlite3_extended_errcode(m_db));
         sqlite3_finalize(probe);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -500,6 +503,10 @@ void Database::setError(const QString& message)
     m_error = true;
     m_errorMessage = message;
     m_errorCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
+    // A statement on the session's file that fails for any cause (a table missing from a
+    // file cut to nothing) meets damage when the file no longer looks whole.
+    if (m_db && !IsDamageCode(m_errorCode) && IsSessionFile(DatabaseFile) && !FileLooksWhole(DatabaseFile))
+        m_errorCode = SQLITE_CORRUPT;
     if (m_db)
         noteFailure();
 }

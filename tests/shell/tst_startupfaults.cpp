@@ -129,6 +129,8 @@ private slots:
     void damagedFile_data();
     void damagedFile();
     void damageFoundAfterFirstPaint();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
 
 private:
     test::RecordingSink* sink = nullptr;
@@ -454,6 +456,73 @@ void TestStartupFaults::damageFoundAfterFirstPaint()
     QTRY_COMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
     test::settle();
     QCOMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
+}
+
+void TestStartupFaults::readOnlyFolder_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("rollback journal") << "delete" << false;
+    // SQLite cannot read a WAL file without its shared memory beside it, nor make it there.
+    QTest::newRow("WAL") << "wal" << true;
+    // Left by a program that ended without closing: a change in the log, and the shared
+    // memory, both of which SQLite could go on writing.
+    QTest::newRow("WAL with its log") << "wal log" << false;
+}
+
+void TestStartupFaults::readOnlyFolder()
+{
+    // A database beside a read-only folder: start-up says so once, and the session, if it
+    // can run, writes nothing: not the file, not its log, not even at quit. Save
+    // Configuration's refusal names the folder.
+    QFETCH(QString, journal);
+    QFETCH(bool, quits);
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    const QString folder = data.base.path() + "/Corvella";
+    const QString log = data.file + "-wal", shm = data.file + "-shm";
+    if (journal != "delete") {
+        {
+            Database db;
+            QVERIFY(db.Connect(data.file));
+            db.SQLExecute("PRAGMA journal_mode=WAL");
+            QVERIFY(!db.Error());
+            if (journal == "wal log") {
+                db.SQLExecute("Update Settings Set StiffThreshold=3");
+                QVERIFY(!db.Error());
+                for (const QString& f : {data.file, log, shm})
+                    QVERIFY(QFile::copy(f, f + ".kept"));
+            }
+        }   // the last connection moves the log into the file and removes it
+        if (journal == "wal log")
+            for (const QString& f : {data.file, log, shm}) {
+                QFile::remove(f);
+                QVERIFY(QFile::rename(f + ".kept", f));
+            }
+    }
+    QCOMPARE(QFile::exists(log), journal == "wal log");
+    const QByteArray fileBefore = fileHash(data.file), logBefore = fileHash(log);
+    if (!setReadOnly(folder, true))
+        QSKIP("the folder cannot be made read-only here");
+
+    app->Event_Open();
+    const QString reason = QStringLiteral("the folder that holds the database is read-only");
+    QCOMPARE(sink->take(), QStringList{"msg:" + (quits ? kUnfinished : kReadOnly).arg(reason, data.file)});
+    QCOMPARE(app->quitRequested(), quits);
+    if (!quits) {
+        // The session reads what the log holds.
+        if (journal == "wal log")
+            QCOMPARE(code::StiffThreshold, 3.0);
+        test::menuItem(*app, "mSaveConfiguration")->trigger();
+        QCOMPARE(sink->take(), QStringList{"msg:The configuration could not be saved: " + reason + "."});
+        test::closeAllWindows();
+        app->Event_Close();
+    }
+    app.reset();
+    QVERIFY(setReadOnly(folder, false));
+    QCOMPARE(fileHash(data.file), fileBefore);
+    QCOMPARE(fileHash(log), logBefore);
 }
 
 QTEST_MAIN(TestStartupFaults)
