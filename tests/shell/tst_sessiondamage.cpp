@@ -109,10 +109,12 @@ void TestSessionDamage::startSession()
 void TestSessionDamage::damage(const QString& kind)
 {
     QFile file(data->file);
-    if (kind == "header") {
-        // No longer recognised as a database: its first 16 bytes overwritten.
+    if (kind == "header" || kind == "page 1") {
+        // No longer recognised as a database: its first 16 bytes, or its whole first page,
+        // overwritten.
+        const int length = kind == "header" ? 16 : 4096;
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QCOMPARE(file.write(QByteArray(16, char(0xab))), qint64(16));
+        QCOMPARE(file.write(QByteArray(length, char(0xab))), qint64(length));
         file.close();
     } else {
         QVERIFY(file.size() > kind.toLongLong());
@@ -148,9 +150,9 @@ void TestSessionDamage::firstActionSaysTheNotice_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("action");
-    // The header overwritten; the file cut to nothing, inside its pages, and inside its last
-    // page (where every page the header counts still reads, but for its end).
-    for (const char* damage : {"header", "0", "100000", "127000"})
+    // The header or page 1 overwritten; the file cut to nothing, inside its pages, and inside
+    // its last page (where every page the header counts still reads, but for its end).
+    for (const char* damage : {"header", "page 1", "0", "100000", "127000"})
         for (const char* action : {"delivery save", "Journal", "Make Journal Days", "Save Configuration"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(damage), QLatin1String(action))))
                 << QString::fromLatin1(damage) << QString::fromLatin1(action);
@@ -161,7 +163,6 @@ void TestSessionDamage::firstActionSaysTheNotice()
     QFETCH(QString, damage);
     QFETCH(QString, action);
     startSession();
-    const QByteArray journalBefore = fx->value("Select count(*) from Journal").toUtf8();
     this->damage(damage);
     const QByteArray damaged = fileHash(data->file);
 
@@ -181,7 +182,6 @@ void TestSessionDamage::firstActionSaysTheNotice()
     QCOMPARE(fileHash(data->file), damaged);
     QCOMPARE(QDir(data->base.path() + "/Corvella").entryList(QDir::Files),
              (QStringList{"Corvella.sqlite", "Corvella.sqlite.lock"}));
-    Q_UNUSED(journalBefore);
 }
 
 void TestSessionDamage::laterActionSaysWhyNothingWasSaved_data()
