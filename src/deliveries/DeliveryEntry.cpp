@@ -324,6 +324,9 @@ bool DeliveryEntry::SaveRecord()
         const std::optional<double> tipCash = AcceptNumber(tfTip_Cash, kTipCashField);
         if (!tipCash)
             return false;
+        // Without a connection the lists are empty for want of it, not of a choice.
+        if (!db.isConnected())
+            return saveRefused(db);
         // The totals come from the amounts, never from what a label shows.
         const Totals total = totals(*pay, *tipApp, *tipCash);
         if (!total.stored && !KeepsCents(total.tip)) {

@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "platform/XDate.h"
 #include "store/Connection.h"
+#include "store/Integrity.h"
 #include "store/Shared.h"
 
 #include <stdexcept>
@@ -104,8 +105,13 @@ void Journal::Event_Open()
     Try(QStringLiteral("Something went wrong in Journal.Open()."), [&] {
         OpenDatabase(db, kCantOpenCorvella);
 
-        // An empty journal is started from Make Journal Days.
+        // An empty journal is started from Make Journal Days; a journal that cannot be
+        // counted for a damaged file ends the opening with the damage notice alone.
         RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as count from Journal"));
+        if (!count && FoundDamaged(db.DatabaseFile)) {
+            Close();
+            throw NilObjectException("no record set");
+        }
         if (!count || count.AtEnd() || count.Field(QStringLiteral("count")).IntegerValue() == 0) {
             Close();
             Ui::MsgBox(QStringLiteral("Please use the Make Journal Days window first."));
@@ -200,8 +206,11 @@ void Journal::AddNewDay()
         if (IsDateText(newest)) {
             XDate next = XDate::fromText(newest);
             next.setDay(next.Day() + 1);
+            // Days the driver did not ask for: a damaged file is told by its notice alone.
             if (AddJournalDays(db, next, XDate::today()) < 0)
-                Ui::MsgBox(WithReason(QStringLiteral("The journal days up to today could not be added"), db));
+                Ui::MsgBox(FoundDamaged(db.DatabaseFile)
+                               ? TakeDamageNotice()
+                               : WithReason(QStringLiteral("The journal days up to today could not be added"), db));
         }
     });
 }

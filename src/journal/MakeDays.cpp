@@ -5,6 +5,7 @@
 #include "platform/Typed.h"
 #include "platform/Ui.h"
 #include "store/Connection.h"
+#include "store/Integrity.h"
 #include "widgets/CalendarPicker.h"
 
 #include <QMdiSubWindow>
@@ -96,7 +97,13 @@ void MakeDays::pbGo_Action()
         if (!start)
             return;
         const QString text = *start;
+        // A journal that cannot be read for a damaged file takes no days, and the refusal
+        // says so as every refused write does.
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where Date=?"), {text});
+        if (!rs && FoundDamaged(db.DatabaseFile)) {
+            Ui::MsgBox(WithReason(QStringLiteral("The journal days could not be added"), db));
+            return;
+        }
         if (!rs)
             throw NilObjectException("no record set");
         if (!rs.AtEnd()) {

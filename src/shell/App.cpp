@@ -444,6 +444,10 @@ void App::CheckDatabaseFile()
     // Without the lock another instance may be writing the file: this one writes nothing.
     if (!m_lockFailure.isEmpty())
         Database::ReadOnly = true;
+    // A session on a file it cannot write writes nothing, whatever SQLite would let through
+    // (the log of a WAL file beside a read-only folder).
+    if (problem.kind == FileProblem::ReadOnly)
+        NoteReadOnly(code::DBFile, problem.code);
     // The whole file is checked after the first paint; a write before its verdict waits for it.
     ScheduleFileCheck(code::DBFile);
     AtFirstPaint::install([] { StartFileCheck(); });

@@ -8,6 +8,7 @@
 #include "shell/QuickStart.h"
 #include "store/Transaction.h"
 #include "store/Connection.h"
+#include "store/Integrity.h"
 
 #include <QApplication>
 
@@ -19,8 +20,10 @@ namespace corvella::code {
 void SaveConfiguration()
 {
     Try(QStringLiteral("Something went wrong in code.SaveConfiguration()."), [] {
+        // A connection that fails has said why, unless it found the file damaged: then the
+        // refusal of the writes says it.
         Database db;
-        if (!OpenDatabase(db))
+        if (!OpenDatabase(db) && !FoundDamaged(db.DatabaseFile))
             return;
         // The whole set is written at once; titles go in as values, so a title with a
         // quote in it marks nothing and breaks nothing.
@@ -59,8 +62,9 @@ void RemoveSampleData()
             Ui::MsgBox(QStringLiteral("Something has gone wrong. Can't remove sample data."));
             return;
         }
+        // As in SaveConfiguration, the refusal of the writes tells a damaged file.
         Database db;
-        if (!OpenDatabase(db))
+        if (!OpenDatabase(db) && !FoundDamaged(db.DatabaseFile))
             return;
 
         // An edit in progress ends first, while its record is still there to take it.

@@ -1,6 +1,7 @@
 #include "store/Connection.h"
 
 #include "platform/Ui.h"
+#include "store/Integrity.h"
 #include "store/Shared.h"
 
 #include <QFile>
@@ -16,7 +17,8 @@ bool OpenDatabase(Database& db, const QString& failureMessage)
     db.DatabaseFile = code::DBFile;
     if (db.Connect())
         return true;
-    Ui::MsgBox(failureMessage);
+    if (!FoundDamaged(db.DatabaseFile))
+        Ui::MsgBox(failureMessage);
     return false;
 }
 
@@ -60,14 +62,16 @@ FileProblem ProblemOf(int code)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return {FileProblem::Busy, PlainReason(code)};
+    case SQLITE_LOCKED: return {FileProblem::Busy, PlainReason(code), code};
     case SQLITE_READONLY:
         // A change left unfinished in a file that cannot be written keeps it from being read.
         if (code == SQLITE_READONLY_ROLLBACK)
-            return {FileProblem::Unfinished, QStringLiteral("the database is read-only, and a change left "
-                                                            "unfinished in it must be undone before it can be read")};
-        return {FileProblem::ReadOnly, PlainReason(code)};
-    default: return {FileProblem::Broken, PlainReason(code)};
+            return {FileProblem::Unfinished,
+                    QStringLiteral("the database is read-only, and a change left unfinished in it must be undone "
+                                   "before it can be read"),
+                    code};
+        return {FileProblem::ReadOnly, PlainReason(code), code};
+    default: return {FileProblem::Broken, PlainReason(code), code};
     }
 }
 
@@ -83,10 +87,21 @@ FileProblem CheckDatabaseFile(const QString& path)
         if (QFileInfo::exists(path + QStringLiteral("-journal")) && !folderWritable(path))
             return {FileProblem::Unfinished,
                     QStringLiteral("the folder that holds the database is read-only, and a change left unfinished "
-                                   "in the database must be undone before it can be read")};
-        return ProblemOf(db.ErrorCode());
+                                   "in the database must be undone before it can be read"),
+                    SQLITE_READONLY_DIRECTORY};
+        // A file that cannot even be read for being read-only (in WAL mode, where its folder
+        // cannot take the shared-memory file) cannot serve a session at all.
+        const int primary = db.ErrorCode() & 0xff;
+        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && !folderWritable(path))
+            return {FileProblem::Unfinished, PlainReason(SQLITE_READONLY_DIRECTORY), SQLITE_READONLY_DIRECTORY};
+        FileProblem problem = ProblemOf(db.ErrorCode());
+        if (problem.kind == FileProblem::ReadOnly)
+            problem.kind = FileProblem::Unfinished;
+        return problem;
     }
     sqlite3* h = db.handle();
+    // The check writes nothing, not even the log's pages into the file when it closes.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     auto notCorvella = [](const QString& what) {
         return FileProblem{FileProblem::Broken, QStringLiteral("the file is not a Corvella database (%1)").arg(what)};
     };
@@ -114,6 +129,9 @@ FileProblem CheckDatabaseFile(const QString& path)
         if (rc == SQLITE_DONE && table == QLatin1String("Settings"))
             return notCorvella(QStringLiteral("the Settings table has no row"));
     }
+    // A file cut or partly overwritten may still read: its size and header say so.
+    if (!FileLooksWhole(path))
+        return ProblemOf(SQLITE_CORRUPT);
     // Taking the write lock waits for a writer that holds it; nothing is written.
     if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return ProblemOf(sqlite3_extended_errcode(h));
@@ -122,7 +140,7 @@ FileProblem CheckDatabaseFile(const QString& path)
         return ProblemOf(SQLITE_READONLY);
     // Every change goes through a journal file beside the database.
     if (!folderWritable(path))
-        return {FileProblem::ReadOnly, QStringLiteral("the folder that holds the database is read-only")};
+        return {FileProblem::ReadOnly, PlainReason(SQLITE_READONLY_DIRECTORY), SQLITE_READONLY_DIRECTORY};
     return {};
 }
 

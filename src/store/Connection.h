@@ -9,7 +9,9 @@ namespace corvella {
 inline const QString kCantOpenDatabase = QStringLiteral("Can't open database file.");
 inline const QString kCantOpenCorvella = QStringLiteral("Can't open Corvella.sqlite database file.");
 
-// Connects db to code::DBFile; on failure shows the given message and returns false.
+// Connects db to code::DBFile; on failure shows the given message and returns false. A
+// failure that finds the file damaged shows no message of its own: the damage notice is said
+// by what meets the damage next (a refusal, a catch-all), or else once the event loop runs.
 bool OpenDatabase(Database& db, const QString& failureMessage = kCantOpenCorvella);
 
 // What keeps a database file from serving a session.
@@ -24,6 +26,7 @@ struct FileProblem {
     };
     Kind kind = None;
     QString reason;   // in the driver's words, for a message ("the file is not a database")
+    int code = 0;     // SQLite's result code that stands for it (ReadOnly: what refuses the session's writes)
 };
 
 // The problem an SQLite result code stands for: busy, read-only, or broken.

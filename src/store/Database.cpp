@@ -452,6 +452,7 @@ bool Database::Connect()
         m_errorCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
         if (db)
             sqlite3_close_v2(db);
+        noteConnectFailure();
         return false;
     }
     sqlite3_busy_timeout(db, BusyTimeoutMs);
@@ -461,20 +462,40 @@ bool Database::Connect()
     sqlite3_create_function_v2(db, "decimalsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                nullptr, addDecimal, endDecimal, nullptr);
     sqlite3_extended_result_codes(db, 1);
+    // A session that may not write never moves the log's pages into the file either.
+    if (ReadOnlyCode(DatabaseFile))
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     m_db = db;
     // A file that is not a database fails here rather than at the first query.
+    // So does the session's file that has lost every table (cut to nothing while it runs).
     sqlite3_stmt* probe = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) != SQLITE_OK
-        || sqlite3_step(probe) != SQLITE_ROW) {
+    const bool read = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) == SQLITE_OK
+        && sqlite3_step(probe) == SQLITE_ROW;
+    if (!read || (sqlite3_column_int(probe, 0) == 0 && IsSessionFile(DatabaseFile))) {
         // A connection that fails says so itself: no catch-all tells this failure.
-        setErrorWithCode(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
+        setErrorWithCode(QString::fromUtf8(read ? "database disk image is malformed" : sqlite3_errmsg(m_db)),
+                         read ? SQLITE_CORRUPT : sqlite3_extended_errcode(m_db));
         sqlite3_finalize(probe);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        noteConnectFailure();
         return false;
     }
     sqlite3_finalize(probe);
     return true;
+}
+
+// The session's file, checked whole at start, that a new connection can no longer open or
+// read is damaged (a file that is busy, or memory that ran short, is not).
+void Database::noteConnectFailure()
+{
+    const int primary = m_errorCode & 0xff;
+    if (!IsSessionFile(DatabaseFile) || primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM
+        || primary == SQLITE_INTERRUPT)
+        return;
+    if (!IsDamageCode(m_errorCode))
+        m_errorCode = SQLITE_CORRUPT;
+    NoteDamaged(DatabaseFile);
 }
 
 void Database::setError(const QString& message)
@@ -482,6 +503,10 @@ void Database::setError(const QString& message)
     m_error = true;
     m_errorMessage = message;
     m_errorCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
+    // A statement on the session's file that fails for any cause (a table missing from a
+    // file cut to nothing) meets damage when the file no longer looks whole.
+    if (m_db && !IsDamageCode(m_errorCode) && IsSessionFile(DatabaseFile) && !FileLooksWhole(DatabaseFile))
+        m_errorCode = SQLITE_CORRUPT;
     if (m_db)
         noteFailure();
 }
@@ -500,14 +525,26 @@ void Database::noteFailure()
 }
 
 // A statement that would write waits for the verdict of the whole-file check and is refused
-// once the file is known to be damaged; reads always run.
+// once the file is known to be damaged, or when the session cannot write to it. The first
+// write of a transaction (or a write outside one) on the session's file finds it damaged when
+// it no longer looks whole (see FileLooksWhole): a file cut or overwritten while the session
+// runs is never written into. Reads always run.
 bool Database::mayRun(sqlite3_stmt* stmt)
 {
     if (sqlite3_stmt_readonly(stmt))
         return true;
     AwaitFileCheck(DatabaseFile);
-    if (!FoundDamaged(DatabaseFile))
-        return true;
+    if (!FoundDamaged(DatabaseFile)) {
+        if (const int readOnly = ReadOnlyCode(DatabaseFile)) {
+            setErrorWithCode(QStringLiteral("The database cannot be written in this session."), readOnly);
+            noteFailure();
+            return false;
+        }
+        if (sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE || !IsSessionFile(DatabaseFile)
+            || FileLooksWhole(DatabaseFile))
+            return true;
+        NoteDamaged(DatabaseFile);
+    }
     setErrorWithCode(QStringLiteral("The database file is damaged: nothing more is written to it."), SQLITE_CORRUPT);
     noteFailure();
     return false;
@@ -522,6 +559,8 @@ void Database::clearError()
 
 QString PlainReason(int sqliteCode)
 {
+    if (sqliteCode == SQLITE_READONLY_DIRECTORY)
+        return QStringLiteral("the folder that holds the database is read-only");
     switch (sqliteCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("the database is busy (another program is using it)");
@@ -545,6 +584,12 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
 {
     clearError();
     if (!m_db) {
+        // A connection that failed on a damaged file: the statement meets the damage.
+        if (FoundDamaged(DatabaseFile)) {
+            setErrorWithCode(QStringLiteral("The database file is damaged."), SQLITE_CORRUPT);
+            noteFailure();
+            return false;
+        }
         setErrorWithCode(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return false;
     }
@@ -1069,9 +1114,9 @@ QString WithReason(const QString& what, const Database& db)
     // This refusal is told here, not again by a catch-all.
     lastFailure.tell = nullptr;
     // The damage is said once for the run: the refusal that finds it says the notice in its
-    // place, and later refusals that it causes say nothing more (an empty text).
+    // place, and later refusals that it causes say briefly why nothing was saved.
     if (IsDamageCode(db.ErrorCode()) && FoundDamaged(db.DatabaseFile))
-        return TakeDamageNotice();
+        return DamageRefusal(db.DatabaseFile);
     return WithCause(what, PlainReason(db));
 }
 

@@ -127,6 +127,7 @@ private:
     // Notes a failure; its code is the connection's last result code (0 without one).
     void setError(const QString& message);
     void noteFailure();
+    void noteConnectFailure();
     bool mayRun(sqlite3_stmt* stmt);
     void clearError();
     bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
@@ -226,7 +227,8 @@ private:
 QString PlainReason(const Database& db);
 // A refusal told with its cause: WithReason("The deposit could not be saved", db) gives
 // "The deposit could not be saved: the database is read-only." A refusal because the file is
-// damaged gives the damage notice when it is still due, and else empty text (not shown).
+// damaged gives the damage notice when it is still due, and else "Not saved: the database
+// file is damaged.".
 QString WithReason(const QString& what, const Database& db);
 
 } // namespace corvella

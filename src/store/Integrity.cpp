@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace corvella {
 
@@ -22,6 +26,12 @@ struct State {
     // The damaged file, and whether its notice is still to be said.
     QString damagedFile;
     bool noticeDue = false;
+
+    // The file the session runs on, and the code that refuses its writes when it cannot
+    // be written.
+    QString sessionFile;
+    QString readOnlyFile;
+    int readOnlyCode = 0;
 
     // The whole-file check.
     QString checkFile;
@@ -92,6 +102,9 @@ void runCheck(const QString& file)
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (opened == SQLITE_OK) {
+        // A checker never writes: the last connection to close would otherwise move the
+        // log's pages into the file.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, Database::BusyTimeoutMs);
         bool stop;
@@ -202,12 +215,87 @@ void SayDamageNotice()
         Ui::MsgBox(notice);
 }
 
+QString DamageRefusal(const QString& file)
+{
+    if (!FoundDamaged(file))
+        return QString();
+    const QString notice = TakeDamageNotice();
+    return notice.isEmpty() ? QStringLiteral("Not saved: the database file is damaged.") : notice;
+}
+
+namespace {
+
+quint32 bigEndian32(const unsigned char* p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+} // namespace
+
+bool FileLooksWhole(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    unsigned char h[100];
+    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, h, sizeof h, 0) == ssize_t(sizeof h);
+    ::close(fd);
+    if (!read || std::memcmp(h, "SQLite format 3", 16) != 0)
+        return false;
+    const quint32 pageSize = h[16] == 0 && h[17] == 1 ? 65536u : (quint32(h[16]) << 8) | h[17];
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return false;
+    const qint64 size = st.st_size;
+    if (size % pageSize != 0)
+        return false;
+    // The page count at 28 counts only when the change counter at 24 matches the
+    // version-valid-for number at 92 (a file last written by an old program may not).
+    const quint32 pages = bigEndian32(h + 28);
+    if (pages == 0 || std::memcmp(h + 24, h + 92, 4) != 0)
+        return true;
+    const qint64 expected = qint64(pages) * pageSize;
+    // In WAL mode the pages of the log go into the file at checkpoints, and page 1 with
+    // them: while the log holds pages the file may be longer than its header says (the
+    // database has shrunk since), never shorter.
+    if (h[18] == 2 || h[19] == 2) {
+        struct stat log {};
+        if (::stat((path + "-wal").constData(), &log) == 0 && log.st_size > 0)
+            return size >= expected;
+    }
+    return size == expected;
+}
+
+bool IsSessionFile(const QString& file)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return !s.sessionFile.isEmpty() && s.sessionFile == file;
+}
+
+void NoteReadOnly(const QString& file, int sqliteCode)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.readOnlyFile = file;
+    s.readOnlyCode = sqliteCode;
+}
+
+int ReadOnlyCode(const QString& file)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return !s.readOnlyFile.isEmpty() && s.readOnlyFile == file ? s.readOnlyCode : 0;
+}
+
 void ScheduleFileCheck(const QString& file)
 {
     State& s = state();
     forgetCheck(s);
     std::lock_guard lock(s.mutex);
     s.checkFile = file;
+    s.sessionFile = file;
     s.scheduled = true;
 }
 
@@ -238,6 +326,9 @@ void EndFileCheck()
     std::lock_guard lock(s.mutex);
     s.damagedFile.clear();
     s.noticeDue = false;
+    s.sessionFile.clear();
+    s.readOnlyFile.clear();
+    s.readOnlyCode = 0;
 }
 
 } // namespace corvella

@@ -138,6 +138,8 @@ private slots:
     void damagedFile_data();
     void damagedFile();
     void damageFoundAfterFirstPaint();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
 
 private:
     test::RecordingSink* sink = nullptr;
@@ -178,6 +180,9 @@ void TestStartupFaults::faults_data()
     QTest::newRow("random bytes") << "random" << kCannotOpen << "the file is not a database" << true;
     QTest::newRow("text file") << "text" << kCannotOpen << "the file is not a database" << true;
     QTest::newRow("truncated") << "truncated" << kCannotOpen << "the database file is damaged" << true;
+    // A size that is not a whole number of pages: the rows may all still read.
+    QTest::newRow("one byte short") << "one byte short" << kCannotOpen << "the database file is damaged" << true;
+    QTest::newRow("cut inside its last page") << "cut" << kCannotOpen << "the database file is damaged" << true;
     QTest::newRow("empty file") << "empty" << kCannotOpen
                                 << "the file is not a Corvella database (the table Delivery is missing)" << true;
     QTest::newRow("another program's database")
@@ -249,6 +254,10 @@ void TestStartupFaults::faults()
         writeFile(data.file, "Date,Pay,Tip\n2026-09-30,3.50,4.00\n");
     } else if (fault == "truncated") {
         QVERIFY(file.resize(file.size() / 2));
+    } else if (fault == "one byte short") {
+        QVERIFY(file.resize(file.size() - 1));
+    } else if (fault == "cut") {
+        QVERIFY(file.resize(file.size() - data.value("PRAGMA page_size").toInt() + 24));
     } else if (fault == "empty") {
         QVERIFY(file.resize(0));
     } else if (fault == "foreign") {
@@ -432,11 +441,12 @@ void TestStartupFaults::unreadSettingsEndTheSession()
 void TestStartupFaults::damagedFile_data()
 {
     QTest::addColumn<QString>("fault");
-    // Found by the first read of its rows (the Journal's last days).
-    QTest::newRow("cut inside its last page") << "cut";
     // Found by the first read of the deliveries, at start-up (the last leaf: the check of the
     // file's tables reads only the first rows).
     QTest::newRow("a Delivery leaf page overwritten") << "Delivery";
+    // Found by the Journal's count of its days as it opens: the notice alone, no advice to
+    // make journal days.
+    QTest::newRow("a Journal leaf page overwritten") << "Journal";
     // A divider key of the Journal's tree, which no read of its rows looks at: found by the
     // whole-file check, for whose verdict the Journal's first write waits.
     QTest::newRow("a Journal divider key overwritten") << "key";
@@ -452,9 +462,7 @@ void TestStartupFaults::damagedFile()
     app->supportFolder = data.base.path();
     QFile file(data.file);
     const int pageSize = data.value("PRAGMA page_size").toInt();
-    if (fault == "cut") {
-        QVERIFY(file.resize(file.size() - pageSize + 24));
-    } else if (fault == "key") {
+    if (fault == "key") {
         overwriteJournalKey(data);
     } else {
         const qint64 page = data.value("Select pageno from dbstat where name='" + fault
@@ -474,14 +482,16 @@ void TestStartupFaults::damagedFile()
 
     QCOMPARE(sink->take(), QStringList{"msg:" + DamageNotice(data.file)});
     QVERIFY(!app->quitRequested());
-    QVERIFY(test::openTitles().contains("Journal"));
-    // Any later write is refused for the damage, which is not told again.
+    // A Journal whose days cannot be counted closes; one that can shows them.
+    QCOMPARE(test::openTitles().contains("Journal"), fault != "Journal");
+    // Any later write is refused for the damage, which is not told again in full: its
+    // refusal says briefly why nothing was saved.
     Database db;
     QVERIFY(db.Connect(data.file));
     db.SQLExecute("Update Settings Set StiffThreshold=99");
     QVERIFY(db.Error());
     QCOMPARE(PlainReason(db), QStringLiteral("the database file is damaged"));
-    QCOMPARE(WithReason("The setting could not be saved", db), QString());
+    QCOMPARE(WithReason("The setting could not be saved", db), QStringLiteral("Not saved: the database file is damaged."));
     test::closeAllWindows();
     QCOMPARE(fileHash(data.file), before);
     QCOMPARE(sink->events, QStringList());
@@ -504,6 +514,73 @@ void TestStartupFaults::damageFoundAfterFirstPaint()
     QTRY_COMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
     test::settle();
     QCOMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
+}
+
+void TestStartupFaults::readOnlyFolder_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("rollback journal") << "delete" << false;
+    // SQLite cannot read a WAL file without its shared memory beside it, nor make it there.
+    QTest::newRow("WAL") << "wal" << true;
+    // Left by a program that ended without closing: a change in the log, and the shared
+    // memory, both of which SQLite could go on writing.
+    QTest::newRow("WAL with its log") << "wal log" << false;
+}
+
+void TestStartupFaults::readOnlyFolder()
+{
+    // A database beside a read-only folder: start-up says so once, and the session, if it
+    // can run, writes nothing: not the file, not its log, not even at quit. Save
+    // Configuration's refusal names the folder.
+    QFETCH(QString, journal);
+    QFETCH(bool, quits);
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    const QString folder = data.base.path() + "/Corvella";
+    const QString log = data.file + "-wal", shm = data.file + "-shm";
+    if (journal != "delete") {
+        {
+            Database db;
+            QVERIFY(db.Connect(data.file));
+            db.SQLExecute("PRAGMA journal_mode=WAL");
+            QVERIFY(!db.Error());
+            if (journal == "wal log") {
+                db.SQLExecute("Update Settings Set StiffThreshold=3");
+                QVERIFY(!db.Error());
+                for (const QString& f : {data.file, log, shm})
+                    QVERIFY(QFile::copy(f, f + ".kept"));
+            }
+        }   // the last connection moves the log into the file and removes it
+        if (journal == "wal log")
+            for (const QString& f : {data.file, log, shm}) {
+                QFile::remove(f);
+                QVERIFY(QFile::rename(f + ".kept", f));
+            }
+    }
+    QCOMPARE(QFile::exists(log), journal == "wal log");
+    const QByteArray fileBefore = fileHash(data.file), logBefore = fileHash(log);
+    if (!setReadOnly(folder, true))
+        QSKIP("the folder cannot be made read-only here");
+
+    app->Event_Open();
+    const QString reason = QStringLiteral("the folder that holds the database is read-only");
+    QCOMPARE(sink->take(), QStringList{"msg:" + (quits ? kUnfinished : kReadOnly).arg(reason, data.file)});
+    QCOMPARE(app->quitRequested(), quits);
+    if (!quits) {
+        // The session reads what the log holds.
+        if (journal == "wal log")
+            QCOMPARE(code::StiffThreshold, 3.0);
+        test::menuItem(*app, "mSaveConfiguration")->trigger();
+        QCOMPARE(sink->take(), QStringList{"msg:The configuration could not be saved: " + reason + "."});
+        test::closeAllWindows();
+        app->Event_Close();
+    }
+    app.reset();
+    QVERIFY(setReadOnly(folder, false));
+    QCOMPARE(fileHash(data.file), fileBefore);
+    QCOMPARE(fileHash(log), logBefore);
 }
 
 QTEST_MAIN(TestStartupFaults)
