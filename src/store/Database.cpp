@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace corvella {
 
@@ -64,6 +66,38 @@ Converter& converter()
     static Converter c;
     return c;
 }
+
+// The pages that every connection caches are drawn from one region that lives as long as the
+// program. Each window opens a connection of its own and closes it with the window; pages
+// taken from the heap went back to the system at the close, and the next window's first
+// query paid to take that memory again, page by page (a Deliveries window over years of
+// deliveries read its first day two to three times slower than its later ones). A page the
+// region cannot hold (a file of pages larger than 4 KiB, more connections at once than it
+// serves) comes from the heap as before. SQLite takes the region only before its first use,
+// so it is given while the program starts, before any connection.
+class PageCacheRegion {
+public:
+    PageCacheRegion()
+    {
+        int header = 0;
+        if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
+            return;
+        const int slot = (kPageSize + header + 7) & ~7;
+        m_memory.reset(new (std::nothrow) unsigned char[std::size_t(slot) * kSlots]);
+        if (m_memory && sqlite3_config(SQLITE_CONFIG_PAGECACHE, m_memory.get(), slot, kSlots) != SQLITE_OK)
+            m_memory.reset();
+    }
+    // Left to the end of the program: SQLite may use the region until then.
+    ~PageCacheRegion() { (void)m_memory.release(); }
+
+private:
+    static constexpr int kPageSize = 4096;
+    // About eight connections at SQLite's default cache of 2000 KiB each; only the pages
+    // used take memory.
+    static constexpr int kSlots = 4000;
+    std::unique_ptr<unsigned char[]> m_memory;
+};
+const PageCacheRegion pageCacheRegion;
 
 // Two texts compare as their case-folded forms do, code unit by code unit. While both are
 // ASCII, each byte is one code unit and only A-Z fold, so the bytes decide without building
