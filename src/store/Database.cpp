@@ -12,8 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <new>
 
 namespace corvella {
 
@@ -83,19 +81,14 @@ public:
         if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
             return;
         const int slot = (kPageSize + header + 7) & ~7;
-        m_memory.reset(new (std::nothrow) unsigned char[std::size_t(slot) * kSlots]);
-        if (m_memory && sqlite3_config(SQLITE_CONFIG_PAGECACHE, m_memory.get(), slot, kSlots) != SQLITE_OK)
-            m_memory.reset();
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, s_memory, slot, int(sizeof s_memory / std::size_t(slot)));
     }
-    // Left to the end of the program: SQLite may use the region until then.
-    ~PageCacheRegion() { (void)m_memory.release(); }
 
 private:
     static constexpr int kPageSize = 4096;
-    // About eight connections at SQLite's default cache of 2000 KiB each; only the pages
-    // used take memory.
-    static constexpr int kSlots = 4000;
-    std::unique_ptr<unsigned char[]> m_memory;
+    // About eight connections at SQLite's default cache of 2000 KiB each (a page and its
+    // header take some 4.4 KiB). Only the pages ever used take memory.
+    alignas(16) static inline unsigned char s_memory[4000 * (kPageSize + 384)];
 };
 const PageCacheRegion pageCacheRegion;
 
