@@ -57,7 +57,7 @@ INSERT INTO WindowPositions (ID, Name, Top, Left, Height, Width, List1Columns, L
   (26, 'Quarterly Revenue', 70, 660, 300, 316, '80,65,85', NULL, 'All', NULL, NULL, 'Bonus=False', NULL, 'no'),
   (27, 'Reconcile', 130, 620, 262, 407, '100,70,70,70,70', NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
   (28, 'Restaurant Analyzer', 120, 160, 440, 684, '45,150,70,50,50,75,75,75,*', NULL, 'All', NULL, NULL, NULL, 0, 'no'),
-  (29, 'Restaurants', 110, 170, 400, 582, '150,100,70', NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
+  (29, 'Restaurants', 110, 170, 400, 647, '150,100,70', NULL, NULL, NULL, NULL, NULL, NULL, 'no'),
   (30, 'Stiffs', 130, 240, 400, 550, '38,120,69,33,45,64,1*', NULL, 'All', NULL, NULL, 'multi', NULL, 'no'),
   (31, 'Weekly Revenue', 70, 700, 270, 390, '130,101,68,69', NULL, 'All', NULL, NULL, 'Bonus=False', NULL, 'no'),
   (32, 'Yearly Revenue', 70, 990, 250, 281, '80,65,85', NULL, 'All', NULL, NULL, 'Bonus=False', NULL, 'no');

@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kDesignWidth = 1200;
 constexpr int kDesignHeight = 478;
+// Without a saved row the window opens wide enough for the columns at their default widths,
+// Pay Recon and Tip Recon included, beside the list's scroll bar.
+constexpr int kNoRowWidth = 1248;
 
 // Columns of theList.
 enum Column {
@@ -203,6 +206,7 @@ WindowLayout Deliveries::layout() const
     l.list1Default = QStringLiteral("30,70,40,100,150,150,150,40,50,75,75,75,75,65,65,*");
     l.list2 = listTotals;
     l.list2Default = QStringLiteral("50,63,50,60,65,60,60");
+    l.noRowSize = QSize(kNoRowWidth, 0);
     return l;
 }
 

@@ -10,27 +10,37 @@
 
 namespace corvella {
 
+namespace {
+// The list shows its three columns at their widths of 150, 100 and 70, Active and its heading
+// included, beside the list's scroll bar: 65 pixels more than the designed 271. The fields
+// and buttons keep their places to the right of it, and the window is as much wider.
+constexpr int kListWidth = 336;
+constexpr int kShift = kListWidth - 271;
+constexpr int kWidth = 582 + kShift;
+constexpr int kHeight = 329;
+} // namespace
+
 Restaurants::Restaurants()
 {
     setTitle(QStringLiteral("Restaurants"));
-    setMinimumSize(582, 329);
+    setMinimumSize(kWidth, kHeight);
     setMaximumSize(32000, 32000);
-    resize(582, 329);
-    setDesignSize(582, 329);
+    resize(kWidth, kHeight);
+    setDesignSize(kWidth, kHeight);
 
-    place(theList, "theList", 0, 0, 271, 329);
-    lbName = fieldLabel("lbName", QStringLiteral("Name:"), 280, 14, 70);
-    tfName = place(new TextField(this), "tfName", 355, 14, 200, 22);
-    lbCuisine = fieldLabel("lbCuisine", QStringLiteral("Cuisine:"), 280, 46, 70);
-    pmCuisine = place(new PopupMenu(this), "pmCuisine", 355, 46, 200, 22);
+    place(theList, "theList", 0, 0, kListWidth, kHeight);
+    lbName = fieldLabel("lbName", QStringLiteral("Name:"), 280 + kShift, 14, 70);
+    tfName = place(new TextField(this), "tfName", 355 + kShift, 14, 200, 22);
+    lbCuisine = fieldLabel("lbCuisine", QStringLiteral("Cuisine:"), 280 + kShift, 46, 70);
+    pmCuisine = place(new PopupMenu(this), "pmCuisine", 355 + kShift, 46, 200, 22);
     // Carries Active from LoadRecord to SaveRecord; the user never sees it.
-    cbActive = place(new QCheckBox(QStringLiteral("Active"), this), "cbActive", 355, 360, 100, 20);
+    cbActive = place(new QCheckBox(QStringLiteral("Active"), this), "cbActive", 355 + kShift, 360, 100, 20);
     cbActive->setVisible(false);
     cbActive->setEnabled(false);
-    lbNotes = fieldLabel("lbNotes", QStringLiteral("Notes:"), 280, 78, 70);
-    taNotes = place(new TextArea(this), "taNotes", 355, 78, 199, 145);
+    lbNotes = fieldLabel("lbNotes", QStringLiteral("Notes:"), 280 + kShift, 78, 70);
+    taNotes = place(new TextArea(this), "taNotes", 355 + kShift, 78, 199, 145);
     taNotes->setTabChangesFocus(true);
-    placeButtons(554, 262);
+    placeButtons(554 + kShift, 262);
     pbNew->setToolTip(QStringLiteral("Make a new restaurant."));
     pbDelete->setToolTip(QStringLiteral("Delete the selected restaurant."));
 

@@ -159,7 +159,7 @@ void TestDeliveries::opensWithoutItsDatabase()
                                         "msg:Something went wrong in Deliveries.SetupTotalsList().",
                                         "msg:Something went wrong in Deliveries.LoadDeliveries()."}));
     QVERIFY(w->isOpen());
-    QCOMPARE(w->Width(), 1200);
+    QCOMPARE(w->Width(), 1248);
     QCOMPARE(w->Height(), 250);
     QCOMPARE(w->theList->ListCount(), 0);
     QCOMPARE(w->listTotals->ListCount(), 0);
@@ -697,8 +697,9 @@ void TestDeliveries::layoutIsSavedAndFollowsResizing()
 {
     fx = test::Fixture::empty(kReference);
     auto* w = open(QString());
-    // No saved row: the minimum size at 100, 100 with the default widths.
-    QCOMPARE(w->Width(), 1200);
+    // No saved row: at 100, 100 with the default widths, the minimum height and the width
+    // that shows every column up to Tip Recon beside the scroll bar.
+    QCOMPARE(w->Width(), 1248);
     QCOMPARE(w->Height(), 250);
     QCOMPARE(w->Top(), 100);
     QCOMPARE(w->Left(), 100);
@@ -707,7 +708,7 @@ void TestDeliveries::layoutIsSavedAndFollowsResizing()
     // Only the delivery list gives up height; the rest keeps its distance from the bottom.
     QCOMPARE(w->theList->height(), 93);
     QCOMPARE(w->listTotals->geometry(), QRect(0, 322 - 228, 442, 156));
-    QCOMPARE(w->findChild<QPushButton*>("pbRecon")->geometry(), QRect(1080, 444 - 228, 109, 22));
+    QCOMPARE(w->findChild<QPushButton*>("pbRecon")->geometry(), QRect(1080 + 48, 444 - 228, 109, 22));
     QCOMPARE(w->tfDate->geometry(), QRect(447, 354 - 228, 87, 22));
     w->setWidth(1300);
     w->setHeight(478);

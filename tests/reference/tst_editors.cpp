@@ -1003,10 +1003,11 @@ void TestEditors::windowStateRow_data()
     QTest::addColumn<int>("minHeight");
     QTest::addColumn<QString>("widths");
     // Apps opens wider than its minimum of 500: its Order column shows beside the scroll bar.
+    // Restaurants is 65 wider than designed, for its Active column beside the scroll bar.
     QTest::newRow("Apps") << "Apps" << 634 << 225 << "100,125,50,50";
     QTest::newRow("Buildings") << "Buildings" << 500 << 329 << "175,*";
     QTest::newRow("Cuisines") << "Cuisines" << 500 << 150 << "";
-    QTest::newRow("Restaurants") << "Restaurants" << 582 << 329 << "150,100,70";
+    QTest::newRow("Restaurants") << "Restaurants" << 647 << 329 << "150,100,70";
 }
 
 void TestEditors::windowStateRow()

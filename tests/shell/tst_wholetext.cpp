@@ -1,9 +1,10 @@
 // Every window of the system, opened on large but realistic values and again on no data
 // rows, with the supplied layout rows (as shipped and as the first start rewrites them) and
 // with none: each label, caption, heading, figure, date and time cell and money field shows
-// its text whole, measured with the control's own font and style, and every figure column
-// of a list lies in view without a sideways scroll, also once many rows bring the vertical
-// scroll bar. Names, addresses, notes and customers may be cut short or lie past the edge.
+// its text whole, measured with the control's own font and style, and every column of a list
+// (its heading and its cells) lies in view without a sideways scroll, also once many rows
+// bring the vertical scroll bar. Names, addresses, notes and customers may be cut short or
+// lie past the edge.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -62,6 +63,12 @@ const char* kNoData =
 // whole; names, addresses and free text may elide.
 const QRegularExpression kFigure(QStringLiteral("^[-+$(]*[0-9][0-9,.:/ %$)-]*$"));
 
+// The headings of the list columns that hold names, addresses, notes and customers: their
+// text may be cut short and the column may lie past the edge. Every other column (figures,
+// dates, times, flags such as Active or Yes/No, app codes) shows whole, heading and cells.
+const QSet<QString> kMayElide{"Name", "Address", "Building", "Restaurant", "Cuisine", "Category", "Notes",
+                              "Customer"};
+
 QString describe(QWidget* w)
 {
     QString name = w->objectName();
@@ -78,9 +85,14 @@ bool shown(QWidget* w, QWidget* top)
     return true;
 }
 
-// The figure columns of each list, by window title and list name: those that showed a
-// figure in a run on data rows, looked at again in the run on none.
-using FigureColumns = QHash<QString, QSet<int>>;
+// What the look at the lists keeps: the figure columns of each list, by window title and
+// list name (those that showed a figure in a run on data rows, looked at again in the run on
+// none), and the headings of the columns that may elide: kMayElide and the Journal's custom
+// columns, which the driver names and fills with words of their own as in the notes.
+struct ListColumns {
+    QHash<QString, QSet<int>> figures;
+    QSet<QString> mayElide = kMayElide;
+};
 
 // Lets a list take more rows than its view shows, copies of those it has, so that the
 // vertical scroll bar comes as it does for a driver with many records.
@@ -103,7 +115,7 @@ bool bringVerticalScrollBar(ListBox* list)
 }
 
 // The cuts in one window (or dialog), one line each.
-QStringList cutsIn(QWidget* top, const QString& title, FigureColumns& figures)
+QStringList cutsIn(QWidget* top, const QString& title, ListColumns& seen)
 {
     QStringList cuts;
     auto cut = [&](QWidget* w, const QString& text, int need, int room) {
@@ -185,7 +197,7 @@ QStringList cutsIn(QWidget* top, const QString& title, FigureColumns& figures)
         const int beyond = h->length() - list->viewport()->width();
         if (beyond > 0 && list->horizontalScrollBar()->maximum() < beyond)
             cuts << QStringLiteral("%1: %2 has %3 pixels of columns out of reach").arg(title, describe(list)).arg(beyond);
-        QSet<int>& figureColumns = figures[title + "/" + describe(list)];
+        QSet<int>& figureColumns = seen.figures[title + "/" + describe(list)];
         const QFontMetrics cellFm(list->font());
         for (int c = 0; c < columns; ++c) {
             const int width = h->sectionSize(c);
@@ -194,11 +206,14 @@ QStringList cutsIn(QWidget* top, const QString& title, FigureColumns& figures)
             const QString heading = list->Heading(c);
             if (!h->isHidden())
                 cut(list, heading, h->fontMetrics().horizontalAdvance(heading) + 2 * ListBox::kHeadingMargin, width);
+            const bool mayElide = seen.mayElide.contains(heading);
             for (int r = 0; r < std::min(list->ListCount(), 400); ++r) {
                 const QString text = list->Cell(r, c);
-                if (!kFigure.match(text).hasMatch())
+                const bool figure = kFigure.match(text).hasMatch();
+                if (figure)
+                    figureColumns.insert(c);
+                else if (mayElide)
                     continue;
-                figureColumns.insert(c);
                 const int need = cellFm.horizontalAdvance(text) + 2 * ListBox::kCellMargin;
                 if (need > width) {
                     cut(list, QStringLiteral("%1 [%2]").arg(text, heading), need, width);
@@ -206,10 +221,15 @@ QStringList cutsIn(QWidget* top, const QString& title, FigureColumns& figures)
                 }
             }
         }
-        // A figure column is read without scrolling sideways: it ends inside the view, clear
-        // of the vertical scroll bar, as the list shows now and once many rows bring that bar.
+        // A column is read without scrolling sideways: a figure column, and every column that
+        // is not meant to elide, ends inside the view, clear of the vertical scroll bar, as
+        // the list shows now and once many rows bring that bar.
+        QSet<int> wholeColumns = figureColumns;
+        for (int c = 0; c < columns; ++c)
+            if (!seen.mayElide.contains(list->Heading(c)))
+                wholeColumns.insert(c);
         auto inView = [&](const QString& when) {
-            for (int c : std::as_const(figureColumns)) {
+            for (int c : std::as_const(wholeColumns)) {
                 if (c >= columns || h->sectionSize(c) == 0 || h->isSectionHidden(c))
                     continue;
                 const int end = h->sectionPosition(c) + h->sectionSize(c);
@@ -249,8 +269,8 @@ private slots:
 
 private:
     enum class Layout { Supplied, FirstStart, NoRow };
-    QStringList lookAtEveryWindow(const QString& variant, bool data, FigureColumns& figures);
-    QStringList look(Window* w, const QString& shot, FigureColumns& figures);
+    QStringList lookAtEveryWindow(const QString& variant, bool data, ListColumns& seen);
+    QStringList look(Window* w, const QString& shot, ListColumns& seen);
     test::RecordingSink* sink = nullptr;
     std::unique_ptr<test::Fixture> db;
 };
@@ -268,7 +288,7 @@ void TestWholeText::cleanup()
     db.reset();
 }
 
-QStringList TestWholeText::look(Window* w, const QString& shot, FigureColumns& figures)
+QStringList TestWholeText::look(Window* w, const QString& shot, ListColumns& seen)
 {
     if (!w || w->isClosed())
         return {QStringLiteral("%1 did not open: %2").arg(shot, sink->events.join(" / "))};
@@ -282,14 +302,14 @@ QStringList TestWholeText::look(Window* w, const QString& shot, FigureColumns& f
     w->setFocus();
     test::settle();
     test::saveShot(w, shot + ".png");
-    QStringList cuts = cutsIn(w, w->Title(), figures);
+    QStringList cuts = cutsIn(w, w->Title(), seen);
     // Every page of a tabbed window, as a driver turns to it.
     for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
         for (int i = 1; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             test::settle();
             test::saveShot(w, shot + "-" + QString::number(i) + ".png");
-            cuts << cutsIn(w, w->Title() + " / " + tabs->tabText(i), figures);
+            cuts << cutsIn(w, w->Title() + " / " + tabs->tabText(i), seen);
         }
     return cuts;
 }
@@ -307,10 +327,15 @@ void TestWholeText::everyWindowShowsItsTextWhole()
     QFETCH(int, layout);
     // The windows on data rows first, which shows the lists' figure columns, then on none:
     // the headings of those columns must still be in view.
-    FigureColumns figures;
+    ListColumns seen;
     QStringList cuts;
     for (const bool data : {true, false}) {
         db = test::Fixture::supplied(data ? kLarge : kNoData);
+        for (const QString& name : db->rows("Select Column1, Column2, Column3, Column4, Column5, Column6, Column7, "
+                                            "Column8, Column9, Column10 From Journal_Prefs")
+                                       .value(0)
+                                       .split('|'))
+            seen.mayElide.insert(name);
         // The large deliveries are today's, so that the Deliveries window lists them.
         if (data)
             db->exec("UPDATE Delivery SET Date=? WHERE ID % 34 = 0", {QDate::currentDate().toString(Qt::ISODate)});
@@ -319,14 +344,14 @@ void TestWholeText::everyWindowShowsItsTextWhole()
         else if (Layout(layout) == Layout::NoRow)
             db->exec("DELETE FROM WindowPositions");
         const QString variant = QStringList{"rows", "firststart", "norow"}.value(layout) + (data ? "" : "-nodata");
-        cuts << lookAtEveryWindow(variant, data, figures);
+        cuts << lookAtEveryWindow(variant, data, seen);
     }
     for (const QString& c : cuts)
         qWarning().noquote() << c;
     QCOMPARE(cuts, QStringList());
 }
 
-QStringList TestWholeText::lookAtEveryWindow(const QString& variant, bool data, FigureColumns& figures)
+QStringList TestWholeText::lookAtEveryWindow(const QString& variant, bool data, ListColumns& seen)
 {
     // The settings as start-up reads them from the table.
     code::StiffThreshold = code::TipAppThreshold = code::TipCashThreshold = 999.99;
@@ -339,7 +364,7 @@ QStringList TestWholeText::lookAtEveryWindow(const QString& variant, bool data, 
     auto lookIfOpen = [&](Window* w, const QString& shot) {
         if (!data && (!w || w->isClosed()))
             return;
-        cuts << look(w, variant + "-" + shot, figures);
+        cuts << look(w, variant + "-" + shot, seen);
     };
 
     const QStringList titles{
@@ -365,7 +390,7 @@ QStringList TestWholeText::lookAtEveryWindow(const QString& variant, bool data, 
                 pickerSeen = true;
                 d->show();
                 test::settle();
-                cuts << cutsIn(d, d->windowTitle(), figures);
+                cuts << cutsIn(d, d->windowTitle(), seen);
                 return 0;
             };
             test::button(w, "pbPickDate")->click();
