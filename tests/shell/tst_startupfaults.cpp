@@ -319,9 +319,9 @@ void TestStartupFaults::faults()
         QCOMPARE(code::PostmatesHistoricalDeliveries, qint64(612));
         QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
         QCOMPARE(code::AppMode, QStringLiteral("Sample"));
-        // Nothing is saved.
+        // Nothing is saved, for the reason the start gave.
         test::menuItem(*app, "mSaveConfiguration")->trigger();
-        QCOMPARE(sink->take(), (QStringList{"msg:" + text, "msg:" + kSaveRefused}));
+        QCOMPARE(sink->take(), (QStringList{"msg:" + text, "msg:The configuration could not be saved: " + cause + "."}));
         test::closeAllWindows();
     }
 
