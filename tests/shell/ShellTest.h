@@ -11,11 +11,21 @@
 #include "platform/Failure.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 namespace corvella::test {
+
+// A file's contents, as a digest to compare before and after ("unreadable" when it cannot be read).
+inline QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("unreadable");
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
 
 // The titles of the open windows, front to back.
 inline QStringList openTitles()

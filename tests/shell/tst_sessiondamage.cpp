@@ -12,19 +12,10 @@
 #include "shell/Code.h"
 #include "store/Integrity.h"
 
-#include <QCryptographicHash>
 
 using namespace corvella;
 
 namespace {
-
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("unreadable");
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
-}
 
 // The message boxes among the recorded events (beeps and answered questions left out).
 QStringList messages(const QStringList& events)
@@ -164,7 +155,7 @@ void TestSessionDamage::firstActionSaysTheNotice()
     QFETCH(QString, action);
     startSession();
     this->damage(damage);
-    const QByteArray damaged = fileHash(data->file);
+    const QByteArray damaged = test::fileHash(data->file);
 
     act(action);
     QCOMPARE(messages(sink->take()), QStringList{"msg:" + DamageNotice(data->file)});
@@ -179,7 +170,7 @@ void TestSessionDamage::firstActionSaysTheNotice()
     app->Event_Close();
     test::settle();
     QCOMPARE(messages(sink->take()), QStringList());
-    QCOMPARE(fileHash(data->file), damaged);
+    QCOMPARE(test::fileHash(data->file), damaged);
     QCOMPARE(QDir(data->base.path() + "/Corvella").entryList(QDir::Files),
              (QStringList{"Corvella.sqlite", "Corvella.sqlite.lock"}));
 }
@@ -200,7 +191,7 @@ void TestSessionDamage::laterActionSaysWhyNothingWasSaved()
     QFETCH(QString, action);
     startSession();
     damage("header");
-    const QByteArray damaged = fileHash(data->file);
+    const QByteArray damaged = test::fileHash(data->file);
     act("Save Configuration");
     QCOMPARE(messages(sink->take()), QStringList{"msg:" + DamageNotice(data->file)});
 
@@ -223,7 +214,7 @@ void TestSessionDamage::laterActionSaysWhyNothingWasSaved()
     app->Event_Close();
     test::settle();
     QCOMPARE(messages(sink->take()), QStringList());
-    QCOMPARE(fileHash(data->file), damaged);
+    QCOMPARE(test::fileHash(data->file), damaged);
 }
 
 QTEST_MAIN(TestSessionDamage)

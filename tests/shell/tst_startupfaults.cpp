@@ -10,7 +10,6 @@
 #include "store/InstanceLock.h"
 #include "store/Integrity.h"
 
-#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <fcntl.h>
 #include <future>
@@ -22,14 +21,6 @@
 using namespace corvella;
 
 namespace {
-
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("unreadable");
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -271,7 +262,7 @@ void TestStartupFaults::faults()
     } else if (fault == "no settings row") {
         onFile("Delete from Settings");
     } else if (unfinished) {
-        original = fileHash(data.file);
+        original = test::fileHash(data.file);
         leaveUnfinishedChange(data.file);
     } else if (fault == "write version") {
         // A file written by a later format that this SQLite may read but not write.
@@ -288,7 +279,7 @@ void TestStartupFaults::faults()
         holder.SQLExecute("BEGIN IMMEDIATE; Update Settings Set StiffThreshold=9");
         QVERIFY(!holder.Error());
     }
-    const QByteArray before = fileHash(data.file);
+    const QByteArray before = test::fileHash(data.file);
     if (fault == "unreadable")
         QVERIFY(file.setPermissions(QFileDevice::Permissions()));
     else if (fault == "read-only")
@@ -333,7 +324,7 @@ void TestStartupFaults::faults()
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // Where only the folder is read-only, SQLite puts back the old pages before it finds that
     // it cannot remove the journal: the file is as it was before the change.
-    QCOMPARE(fileHash(data.file), fault == "unfinished read-only folder" ? original : before);
+    QCOMPARE(test::fileHash(data.file), fault == "unfinished read-only folder" ? original : before);
     // An unfinished change stays for the next start to undo; a session that goes on holds
     // its lock beside the database, where the folder has room for one.
     QStringList files{"Corvella.sqlite"};
@@ -397,7 +388,7 @@ void TestStartupFaults::lockCannotBeMade()
         };
     else
         QVERIFY(QFile::link("Corvella.sqlite.lock", data.file + ".lock"));
-    const QByteArray before = fileHash(data.file);
+    const QByteArray before = test::fileHash(data.file);
 
     QVERIFY(test::startApp(*app));
 
@@ -411,7 +402,7 @@ void TestStartupFaults::lockCannotBeMade()
     test::closeAllWindows();
     app.reset();
     QCOMPARE(sink->events, QStringList());
-    QCOMPARE(fileHash(data.file), before);
+    QCOMPARE(test::fileHash(data.file), before);
     QStringList files{"Corvella.sqlite"};
     if (fault == "loop")
         files << "Corvella.sqlite.lock";
@@ -473,7 +464,7 @@ void TestStartupFaults::damagedFile()
         QVERIFY(file.write(QByteArray(pageSize, char(0xab))) == pageSize);
         file.close();
     }
-    const QByteArray before = fileHash(data.file);
+    const QByteArray before = test::fileHash(data.file);
 
     QVERIFY(test::startApp(*app));
     Window::instance<Journal>();
@@ -493,7 +484,7 @@ void TestStartupFaults::damagedFile()
     QCOMPARE(PlainReason(db), QStringLiteral("the database file is damaged"));
     QCOMPARE(WithReason("The setting could not be saved", db), QStringLiteral("Not saved: the database file is damaged."));
     test::closeAllWindows();
-    QCOMPARE(fileHash(data.file), before);
+    QCOMPARE(test::fileHash(data.file), before);
     QCOMPARE(sink->events, QStringList());
 }
 
@@ -560,7 +551,7 @@ void TestStartupFaults::readOnlyFolder()
             }
     }
     QCOMPARE(QFile::exists(log), journal == "wal log");
-    const QByteArray fileBefore = fileHash(data.file), logBefore = fileHash(log);
+    const QByteArray fileBefore = test::fileHash(data.file), logBefore = test::fileHash(log);
     if (!setReadOnly(folder, true))
         QSKIP("the folder cannot be made read-only here");
 
@@ -579,8 +570,8 @@ void TestStartupFaults::readOnlyFolder()
     }
     app.reset();
     QVERIFY(setReadOnly(folder, false));
-    QCOMPARE(fileHash(data.file), fileBefore);
-    QCOMPARE(fileHash(log), logBefore);
+    QCOMPARE(test::fileHash(data.file), fileBefore);
+    QCOMPARE(test::fileHash(log), logBefore);
 }
 
 QTEST_MAIN(TestStartupFaults)
