@@ -65,33 +65,6 @@ Converter& converter()
     return c;
 }
 
-// The pages that every connection caches are drawn from one region that lives as long as the
-// program. Each window opens a connection of its own and closes it with the window; pages
-// taken from the heap went back to the system at the close, and the next window's first
-// query paid to take that memory again, page by page (a Deliveries window over years of
-// deliveries read its first day two to three times slower than its later ones). A page the
-// region cannot hold (a file of pages larger than 4 KiB, more connections at once than it
-// serves) comes from the heap as before. SQLite takes the region only before its first use,
-// so it is given while the program starts, before any connection.
-class PageCacheRegion {
-public:
-    PageCacheRegion()
-    {
-        int header = 0;
-        if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
-            return;
-        const int slot = (kPageSize + header + 7) & ~7;
-        sqlite3_config(SQLITE_CONFIG_PAGECACHE, s_memory, slot, int(sizeof s_memory / std::size_t(slot)));
-    }
-
-private:
-    static constexpr int kPageSize = 4096;
-    // About eight connections at SQLite's default cache of 2000 KiB each (a page and its
-    // header take some 4.4 KiB). Only the pages ever used take memory.
-    alignas(16) static inline unsigned char s_memory[4000 * (kPageSize + 384)];
-};
-const PageCacheRegion pageCacheRegion;
-
 // Two texts compare as their case-folded forms do, code unit by code unit. While both are
 // ASCII, each byte is one code unit and only A-Z fold, so the bytes decide without building
 // either text; the first byte outside ASCII hands the whole comparison to the folded texts.

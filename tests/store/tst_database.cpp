@@ -539,32 +539,6 @@ private slots:
         QCOMPARE(blob.Field("b").StringValue(), QString::fromLatin1("A\xff\0", 3));
     }
 
-    // Connections cache their pages in the region kept for the whole run, not on the heap:
-    // the pages a closed connection held are free for the next one, which reads from the
-    // first query at the speed of a connection long open.
-    void connectionsCachePagesInTheRegionKeptForTheRun()
-    {
-        fx->exec("With Recursive n(i) As (Select 1 Union All Select i + 1 From n Where i < 2000) "
-                 "Insert into Delivery (Date, Name, Address, Notes) "
-                 "Select '2024-01-01', 'Customer ' || i, i || ' Long Street', hex(randomblob(60)) From n");
-        int used = 0, highest = 0;
-        auto scan = [&] {
-            Database other;
-            QVERIFY(other.Connect(fx->path()));
-            RecordSet rs = other.SQLSelect("Select count(*) From Delivery Where Notes Like '%zz%'");
-            QVERIFY2(rs, qPrintable(other.ErrorMessage()));
-            QCOMPARE(sqlite3_status(SQLITE_STATUS_PAGECACHE_USED, &used, &highest, 0), SQLITE_OK);
-            QVERIFY2(used > 10, qPrintable(QString::number(used)));
-        };
-        scan();
-        const int usedWhileOpen = used;
-        // Closed, the connection gives its pages back to the region.
-        QCOMPARE(sqlite3_status(SQLITE_STATUS_PAGECACHE_USED, &used, &highest, 0), SQLITE_OK);
-        QVERIFY(used < usedWhileOpen);
-        scan();
-        QCOMPARE(used, usedWhileOpen);
-    }
-
     void aggregateAndNamedColumns()
     {
         fx->exec("Insert into Delivery (Date, Revenue) values ('2024-01-01', 10.5); Insert into Delivery (Date, Revenue) values ('2024-01-02', 2.25)");
