@@ -36,6 +36,12 @@ const QByteArray kDeliveryList =
     "Select d.ID, d.Date, d.Time, d.Name, d.Address, b.Name, r.Name, a.Abbreviation, d.Pay, d.Tip_App, d.Tip_Cash,"
     " d.Tip_Total, d.Revenue, d.Notes From Delivery d Left Join Building b On b.ID = d.Building_ID"
     " Left Join Restaurant r On r.ID = d.Restaurant_ID Left Join App a On a.ID = d.App_ID ";
+// The Deliveries window's list, with its reconciliation flags.
+const QByteArray kDeliveriesList =
+    "Select d.ID, d.Date, d.Time, d.Name, d.Address, b.Name, r.Name, a.Abbreviation, a.ID Is Not Null, d.Pay,"
+    " d.Tip_App, d.Tip_Cash, d.Tip_Total, d.Revenue, d.Recon_Pay, d.Recon_Tip, d.Notes From Delivery d"
+    " Left Join Building b On b.ID = d.Building_ID Left Join Restaurant r On r.ID = d.Restaurant_ID"
+    " Left Join App a On a.ID = d.App_ID ";
 const QByteArray kWeekday = "substr('SunMonTueWedThuFriSat', 1 + 3*strftime('%w', Date), 3)";
 
 template <class T>
@@ -97,13 +103,8 @@ std::vector<WindowBench> windowBenches(const DataSummary& data, Bare& bare)
     {
         WindowBench b;
         b.name = QStringLiteral("Deliveries, Not Recon.");
-        const QByteArray list =
-            "Select d.ID, d.Date, d.Time, d.Name, d.Address, b.Name, r.Name, a.Abbreviation, a.ID Is Not Null, d.Pay,"
-            " d.Tip_App, d.Tip_Cash, d.Tip_Total, d.Revenue, d.Recon_Pay, d.Recon_Tip, d.Notes From Delivery d"
-            " Left Join Building b On b.ID = d.Building_ID Left Join Restaurant r On r.ID = d.Restaurant_ID"
-            " Left Join App a On a.ID = d.App_ID ";
-        b.bare = {{list + "Where (d.Recon_Pay<>1) or (d.Recon_Tip<>1) Order By d.Date, d.Time", {}},
-                  {list + "Where d.Date = ? Order By d.Date, d.Time", {today}}};
+        b.bare = {{kDeliveriesList + "Where (d.Recon_Pay<>1) or (d.Recon_Tip<>1) Order By d.Date, d.Time", {}},
+                  {kDeliveriesList + "Where d.Date = ? Order By d.Date, d.Time", {today}}};
         // As a driver opens it: the window on today, then the Not Recon. button.
         b.open = [] {
             auto* w = Window::instance<Deliveries>();
@@ -111,6 +112,16 @@ std::vector<WindowBench> windowBenches(const DataSummary& data, Bare& bare)
             return static_cast<Window*>(w);
         };
         b.reload = [](Window* w) { static_cast<Deliveries*>(w)->LoadDeliveries(0, true); };
+        b.rows = listed<Deliveries>;
+        out.push_back(b);
+    }
+    {
+        // As it opens from the menu: today's deliveries with their totals by app.
+        WindowBench b;
+        b.name = QStringLiteral("Deliveries, today");
+        b.bare = {{kDeliveriesList + "Where d.Date = ? Order By d.Date, d.Time", {today}}};
+        b.open = [] { return static_cast<Window*>(Window::instance<Deliveries>()); };
+        b.reload = [](Window* w) { static_cast<Deliveries*>(w)->LoadDeliveries(0, false); };
         b.rows = listed<Deliveries>;
         out.push_back(b);
     }

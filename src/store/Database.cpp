@@ -462,6 +462,11 @@ bool Database::Connect()
     sqlite3_create_function_v2(db, "decimalsum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                nullptr, addDecimal, endDecimal, nullptr);
     sqlite3_extended_result_codes(db, 1);
+    // Each window has a connection of its own and reads most of what it shows once. A page
+    // cache of 512 KiB, rather than SQLite's 2000 KiB, is filled far sooner by a new
+    // connection's first scan (a window's opening), while the file's pages stay in the
+    // system's cache for the next read.
+    sqlite3_exec(db, "PRAGMA cache_size=-512", nullptr, nullptr, nullptr);
     // A session that may not write never moves the log's pages into the file either.
     if (ReadOnlyCode(DatabaseFile))
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
