@@ -94,6 +94,22 @@ QList<DrillDown*> drillDowns()
     return out;
 }
 
+// A report's rows before and after "Include Bonuses" is checked (the Weekly's empty weeks
+// left out).
+std::pair<QStringList, QStringList> rowsWithoutAndWithBonuses(const QString& window, int columns)
+{
+    PeriodRevenue* w = openPeriod(window);
+    auto listed = [&] {
+        QStringList out = rows(w->theList, columns);
+        out.removeIf([](const QString& r) { return r.endsWith("|0|0.00"); });
+        return out;
+    };
+    const QStringList without = listed();
+    w->boxBonus->click();
+    test::settle();
+    return {without, listed()};
+}
+
 } // namespace
 
 class TestPeriodRevenue : public QObject {
@@ -536,16 +552,9 @@ void TestPeriodRevenue::amountsExactToTheCentWithTheirSign()
                               bonus("2017-01-04", "2", -1.05) + bonus("2017-04-10", "1", 0.01) +
                               bonus("2017-05-05", "NULL", -0.5));
     sink = test::installSink();
-    PeriodRevenue* w = openPeriod(window);
-    auto listed = [&] {
-        QStringList out = rows(w->theList, columns);
-        out.removeIf([](const QString& r) { return r.endsWith("|0|0.00"); }); // the Weekly's empty weeks
-        return out;
-    };
-    QCOMPARE(listed(), without);
-    w->boxBonus->click();
-    test::settle();
-    QCOMPARE(listed(), with);
+    const auto [listedWithout, listedWith] = rowsWithoutAndWithBonuses(window, columns);
+    QCOMPARE(listedWithout, without);
+    QCOMPARE(listedWith, with);
     QVERIFY(sink->events.isEmpty());
 }
 
@@ -582,16 +591,9 @@ void TestPeriodRevenue::bonusesAddToTheUnroundedRevenue()
                               + delivery("2018-06-05", 1, 2.0049) + delivery("2018-06-05", 2, 1.0049)
                               + bonus("2018-06-05", "2", -0.0049));
     sink = test::installSink();
-    PeriodRevenue* w = openPeriod(window);
-    auto listed = [&] {
-        QStringList out = rows(w->theList, columns);
-        out.removeIf([](const QString& r) { return r.endsWith("|0|0.00"); }); // the Weekly's empty weeks
-        return out;
-    };
-    QCOMPARE(listed(), without);
-    w->boxBonus->click();
-    test::settle();
-    QCOMPARE(listed(), with);
+    const auto [listedWithout, listedWith] = rowsWithoutAndWithBonuses(window, columns);
+    QCOMPARE(listedWithout, without);
+    QCOMPARE(listedWith, with);
     QVERIFY(sink->events.isEmpty());
 }
 
