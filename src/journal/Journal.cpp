@@ -108,7 +108,7 @@ void Journal::Event_Open()
         // An empty journal is started from Make Journal Days; a journal that cannot be
         // counted for a damaged file ends the opening with the damage notice alone.
         RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as count from Journal"));
-        if (!count && FoundDamaged(db.DatabaseFile)) {
+        if (!count && SavingStopped(db.DatabaseFile)) {
             Close();
             throw NilObjectException("no record set");
         }
@@ -208,8 +208,8 @@ void Journal::AddNewDay()
             next.setDay(next.Day() + 1);
             // Days the driver did not ask for: a damaged file is told by its notice alone.
             if (AddJournalDays(db, next, XDate::today()) < 0)
-                Ui::MsgBox(FoundDamaged(db.DatabaseFile)
-                               ? TakeDamageNotice()
+                Ui::MsgBox(SavingStopped(db.DatabaseFile)
+                               ? TakeStopNotice()
                                : WithReason(QStringLiteral("The journal days up to today could not be added"), db));
         }
     });

@@ -100,7 +100,7 @@ void MakeDays::pbGo_Action()
         // A journal that cannot be read for a damaged file takes no days, and the refusal
         // says so as every refused write does.
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where Date=?"), {text});
-        if (!rs && FoundDamaged(db.DatabaseFile)) {
+        if (!rs && SavingStopped(db.DatabaseFile)) {
             Ui::MsgBox(WithReason(QStringLiteral("The journal days could not be added"), db));
             return;
         }

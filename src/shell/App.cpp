@@ -407,7 +407,7 @@ void App::SetPaths()
 
 void App::LockDatabaseFile()
 {
-    m_lockFailure.clear();
+    m_lockReason.clear();
     auto lock = std::make_unique<InstanceLock>();
     const InstanceLock::Outcome outcome = lock->Take(code::DBFile);
     if (outcome == InstanceLock::Held) {
@@ -417,8 +417,7 @@ void App::LockDatabaseFile()
     // A lock that cannot be made does not stop the session, which then writes nothing; the
     // file check says so, unless it finds a reason of its own.
     if (outcome == InstanceLock::Failed) {
-        m_lockFailure =
-            QStringLiteral("the lock that keeps a second Corvella off it cannot be made (%1)").arg(lock->reason());
+        m_lockReason = lock->reason();
         return;
     }
     Ui::MsgBox(QStringLiteral("Corvella is already open with this database.\n\n%1\n\nUse the Corvella that is "
@@ -435,15 +434,23 @@ void App::CheckDatabaseFile()
     // One message at most: the file's own problem, else the lock that could not be made.
     if (problem.kind != FileProblem::None)
         Ui::MsgBox(fileMessage(problem, QDir::toNativeSeparators(code::DBFile)));
-    else if (!m_lockFailure.isEmpty())
-        Ui::MsgBox(fileMessage({FileProblem::Unlocked, m_lockFailure}, QDir::toNativeSeparators(code::DBFile)));
+    else if (!m_lockReason.isEmpty())
+        Ui::MsgBox(fileMessage({FileProblem::Unlocked,
+                                QStringLiteral("the lock that keeps a second Corvella off it cannot be made (%1)")
+                                    .arg(m_lockReason)},
+                               QDir::toNativeSeparators(code::DBFile)));
     if (problem.kind != FileProblem::None && problem.kind != FileProblem::ReadOnly) {
         Quit();
         return;
     }
-    // Without the lock another instance may be writing the file: this one writes nothing.
-    if (!m_lockFailure.isEmpty())
+    // Without the lock another instance may be writing the file: this one writes nothing, and
+    // each refused save says why.
+    if (!m_lockReason.isEmpty()) {
         Database::ReadOnly = true;
+        NoteUnlocked(code::DBFile,
+                     QStringLiteral("no lock could be made to keep a second Corvella off the database (%1)")
+                         .arg(m_lockReason));
+    }
     // A session on a file it cannot write writes nothing, whatever SQLite would let through
     // (the log of a WAL file beside a read-only folder).
     if (problem.kind == FileProblem::ReadOnly)

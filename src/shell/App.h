@@ -121,7 +121,7 @@ private:
     // Held for the whole session; released when the application object goes.
     std::unique_ptr<InstanceLock> m_instanceLock;
     // Why no lock could be made ("the disk is full"); empty when the lock was taken.
-    QString m_lockFailure;
+    QString m_lockReason;
 };
 
 } // namespace corvella

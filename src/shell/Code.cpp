@@ -23,7 +23,7 @@ void SaveConfiguration()
         // A connection that fails has said why, unless it found the file damaged: then the
         // refusal of the writes says it.
         Database db;
-        if (!OpenDatabase(db) && !FoundDamaged(db.DatabaseFile))
+        if (!OpenDatabase(db) && !SavingStopped(db.DatabaseFile))
             return;
         // The whole set is written at once; titles go in as values, so a title with a
         // quote in it marks nothing and breaks nothing.
@@ -64,7 +64,7 @@ void RemoveSampleData()
         }
         // As in SaveConfiguration, the refusal of the writes tells a damaged file.
         Database db;
-        if (!OpenDatabase(db) && !FoundDamaged(db.DatabaseFile))
+        if (!OpenDatabase(db) && !SavingStopped(db.DatabaseFile))
             return;
 
         // An edit in progress ends first, while its record is still there to take it.

@@ -17,7 +17,7 @@ bool OpenDatabase(Database& db, const QString& failureMessage)
     db.DatabaseFile = code::DBFile;
     if (db.Connect())
         return true;
-    if (!FoundDamaged(db.DatabaseFile))
+    if (!SavingStopped(db.DatabaseFile))
         Ui::MsgBox(failureMessage);
     return false;
 }
@@ -130,8 +130,11 @@ FileProblem CheckDatabaseFile(const QString& path)
             return notCorvella(QStringLiteral("the Settings table has no row"));
     }
     // A file cut or partly overwritten may still read: its size and header say so.
-    if (!FileLooksWhole(path))
+    const FileLook look = LookAtFile(h, path);
+    if (look.finding == Stop::Damaged)
         return ProblemOf(SQLITE_CORRUPT);
+    if (look.finding == Stop::Unreadable)
+        return ProblemOf(look.code);
     // Taking the write lock waits for a writer that holds it; nothing is written.
     if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return ProblemOf(sqlite3_extended_errcode(h));

@@ -450,9 +450,10 @@ bool Database::Connect()
     if (rc != SQLITE_OK || DatabaseFile.isEmpty()) {
         setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"));
         m_errorCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
+        const int systemErrno = db ? sqlite3_system_errno(db) : 0;
         if (db)
             sqlite3_close_v2(db);
-        noteConnectFailure();
+        noteConnectFailure(systemErrno);
         return false;
     }
     sqlite3_busy_timeout(db, BusyTimeoutMs);
@@ -480,27 +481,36 @@ bool Database::Connect()
         // A connection that fails says so itself: no catch-all tells this failure.
         setErrorWithCode(QString::fromUtf8(read ? "database disk image is malformed" : sqlite3_errmsg(m_db)),
                          read ? SQLITE_CORRUPT : sqlite3_extended_errcode(m_db));
+        const int systemErrno = sqlite3_system_errno(m_db);
         sqlite3_finalize(probe);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        noteConnectFailure();
+        noteConnectFailure(systemErrno);
         return false;
     }
     sqlite3_finalize(probe);
     return true;
 }
 
-// The session's file, checked whole at start, that a new connection can no longer open or
-// read is damaged (a file that is busy, or memory that ran short, is not).
-void Database::noteConnectFailure()
+// A new connection to the session's file that fails to open or read it: the file is damaged
+// (its bytes say so), gone or replaced (its path says so), or else cannot be read, for the
+// reason the system gave. A file that is busy, or memory that ran short, stops nothing.
+void Database::noteConnectFailure(int systemErrno)
 {
     const int primary = m_errorCode & 0xff;
     if (!IsSessionFile(DatabaseFile) || primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM
         || primary == SQLITE_INTERRUPT)
         return;
-    if (!IsDamageCode(m_errorCode))
-        m_errorCode = SQLITE_CORRUPT;
-    NoteDamaged(DatabaseFile);
+    if (IsDamageCode(m_errorCode)) {
+        NoteDamaged(DatabaseFile);
+        return;
+    }
+    const FileLook look = LookAtPath(DatabaseFile);
+    if (look.finding != Stop::None)
+        NoteStopped(DatabaseFile, look.finding, look.reason, look.code);
+    else
+        NoteStopped(DatabaseFile, Stop::Unreadable, UnreadableReason(m_errorCode, systemErrno), m_errorCode);
+    m_errorCode = StopCode(DatabaseFile);
 }
 
 void Database::setError(const QString& message)
@@ -509,50 +519,72 @@ void Database::setError(const QString& message)
     m_errorMessage = message;
     m_errorCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
     // A statement on the session's file that fails for any cause (a table missing from a
-    // file cut to nothing) meets damage when the file no longer looks whole.
-    if (m_db && !IsDamageCode(m_errorCode) && IsSessionFile(DatabaseFile) && !FileLooksWhole(DatabaseFile))
-        m_errorCode = SQLITE_CORRUPT;
+    // file cut to nothing, SQLite's refusal to write to a file that was moved) meets damage
+    // when the file's bytes show it, and the file's removal or replacement when its path does.
+    const int primary = m_errorCode & 0xff;
+    if (m_db && !IsDamageCode(m_errorCode) && primary != SQLITE_BUSY && primary != SQLITE_LOCKED
+        && primary != SQLITE_NOMEM && primary != SQLITE_INTERRUPT && IsSessionFile(DatabaseFile)) {
+        const FileLook look = LookAtFile(m_db, DatabaseFile);
+        if (look.finding == Stop::Damaged) {
+            m_errorCode = SQLITE_CORRUPT;
+        } else if (look.finding == Stop::Removed || look.finding == Stop::Replaced) {
+            NoteStopped(DatabaseFile, look.finding);
+            m_errorCode = StopCode(DatabaseFile);
+        }
+    }
     if (m_db)
         noteFailure();
 }
 
 // A statement that the database refused: a damaged file is noted (it is said once and
-// written no more), and a catch-all that the failure ends tells its cause.
+// written no more), and a catch-all that the failure ends tells its cause: the stop's notice
+// in its place while it is due, and nothing once it has been said.
 void Database::noteFailure()
 {
-    if (IsDamageCode(m_errorCode)) {
+    if (IsDamageCode(m_errorCode))
         NoteDamaged(DatabaseFile);
-        // The notice takes the place of the catch-all; once said, the damage is not told again.
-        NoteFailure([](const QString&) { return TakeDamageNotice(); });
+    if (IsStopRefusal(DatabaseFile, m_errorCode)) {
+        NoteFailure([](const QString&) { return TakeStopNotice(); });
         return;
     }
     NoteFailure([reason = PlainReason(*this)](const QString& message) { return WithCause(message, reason); });
 }
 
+bool Database::refuseStopped()
+{
+    setErrorWithCode(QStringLiteral("The database file is no longer saved to in this session."),
+                     StopCode(DatabaseFile));
+    noteFailure();
+    return false;
+}
+
 // A statement that would write waits for the verdict of the whole-file check and is refused
-// once the file is known to be damaged, or when the session cannot write to it. The first
-// write of a transaction (or a write outside one) on the session's file finds it damaged when
-// it no longer looks whole (see FileLooksWhole): a file cut or overwritten while the session
+// once the session no longer saves to the file, or when the session cannot write to it. The
+// first write of a transaction (or a write outside one) on the session's file looks at the
+// file first (see LookAtFile): a file cut, overwritten, removed or replaced while the session
 // runs is never written into. Reads always run.
 bool Database::mayRun(sqlite3_stmt* stmt)
 {
     if (sqlite3_stmt_readonly(stmt))
         return true;
     AwaitFileCheck(DatabaseFile);
-    if (!FoundDamaged(DatabaseFile)) {
-        if (const int readOnly = ReadOnlyCode(DatabaseFile)) {
-            setErrorWithCode(QStringLiteral("The database cannot be written in this session."), readOnly);
-            noteFailure();
-            return false;
-        }
-        if (sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE || !IsSessionFile(DatabaseFile)
-            || FileLooksWhole(DatabaseFile))
-            return true;
-        NoteDamaged(DatabaseFile);
+    if (SavingStopped(DatabaseFile))
+        return refuseStopped();
+    if (const int readOnly = ReadOnlyCode(DatabaseFile)) {
+        setErrorWithCode(QStringLiteral("The database cannot be written in this session."), readOnly);
+        noteFailure();
+        return false;
     }
-    setErrorWithCode(QStringLiteral("The database file is damaged: nothing more is written to it."), SQLITE_CORRUPT);
-    noteFailure();
-    return false;
+    if (m_looked || !IsSessionFile(DatabaseFile))
+        return true;
+    const FileLook look = LookAtFile(m_db, DatabaseFile);
+    if (look.finding == Stop::None) {
+        // Until the transaction ends, its later writes go where this one went.
+        m_looked = !sqlite3_get_autocommit(m_db);
+        return true;
+    }
+    NoteStopped(DatabaseFile, look.finding, look.reason, look.code);
+    return refuseStopped();
 }
 
 void Database::clearError()
@@ -566,6 +598,8 @@ QString PlainReason(int sqliteCode)
 {
     if (sqliteCode == SQLITE_READONLY_DIRECTORY)
         return QStringLiteral("the folder that holds the database is read-only");
+    if (sqliteCode == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("the database file was removed or replaced while Corvella was running");
     switch (sqliteCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("the database is busy (another program is using it)");
@@ -589,15 +623,28 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
 {
     clearError();
     if (!m_db) {
-        // A connection that failed on a damaged file: the statement meets the damage.
-        if (FoundDamaged(DatabaseFile)) {
-            setErrorWithCode(QStringLiteral("The database file is damaged."), SQLITE_CORRUPT);
-            noteFailure();
-            return false;
-        }
+        // A connection that failed on a file the session no longer saves to: the statement
+        // meets the stop.
+        if (SavingStopped(DatabaseFile))
+            return refuseStopped();
         setErrorWithCode(QStringLiteral("The database is not connected."), SQLITE_CANTOPEN);
         return false;
     }
+    // A statement outside a transaction begins afresh: its first write looks at the file.
+    if (sqlite3_get_autocommit(m_db)) {
+        m_looked = false;
+        m_changesBefore = sqlite3_total_changes64(m_db);
+    }
+    const bool ran = runStatements(sql, params, into);
+    // A change that went into the file: damage met before the event loop runs again is said
+    // as found after it was saved.
+    if (ran && sqlite3_get_autocommit(m_db) && sqlite3_total_changes64(m_db) != m_changesBefore)
+        NoteChangeSaved(DatabaseFile);
+    return ran;
+}
+
+bool Database::runStatements(const QString& sql, const QVariantList& params, RecordSet* into)
+{
     sqlite3_stmt* stmt = nullptr;
     bool editable = false;
     if (into) {
@@ -829,8 +876,11 @@ void Database::Rollback()
         return;
     }
     clearError();
-    if (!sqlite3_get_autocommit(m_db))
+    if (!sqlite3_get_autocommit(m_db)) {
+        // Nothing of the transaction is saved.
+        m_changesBefore = sqlite3_total_changes64(m_db);
         bindAndRun(QStringLiteral("ROLLBACK"), {}, nullptr);
+    }
 }
 
 void Database::RollbackFailed()
@@ -1099,6 +1149,9 @@ void Database::setErrorWithCode(const QString& message, int code)
 
 QString PlainReason(const Database& db)
 {
+    // A session that may not write says why it may not.
+    if ((db.ErrorCode() & 0xff) == SQLITE_READONLY && ReadOnlyCode(db.DatabaseFile))
+        return ReadOnlyReason(db.DatabaseFile);
     switch (db.ErrorCode() & 0xff) {
     case SQLITE_ERROR: return QStringLiteral("the database does not hold the tables and columns this program needs");
     case SQLITE_NOTFOUND: return QStringLiteral("the record to change is missing");
@@ -1118,10 +1171,10 @@ QString WithReason(const QString& what, const Database& db)
 {
     // This refusal is told here, not again by a catch-all.
     lastFailure.tell = nullptr;
-    // The damage is said once for the run: the refusal that finds it says the notice in its
-    // place, and later refusals that it causes say briefly why nothing was saved.
-    if (IsDamageCode(db.ErrorCode()) && FoundDamaged(db.DatabaseFile))
-        return DamageRefusal(db.DatabaseFile);
+    // What stops the session from saving is said once for the run: the refusal that finds it
+    // says the notice in its place, and later refusals say briefly why nothing was saved.
+    if (IsStopRefusal(db.DatabaseFile, db.ErrorCode()))
+        return StopRefusal(db.DatabaseFile);
     return WithCause(what, PlainReason(db));
 }
 

@@ -127,10 +127,15 @@ private:
     // Notes a failure; its code is the connection's last result code (0 without one).
     void setError(const QString& message);
     void noteFailure();
-    void noteConnectFailure();
+    // Notes a failed connection to the session's file: damaged, gone, replaced, or unreadable
+    // for the system's error number given.
+    void noteConnectFailure(int systemErrno);
     bool mayRun(sqlite3_stmt* stmt);
+    // Refuses a write on a file that the session no longer saves to, with the stop's code.
+    bool refuseStopped();
     void clearError();
     bool bindAndRun(const QString& sql, const QVariantList& params, RecordSet* into);
+    bool runStatements(const QString& sql, const QVariantList& params, RecordSet* into);
     // Notes a failure that is not SQLite's own (no connection, a statement's mistake), with
     // the result code that says it best.
     void setErrorWithCode(const QString& message, int code);
@@ -139,6 +144,12 @@ private:
     bool m_error = false;
     int m_errorCode = 0;
     QString m_errorMessage;
+    // Whether the file has been looked at since this connection's transaction began.
+    bool m_looked = false;
+    // The connection's count of changed rows when its transaction (or its last statement
+    // outside one) began: a statement that ends outside a transaction with more has saved a
+    // change.
+    qint64 m_changesBefore = 0;
 };
 
 // An SQLite result code (primary or extended) in the driver's words, to follow a message's

@@ -48,7 +48,8 @@ bool namesFile(const QByteArray& path, int fd)
 int InstanceLock::openPath(const QByteArray& path, bool* writable)
 {
     // Non-blocking, so that a named pipe in the lock file's place never holds up the start.
-    const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // A link in the lock file's place is never followed (see removeLink).
+    const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     *writable = true;
     int fd = openFile(path.constData(), O_RDWR | O_CREAT | common, kFileMode);
     if (fd >= 0)
@@ -88,6 +89,36 @@ bool InstanceLock::makeUsable(const QByteArray& path)
     return false;
 }
 
+// A symbolic link in the lock file's place (left by a copy, or pointing nowhere) is a leftover
+// like any other: it is removed, and a file of this user's made in its place. Instances that
+// meet the same link take turns on the lock of its folder, so that none removes a lock file
+// that another has just made.
+bool InstanceLock::removeLink(const QByteArray& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    int locked;
+    do
+        locked = ::flock(dir, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    // Gone, or no longer a link, since the open: another instance was first, and the next try
+    // meets what it made.
+    struct stat st;
+    bool removed = false;
+    if (locked == 0) {
+        if (::lstat(path.constData(), &st) != 0)
+            removed = errno == ENOENT;
+        else
+            removed = !S_ISLNK(st.st_mode) || ::unlink(path.constData()) == 0;
+    }
+    const int refusal = errno;
+    ::close(dir);
+    errno = refusal;
+    return removed;
+}
+
 InstanceLock::Outcome InstanceLock::Take(const QString& databaseFile)
 {
     Release();
@@ -107,6 +138,11 @@ InstanceLock::Outcome InstanceLock::Take(const QString& databaseFile)
                 madeUsable = true;
                 if (makeUsable(path))
                     continue;
+            }
+            if (m_errno == ELOOP) {
+                if (removeLink(path))
+                    continue;
+                m_errno = errno;
             }
             return Failed;
         }

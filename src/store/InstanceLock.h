@@ -41,6 +41,7 @@ public:
 private:
     int openPath(const QByteArray& path, bool* writable);
     bool makeUsable(const QByteArray& path);
+    bool removeLink(const QByteArray& path);
 
     int m_fd = -1;
     bool m_regular = false;

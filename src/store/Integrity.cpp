@@ -8,12 +8,11 @@
 #include <QFile>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace corvella {
 
@@ -23,15 +22,25 @@ struct State {
     std::mutex mutex;
     std::condition_variable finishedChanged;
 
-    // The damaged file, and whether its notice is still to be said.
-    QString damagedFile;
+    // The file the session stopped saving to, why, and whether its notice is still to be said.
+    QString stoppedFile;
+    Stop stop = Stop::None;
+    QString stopReason;
+    int stopCode = 0;
+    bool afterSave = false;
     bool noticeDue = false;
+    // A change went into the file since the event loop last ran.
+    bool changeJustSaved = false;
 
-    // The file the session runs on, and the code that refuses its writes when it cannot
-    // be written.
+    // The file the session runs on, the file its path named when the session began, and the
+    // code that refuses its writes when it cannot be written.
     QString sessionFile;
+    bool sessionIdentityKnown = false;
+    dev_t sessionDevice = 0;
+    ino_t sessionInode = 0;
     QString readOnlyFile;
     int readOnlyCode = 0;
+    QString readOnlyReason;
 
     // The whole-file check.
     QString checkFile;
@@ -90,7 +99,7 @@ void takeVerdict(bool sayNow)
     }
     NoteDamaged(file);
     if (sayNow)
-        SayDamageNotice();
+        SayStopNotice();
 }
 
 // The worker: SQLite's quick check of the whole file on a read-only connection of its own.
@@ -172,55 +181,145 @@ QString DamageNotice(const QString& file)
         .arg(PlainReason(SQLITE_CORRUPT), QDir::toNativeSeparators(file));
 }
 
+QString DamageAfterSaveNotice(const QString& file)
+{
+    return QStringLiteral("Your change was saved, but then Corvella found its database file damaged.\n\n%1\n\n"
+                          "Your records can be looked at and copied, but nothing more will be saved to this file. "
+                          "Quit Corvella, put a good copy of Corvella.sqlite in its place (from a backup, for "
+                          "instance), then start it again.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
 bool IsDamageCode(int sqliteCode)
 {
     const int primary = sqliteCode & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-void NoteDamaged(const QString& file)
+namespace {
+
+// The stop's cause in the driver's words, to follow a colon.
+QString stopCause(const State& s)
+{
+    switch (s.stop) {
+    case Stop::Removed: return QStringLiteral("the database file was removed while Corvella was running");
+    case Stop::Replaced:
+        return QStringLiteral("the database file was replaced by another file while Corvella was running");
+    case Stop::Unreadable: return s.stopReason;
+    default: return PlainReason(SQLITE_CORRUPT);
+    }
+}
+
+QString stopNotice(const State& s)
+{
+    const QString file = QDir::toNativeSeparators(s.stoppedFile);
+    switch (s.stop) {
+    case Stop::Removed:
+        return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at, "
+                              "but no change will be saved. Quit Corvella, put Corvella.sqlite back in its place, "
+                              "then start it again.")
+            .arg(stopCause(s), file);
+    case Stop::Replaced:
+        return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at, "
+                              "but no change will be saved, neither to the file Corvella opened nor to the one now "
+                              "in its place. Quit Corvella, then start it again to work on the file that is there "
+                              "now.")
+            .arg(stopCause(s), file);
+    case Stop::Unreadable:
+        return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at in "
+                              "the windows already open, but no change will be saved. Quit Corvella, make sure "
+                              "that the file can be read and written, then start it again.")
+            .arg(stopCause(s), file);
+    default: return s.afterSave ? DamageAfterSaveNotice(s.stoppedFile) : DamageNotice(s.stoppedFile);
+    }
+}
+
+} // namespace
+
+void NoteStopped(const QString& file, Stop why, const QString& reason, int sqliteCode)
 {
     State& s = state();
     {
         std::lock_guard lock(s.mutex);
-        if (!s.damagedFile.isEmpty())
+        if (!s.stoppedFile.isEmpty() || why == Stop::None)
             return;
-        s.damagedFile = file;
+        s.stoppedFile = file;
+        s.stop = why;
+        s.stopReason = reason;
+        switch (why) {
+        case Stop::Damaged: s.stopCode = SQLITE_CORRUPT; break;
+        case Stop::Unreadable: s.stopCode = sqliteCode ? sqliteCode : SQLITE_CANTOPEN; break;
+        default: s.stopCode = SQLITE_READONLY_DBMOVED; break;
+        }
+        s.afterSave = why == Stop::Damaged && s.changeJustSaved;
         s.noticeDue = true;
     }
-    later([] { SayDamageNotice(); });
+    later([] { SayStopNotice(); });
 }
 
-bool FoundDamaged(const QString& file)
+bool SavingStopped(const QString& file)
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    return !s.damagedFile.isEmpty() && s.damagedFile == file;
+    return !s.stoppedFile.isEmpty() && s.stoppedFile == file;
 }
 
-QString TakeDamageNotice()
+int StopCode(const QString& file)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return !s.stoppedFile.isEmpty() && s.stoppedFile == file ? s.stopCode : 0;
+}
+
+bool IsStopRefusal(const QString& file, int sqliteCode)
+{
+    const int code = StopCode(file);
+    return code != 0 && (IsDamageCode(sqliteCode) || sqliteCode == code);
+}
+
+QString TakeStopNotice()
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.noticeDue)
         return QString();
     s.noticeDue = false;
-    return DamageNotice(s.damagedFile);
+    return stopNotice(s);
 }
 
-void SayDamageNotice()
+void SayStopNotice()
 {
-    const QString notice = TakeDamageNotice();
+    const QString notice = TakeStopNotice();
     if (!notice.isEmpty())
         Ui::MsgBox(notice);
 }
 
-QString DamageRefusal(const QString& file)
+QString StopRefusal(const QString& file)
 {
-    if (!FoundDamaged(file))
+    if (!SavingStopped(file))
         return QString();
-    const QString notice = TakeDamageNotice();
-    return notice.isEmpty() ? QStringLiteral("Not saved: the database file is damaged.") : notice;
+    const QString notice = TakeStopNotice();
+    if (!notice.isEmpty())
+        return notice;
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return QStringLiteral("Not saved: %1.").arg(stopCause(s));
+}
+
+void NoteChangeSaved(const QString& file)
+{
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.sessionFile.isEmpty() || s.sessionFile != file || s.changeJustSaved)
+            return;
+        s.changeJustSaved = true;
+    }
+    later([] {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        s.changeJustSaved = false;
+    });
 }
 
 namespace {
@@ -230,41 +329,113 @@ quint32 bigEndian32(const unsigned char* p)
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
-} // namespace
-
-bool FileLooksWhole(const QString& file)
+// What the bytes of the file behind the handle show: whole, damaged, or not readable (the
+// result code of the failed read). Reads through SQLite's own descriptor of the file.
+FileLook lookAtBytes(sqlite3* db, const QByteArray& path)
 {
-    const QByteArray path = QFile::encodeName(file);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return {};
+    sqlite3_int64 size = 0;
+    int rc = f->pMethods->xFileSize(f, &size);
     unsigned char h[100];
-    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, h, sizeof h, 0) == ssize_t(sizeof h);
-    ::close(fd);
-    if (!read || std::memcmp(h, "SQLite format 3", 16) != 0)
-        return false;
+    if (rc == SQLITE_OK)
+        rc = f->pMethods->xRead(f, h, sizeof h, 0);
+    // A file shorter than a header has none.
+    if (rc == SQLITE_IOERR_SHORT_READ)
+        return {Stop::Damaged};
+    if (rc != SQLITE_OK)
+        return {Stop::Unreadable, UnreadableReason(rc, sqlite3_system_errno(db)), rc};
+    if (std::memcmp(h, "SQLite format 3", 16) != 0)
+        return {Stop::Damaged};
     const quint32 pageSize = h[16] == 0 && h[17] == 1 ? 65536u : (quint32(h[16]) << 8) | h[17];
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return false;
-    const qint64 size = st.st_size;
-    if (size % pageSize != 0)
-        return false;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0)
+        return {Stop::Damaged};
     // The page count at 28 counts only when the change counter at 24 matches the
     // version-valid-for number at 92 (a file last written by an old program may not).
     const quint32 pages = bigEndian32(h + 28);
     if (pages == 0 || std::memcmp(h + 24, h + 92, 4) != 0)
-        return true;
-    const qint64 expected = qint64(pages) * pageSize;
-    // In WAL mode the pages of the log go into the file at checkpoints, and page 1 with
-    // them: while the log holds pages the file may be longer than its header says (the
-    // database has shrunk since), never shorter.
+        return {};
+    // In WAL mode, while the log holds pages, the file is not the whole database: a
+    // checkpoint left part way (a reader kept it from the last pages) leaves page 1, with the
+    // new count, in the file before the pages it counts.
     if (h[18] == 2 || h[19] == 2) {
         struct stat log {};
         if (::stat((path + "-wal").constData(), &log) == 0 && log.st_size > 0)
-            return size >= expected;
+            return {};
     }
-    return size == expected;
+    // A file may be longer than its header says (a change that shrank it, cut short), never shorter.
+    if (size < sqlite3_int64(pages) * pageSize)
+        return {Stop::Damaged};
+    return {};
+}
+
+// Whether the connection holds a lock that keeps every other writer from the file's bytes.
+bool inTransaction(sqlite3* db)
+{
+    return sqlite3_txn_state(db, "main") != SQLITE_TXN_NONE;
+}
+
+} // namespace
+
+QString UnreadableReason(int sqliteCode, int systemErrno)
+{
+    switch (systemErrno) {
+    case EACCES:
+    case EPERM: return PlainReason(SQLITE_PERM);
+    case EMFILE:
+    case ENFILE: return QStringLiteral("too many files are open");
+    default: return PlainReason(sqliteCode);
+    }
+}
+
+FileLook LookAtPath(const QString& file)
+{
+    State& s = state();
+    dev_t device;
+    ino_t inode;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.sessionIdentityKnown || s.sessionFile != file)
+            return {};
+        device = s.sessionDevice;
+        inode = s.sessionInode;
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return {Stop::Removed};
+        return {Stop::Unreadable, UnreadableReason(SQLITE_CANTOPEN, error), SQLITE_CANTOPEN};
+    }
+    if (st.st_dev != device || st.st_ino != inode)
+        return {Stop::Replaced};
+    return {};
+}
+
+FileLook LookAtFile(sqlite3* db, const QString& file)
+{
+    FileLook look = LookAtPath(file);
+    if (look.finding != Stop::None)
+        return look;
+    const QByteArray path = QFile::encodeName(file);
+    look = lookAtBytes(db, path);
+    if (look.finding != Stop::Damaged || inTransaction(db))
+        return look;
+    // Outside a transaction another program may be writing the file (page 1 with its new
+    // count goes in before the pages it counts): look again once a read transaction keeps it
+    // off. A file that cannot be read as a database at all is damaged; one that stays busy
+    // is given the benefit of the doubt, and its write meets what SQLite finds.
+    sqlite3_stmt* read = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &read, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(read);
+    if (rc == SQLITE_ROW)
+        look = lookAtBytes(db, path);
+    else if (!IsDamageCode(rc) && !IsDamageCode(sqlite3_extended_errcode(db)))
+        look = {};
+    sqlite3_finalize(read);
+    return look;
 }
 
 bool IsSessionFile(const QString& file)
@@ -274,12 +445,13 @@ bool IsSessionFile(const QString& file)
     return !s.sessionFile.isEmpty() && s.sessionFile == file;
 }
 
-void NoteReadOnly(const QString& file, int sqliteCode)
+void NoteReadOnly(const QString& file, int sqliteCode, const QString& reason)
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.readOnlyFile = file;
     s.readOnlyCode = sqliteCode;
+    s.readOnlyReason = reason.isEmpty() ? PlainReason(sqliteCode) : reason;
 }
 
 int ReadOnlyCode(const QString& file)
@@ -289,13 +461,30 @@ int ReadOnlyCode(const QString& file)
     return !s.readOnlyFile.isEmpty() && s.readOnlyFile == file ? s.readOnlyCode : 0;
 }
 
+void NoteUnlocked(const QString& file, const QString& reason)
+{
+    NoteReadOnly(file, SQLITE_READONLY, reason);
+}
+
+QString ReadOnlyReason(const QString& file)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return !s.readOnlyFile.isEmpty() && s.readOnlyFile == file ? s.readOnlyReason : QString();
+}
+
 void ScheduleFileCheck(const QString& file)
 {
     State& s = state();
     forgetCheck(s);
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(file).constData(), &st) == 0;
     std::lock_guard lock(s.mutex);
     s.checkFile = file;
     s.sessionFile = file;
+    s.sessionIdentityKnown = known;
+    s.sessionDevice = st.st_dev;
+    s.sessionInode = st.st_ino;
     s.scheduled = true;
 }
 
@@ -324,11 +513,16 @@ void EndFileCheck()
     State& s = state();
     forgetCheck(s);
     std::lock_guard lock(s.mutex);
-    s.damagedFile.clear();
-    s.noticeDue = false;
+    s.stoppedFile.clear();
+    s.stop = Stop::None;
+    s.stopReason.clear();
+    s.stopCode = 0;
+    s.afterSave = s.noticeDue = s.changeJustSaved = false;
     s.sessionFile.clear();
+    s.sessionIdentityKnown = false;
     s.readOnlyFile.clear();
     s.readOnlyCode = 0;
+    s.readOnlyReason.clear();
 }
 
 } // namespace corvella

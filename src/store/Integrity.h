@@ -1,53 +1,103 @@
 #pragma once
-// A damaged database file: found by any statement that meets SQLite's "damaged" or "not a
-// database" result, or by the whole-file check that start-up runs in the background. Once
-// found, the file is said to be damaged once for the whole run and nothing more is written
-// to it: the session goes on read-only, so that the records can still be looked at.
+// The session's file, and what stops the session from saving to it: damage (found by any
+// statement that meets SQLite's "damaged" or "not a database" result, by the whole-file check
+// that start-up runs in the background, or by the look at the file before a write), the file
+// removed or replaced under the running program, or a file that can no longer be opened or
+// read. Each is said once for the whole run; from then on nothing more is written to the
+// file, and the session goes on read-only, so that the records can still be looked at.
+//
+// Nothing here opens a descriptor of its own on the database file: closing one would drop
+// every lock that the process's SQLite connections hold on it. The file is looked at through
+// a connection's own handle, or by its path (stat) where nothing is read.
 #include <QString>
+
+struct sqlite3;
 
 namespace corvella {
 
+// Why the session stopped saving to its file.
+enum class Stop {
+    None,
+    Damaged,      // the bytes show it: no SQLite header, a size that no page count gives, ...
+    Removed,      // the path names no file any more
+    Replaced,     // the path names another file than the one the session opened
+    Unreadable,   // the file can no longer be opened or read (permissions, too many open files)
+};
+
 // The one notice of a damaged file, with its path and what to do.
 QString DamageNotice(const QString& file);
+// The notice of damage found just after a change went into the file: the change was saved,
+// nothing more will be.
+QString DamageAfterSaveNotice(const QString& file);
 
 // Whether an SQLite result code (primary or extended) says the file is damaged.
 bool IsDamageCode(int sqliteCode);
 
-// Notes that the file is damaged: from now on no statement writes to it, and the notice is
-// due. Unless a message takes it first (TakeDamageNotice), it is said once the event loop
-// runs again.
-void NoteDamaged(const QString& file);
-// Whether the file has been found damaged in this run.
-bool FoundDamaged(const QString& file);
+// Notes that the session stops saving to the file, and why (for Unreadable, the reason in the
+// driver's words and SQLite's result code): from now on no statement writes to it, and the
+// notice is due. Unless a message takes it first (TakeStopNotice), it is said once the event
+// loop runs again. Only the first stop of a run counts.
+void NoteStopped(const QString& file, Stop why, const QString& reason = QString(), int sqliteCode = 0);
+inline void NoteDamaged(const QString& file) { NoteStopped(file, Stop::Damaged); }
+// Whether the session has stopped saving to the file, for any cause.
+bool SavingStopped(const QString& file);
+// The result code that refuses the writes of a stopped session: SQLITE_CORRUPT for damage,
+// SQLITE_READONLY_DBMOVED for a file removed or replaced, the failure's own code for a file
+// that cannot be read; 0 while the session saves.
+int StopCode(const QString& file);
+// Whether a failure with this code on the file is the stop's own (its cause or a refusal).
+bool IsStopRefusal(const QString& file, int sqliteCode);
 // The notice when it is due (it is then no longer due), else empty text.
-QString TakeDamageNotice();
+QString TakeStopNotice();
 // Says the notice when it is due.
-void SayDamageNotice();
-// Why a write to a damaged file was refused: the notice while it is due (the refusal that
-// first meets the damage says it in its place), then the short "Not saved: the database file
-// is damaged."; empty text when the file is not known to be damaged.
-QString DamageRefusal(const QString& file);
+void SayStopNotice();
+// Why a write to a stopped file was refused: the notice while it is due (the refusal that
+// first meets the stop says it in its place), then the short "Not saved: ..." with the
+// cause; empty text when the session still saves to the file.
+QString StopRefusal(const QString& file);
 
-// Whether the file still looks whole, as far as its first 100 bytes and its size tell: an
-// SQLite header, a valid page size, a size that is a whole number of pages and, where the
-// header's page count is valid, a size that agrees with it (in WAL mode, while the log
-// holds pages, a size not below it). Cheap: one stat and one read of 100 bytes.
-bool FileLooksWhole(const QString& file);
+// A change just went into the file (a write outside a transaction, or a commit): damage found
+// before the event loop runs again is said as found after the change was saved.
+void NoteChangeSaved(const QString& file);
 
-// The file that start-up checked and the session runs on: a connection to it that later
-// fails to open it finds it damaged.
+// The look at the session's file before a write, through the connection's own handle of it:
+// the path still names the file that the session opened (its device and inode, by stat), and
+// the bytes do not show damage: an SQLite header, a valid page size, a size that is a whole
+// number of pages and, outside WAL mode (or in WAL mode with no log beside the file), a size
+// not below the header's page count. A file that looks damaged is looked at again inside a
+// read transaction, so that another program's write under way is never taken for damage.
+// Cheap: a stat, the file's size and a read of its first 100 bytes.
+struct FileLook {
+    Stop finding = Stop::None;
+    QString reason;   // Unreadable: why, in the driver's words
+    int code = 0;     // Unreadable: SQLite's result code
+};
+FileLook LookAtFile(sqlite3* db, const QString& file);
+// What the path alone tells of the session's file: Removed or Replaced, Unreadable when it
+// cannot even be looked at, else None. Reads nothing.
+FileLook LookAtPath(const QString& file);
+// Why a file cannot be opened or read, in the driver's words, from SQLite's result code and
+// the system's error number of the failure.
+QString UnreadableReason(int sqliteCode, int systemErrno);
+
+// The file that start-up checked and the session runs on.
 bool IsSessionFile(const QString& file);
 // A session that start-up found unable to write to its file: every write is refused with
 // this result code (SQLITE_READONLY, or SQLITE_READONLY_DIRECTORY when it is the folder),
-// SQLite's own refusal or not. 0 when the session may write.
-void NoteReadOnly(const QString& file, int sqliteCode);
+// SQLite's own refusal or not, and the refusal says the reason given (by default the code's
+// own). 0 when the session may write.
+void NoteReadOnly(const QString& file, int sqliteCode, const QString& reason = QString());
 int ReadOnlyCode(const QString& file);
+QString ReadOnlyReason(const QString& file);
+// A session without the lock that keeps a second instance off the file: it writes nothing,
+// and each refused write gives the reason.
+void NoteUnlocked(const QString& file, const QString& reason);
 
 // The whole-file check (SQLite's quick check) of the file that start-up opened. Scheduling
-// makes it due, and makes the file the session's file: the first statement that would write
-// to the file waits for its verdict (starting it when it has not started). Starting runs it
-// on a connection of its own in a worker thread; the verdict reaches the GUI thread through
-// its event loop.
+// makes it due, and makes the file the session's file (the file the path names now): the
+// first statement that would write to the file waits for its verdict (starting it when it has
+// not started). Starting runs it on a connection of its own in a worker thread; the verdict
+// reaches the GUI thread through its event loop.
 void ScheduleFileCheck(const QString& file);
 void StartFileCheck();
 // Waits for the verdict on the file when a check of it is due, and takes it in.

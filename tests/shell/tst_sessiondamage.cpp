@@ -1,7 +1,9 @@
 // Damage met while a session runs: the file's header overwritten, or the file cut, under the
 // running program. The action that first meets the damage says the one damage notice and no
 // other box; a later action that would write says briefly why nothing was saved and leaves
-// its window as it was; nothing is written to the file again, not even at quit.
+// its window as it was; nothing is written to the file again, not even at quit. A file
+// removed, replaced or made unreadable under the session is said as that, once, and nothing
+// more is written to it either; damage found just after a change went in says it was saved.
 #include <QtTest>
 
 #include "ShellTest.h"
@@ -12,6 +14,8 @@
 #include "shell/Code.h"
 #include "store/Integrity.h"
 
+#include <cstdio>
+#include <unistd.h>
 
 using namespace corvella;
 
@@ -40,11 +44,16 @@ private slots:
     void firstActionSaysTheNotice();
     void laterActionSaysWhyNothingWasSaved_data();
     void laterActionSaysWhyNothingWasSaved();
+    void fileChangedUnderTheSession_data();
+    void fileChangedUnderTheSession();
+    void damageFoundAfterASave();
 
 private:
     // Starts a session on a copy of the supplied database, with a Delivery Entry filled in
     // and Make Journal Days open (each with its connection made before any damage).
     void startSession();
+    // The number of rows the query counts in a database file, read on a connection of its own.
+    static QString count(const QString& file, const QString& sql);
     void damage(const QString& kind);
     void act(const QString& action);
 
@@ -215,6 +224,122 @@ void TestSessionDamage::laterActionSaysWhyNothingWasSaved()
     test::settle();
     QCOMPARE(messages(sink->take()), QStringList());
     QCOMPARE(test::fileHash(data->file), damaged);
+}
+
+QString TestSessionDamage::count(const QString& file, const QString& sql)
+{
+    Database db;
+    if (!db.Connect(file))
+        return QStringLiteral("cannot open");
+    RecordSet rs = db.SQLSelect(sql);
+    return rs && !rs.AtEnd() ? rs.IdxField(0).StringValue() : QStringLiteral("cannot read");
+}
+
+void TestSessionDamage::fileChangedUnderTheSession_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("first");      // the action that meets the change
+    QTest::addColumn<QString>("cause");      // as the notice and the later refusal say it
+    QTest::addColumn<QString>("advice");
+    const QString removed = "the database file was removed while Corvella was running";
+    const QString replaced = "the database file was replaced by another file while Corvella was running";
+    const QString unreadable = "you do not have permission to read or write the file";
+    const QString backAgain = "Your records can be looked at, but no change will be saved. Quit Corvella, put "
+                              "Corvella.sqlite back in its place, then start it again.";
+    const QString startAgain = "Your records can be looked at, but no change will be saved, neither to the file "
+                               "Corvella opened nor to the one now in its place. Quit Corvella, then start it "
+                               "again to work on the file that is there now.";
+    const QString readable = "Your records can be looked at in the windows already open, but no change will be "
+                             "saved. Quit Corvella, make sure that the file can be read and written, then start "
+                             "it again.";
+    QTest::newRow("removed, then a save") << "removed" << "delivery save" << removed << backAgain;
+    QTest::newRow("removed, then a window opens") << "removed" << "Journal" << removed << backAgain;
+    QTest::newRow("replaced, then a save") << "replaced" << "delivery save" << replaced << startAgain;
+    QTest::newRow("replaced, then a new window saves") << "replaced" << "add a building" << replaced << startAgain;
+    QTest::newRow("made unreadable, then a window opens") << "unreadable" << "Journal" << unreadable << readable;
+}
+
+void TestSessionDamage::fileChangedUnderTheSession()
+{
+    // A file removed, replaced by another (a backup put in its place) or made unreadable while
+    // the session runs is said once as what happened, never as damage; nothing more is
+    // written to the session's file or to the one in its place.
+    QFETCH(QString, change);
+    QFETCH(QString, first);
+    QFETCH(QString, cause);
+    QFETCH(QString, advice);
+    if (change == "unreadable" && ::geteuid() == 0)
+        QSKIP("the superuser reads any file");
+    startSession();
+    const QString folder = data->base.path();
+    // The session's file keeps a second name, to be read after it was removed or replaced.
+    const QString original = folder + "/original.sqlite";
+    QVERIFY(::link(QFile::encodeName(data->file).constData(), QFile::encodeName(original).constData()) == 0);
+    const QString replacement = folder + "/replacement.sqlite";
+    if (change == "removed") {
+        QVERIFY(QFile::remove(data->file));
+    } else if (change == "replaced") {
+        QVERIFY(QFile::copy(fx->path(), replacement));
+        QVERIFY(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(data->file).constData())
+                == 0);
+    } else {
+        QVERIFY(QFile::setPermissions(data->file, QFileDevice::Permissions()));
+    }
+
+    act(first);
+    QCOMPARE(messages(sink->take()), QStringList{"msg:Corvella cannot save to its database: " + cause + ".\n\n"
+                                                 + data->file + "\n\n" + advice});
+    // Later saves say briefly why nothing was saved.
+    for (const char* later : {"delivery save", "add a building", "Save Configuration"}) {
+        if (later == first)
+            continue;
+        act(later);
+        QCOMPARE(messages(sink->take()), QStringList{"msg:Not saved: " + cause + "."});
+    }
+    QCOMPARE(form->tfName->text(), QStringLiteral("Pat"));
+
+    test::closeAllWindows();
+    app->Event_Close();
+    test::settle();
+    QCOMPARE(messages(sink->take()), QStringList());
+    if (change == "unreadable")
+        QVERIFY(QFile::setPermissions(data->file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    // Neither file took the delivery or the building.
+    const QString written = "Select (Select count(*) From Delivery Where Name='Pat') + "
+                            "(Select count(*) From Building Where Name='Tower')";
+    QCOMPARE(count(original, written), QStringLiteral("0"));
+    if (change != "removed")
+        QCOMPARE(count(data->file, written), QStringLiteral("0"));
+}
+
+void TestSessionDamage::damageFoundAfterASave()
+{
+    // A delivery page overwritten while the form is open: the save goes into the file (its
+    // page is another), and the Deliveries window that then shows the day meets the damage.
+    // The one notice says that the change was saved and that nothing more will be.
+    startSession();
+    const QString page = count(data->file, "Select pageno From dbstat Where name='Delivery' and pagetype='leaf' "
+                                           "Order by pageno Limit 1 Offset 1");
+    QVERIFY(page.toInt() > 1);
+    {
+        QFile file(data->file);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((page.toLongLong() - 1) * 4096));
+        QCOMPARE(file.write(QByteArray(4096, char(0xab))), qint64(4096));
+    }
+
+    act("delivery save");
+    QCOMPARE(messages(sink->take()),
+             QStringList{"msg:Your change was saved, but then Corvella found its database file damaged.\n\n"
+                         + data->file
+                         + "\n\nYour records can be looked at and copied, but nothing more will be saved to this "
+                           "file. Quit Corvella, put a good copy of Corvella.sqlite in its place (from a backup, "
+                           "for instance), then start it again."});
+    QCOMPARE(count(data->file, "Select Name From Delivery Where ID=(Select max(ID) From Delivery)"),
+             QStringLiteral("Pat"));
+    // The next save is refused.
+    act("add a building");
+    QCOMPARE(messages(sink->take()), QStringList{kNotSaved});
 }
 
 QTEST_MAIN(TestSessionDamage)

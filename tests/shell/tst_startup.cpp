@@ -382,6 +382,10 @@ void TestStartup::leftoverLockDoesNotBlock_data()
     QTest::newRow("cannot be read") << "unreadable file" << QByteArray("4194301\n");
     QTest::newRow("a folder") << "folder" << QByteArray();
     QTest::newRow("a folder that cannot be read") << "unreadable folder" << QByteArray();
+    // Links in its place, left by a copy of the folder: the link goes, whatever it names.
+    QTest::newRow("a link to itself") << "link" << QByteArray("Corvella.sqlite.lock");
+    QTest::newRow("a link to nothing") << "link" << QByteArray("/nonexistent/folder/Corvella.sqlite.lock");
+    QTest::newRow("a link to another file") << "link" << QByteArray("elsewhere");
 }
 
 void TestStartup::leftoverLockDoesNotBlock()
@@ -394,9 +398,13 @@ void TestStartup::leftoverLockDoesNotBlock()
     app->supportFolder = data.base.path();
     const QString lock = data.file + ".lock";
     const bool folder = leftover.endsWith("folder");
+    const QString elsewhere = data.base.path() + "/elsewhere";
     if (folder) {
         QVERIFY(QDir().mkdir(lock));
         writeFile(lock + "/inside", "x");
+    } else if (leftover == "link") {
+        writeFile(elsewhere, "kept");
+        QVERIFY(QFile::link(bytes == "elsewhere" ? elsewhere : QString::fromUtf8(bytes), lock));
     } else {
         writeFile(lock, bytes);
     }
@@ -410,6 +418,11 @@ void TestStartup::leftoverLockDoesNotBlock()
     QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
     // The lock is this session's, and every other instance can open it to find it held.
     QVERIFY(lockHeld(lock));
+    if (leftover == "link") {
+        // A file of its own took the link's place; what the link named is untouched.
+        QVERIFY(!QFileInfo(lock).isSymLink());
+        QCOMPARE(fileBytes(elsewhere), QByteArray("kept"));
+    }
     const auto usable = folder ? QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
     QCOMPARE(QFileInfo(lock).permissions() & usable, usable);

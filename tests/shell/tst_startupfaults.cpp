@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <future>
 #include <linux/fs.h>
+#include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
@@ -110,7 +111,8 @@ const QString kUnlocked = QStringLiteral("Corvella cannot save to its database: 
                                          "Your records can be looked at, but no change will be saved. To save "
                                          "changes, quit Corvella, make sure that the disk that holds the file has "
                                          "room and that its folder is writable, then start it again.");
-const QString kSaveRefused = QStringLiteral("The configuration could not be saved: the database is read-only.");
+const QString kSaveRefused = QStringLiteral("The configuration could not be saved: no lock could be made to keep a "
+                                            "second Corvella off the database (%1).");
 
 } // namespace
 
@@ -129,6 +131,7 @@ private slots:
     void damagedFile_data();
     void damagedFile();
     void damageFoundAfterFirstPaint();
+    void walAfterPartialCheckpoint();
     void readOnlyFolder_data();
     void readOnlyFolder();
 
@@ -365,29 +368,28 @@ void TestStartupFaults::lockReleasedWhileWaiting()
 
 void TestStartupFaults::lockCannotBeMade_data()
 {
-    QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("disk full") << "full" << "the disk is full";
-    QTest::newRow("lock path is a link to itself") << "loop" << "too many levels of symbolic links";
+    QTest::addColumn<int>("error");
+    QTest::newRow("disk full") << "the disk is full" << ENOSPC;
+    QTest::newRow("disk error") << "the disk could not be read or written" << EIO;
 }
 
 void TestStartupFaults::lockCannotBeMade()
 {
     // Where no lock keeps a second instance off the file, it is said once with its reason,
     // and the session goes on without writing anything.
-    QFETCH(QString, fault);
     QFETCH(QString, cause);
+    QFETCH(int, error);
     auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
     test::DataFolder data(fx->path());
     app->supportFolder = data.base.path();
     const QString folder = data.base.path() + "/Corvella";
-    if (fault == "full")
-        InstanceLock::OpenFile = [](const char*, int, mode_t) {
-            errno = ENOSPC;
-            return -1;
-        };
-    else
-        QVERIFY(QFile::link("Corvella.sqlite.lock", data.file + ".lock"));
+    static int refusal;
+    refusal = error;
+    InstanceLock::OpenFile = [](const char*, int, mode_t) {
+        errno = refusal;
+        return -1;
+    };
     const QByteArray before = test::fileHash(data.file);
 
     QVERIFY(test::startApp(*app));
@@ -396,17 +398,14 @@ void TestStartupFaults::lockCannotBeMade()
     QVERIFY(!app->quitRequested());
     QCOMPARE(code::TipAppThreshold, 5.0);
     QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
-    // A save is refused, and said to be.
+    // A save is refused, and said to be, for that reason.
     test::menuItem(*app, "mSaveConfiguration")->trigger();
-    QCOMPARE(sink->take(), QStringList{"msg:" + kSaveRefused});
+    QCOMPARE(sink->take(), QStringList{"msg:" + kSaveRefused.arg(cause)});
     test::closeAllWindows();
     app.reset();
     QCOMPARE(sink->events, QStringList());
     QCOMPARE(test::fileHash(data.file), before);
-    QStringList files{"Corvella.sqlite"};
-    if (fault == "loop")
-        files << "Corvella.sqlite.lock";
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System), files);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System), QStringList{"Corvella.sqlite"});
 }
 
 void TestStartupFaults::unreadSettingsEndTheSession()
@@ -505,6 +504,57 @@ void TestStartupFaults::damageFoundAfterFirstPaint()
     QTRY_COMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
     test::settle();
     QCOMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
+}
+
+void TestStartupFaults::walAfterPartialCheckpoint()
+{
+    // A WAL file that a checkpoint left part way (a program stopped while it copied the log
+    // into the file): page 1 with its new page count is in the file, the pages it counts
+    // beyond the file's end still only in the log. SQLite reads it whole; so does the start,
+    // with no box, and the session saves.
+    auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
+    test::DataFolder data(fx->path());
+    app->supportFolder = data.base.path();
+    const qint64 pageSize = 4096;
+    {
+        Database db;
+        QVERIFY(db.Connect(data.file));
+        db.SQLExecute("PRAGMA journal_mode=WAL");
+        db.SQLExecute("PRAGMA wal_autocheckpoint=0");
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db.SQLExecute("Insert into Delivery (Date, Name, Notes) values ('2024-01-02', 'Long', "
+                      "hex(zeroblob(20000)))");
+        QVERIFY(!db.Error());
+    }
+    const qint64 size = QFileInfo(data.file).size();
+    // The log's last copy of page 1 goes into the file, as the checkpoint's first write.
+    QFile log(data.file + "-wal");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray frames = log.readAll();
+    QByteArray page1;
+    for (qint64 at = 32; at + 24 + pageSize <= frames.size(); at += 24 + pageSize)
+        if (qFromBigEndian<quint32>(frames.constData() + at) == 1)
+            page1 = frames.mid(at + 24, pageSize);
+    QCOMPARE(page1.size(), int(pageSize));
+    const qint64 counted = qint64(qFromBigEndian<quint32>(page1.constData() + 28)) * pageSize;
+    QVERIFY(counted > size);
+    {
+        QFile file(data.file);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(page1), pageSize);
+    }
+    QCOMPARE(QFileInfo(data.file).size(), size);
+    QCOMPARE(test::otherProgram({"value", data.file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+
+    QVERIFY(test::startApp(*app));
+    AwaitFileCheck(data.file);
+    test::settle();
+    QCOMPARE(sink->take(), QStringList());
+    QVERIFY(!app->quitRequested());
+    test::menuItem(*app, "mSaveConfiguration")->trigger();
+    test::settle();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(data.value("Select count(*) From Delivery Where Name='Long'"), QStringLiteral("1"));
 }
 
 void TestStartupFaults::readOnlyFolder_data()

@@ -146,7 +146,7 @@ private slots:
         auto sound = test::Fixture::empty("Insert into App (ID, Name) values (1, 'Alpha')");
         Database db, other, elsewhere;
         QVERIFY(db.Connect(fx->path()) && other.Connect(fx->path()) && elsewhere.Connect(sound->path()));
-        QVERIFY(FoundDamaged(fx->path()) == false);
+        QVERIFY(SavingStopped(fx->path()) == false);
         fx->exec("Create table Scratch (X)");
         const int page = fx->value("Select rootpage from sqlite_master where name='Expense'").toInt();
         {
@@ -156,7 +156,7 @@ private slots:
         }
         db.SQLSelect("Select * from Expense");
         QCOMPARE(PlainReason(db), QStringLiteral("the database file is damaged"));
-        QVERIFY(FoundDamaged(fx->path()));
+        QVERIFY(SavingStopped(fx->path()));
 
         for (const char* write : {"Insert into Scratch values (1)", "Update App Set Name='Beta'", "Delete from App"}) {
             other.SQLExecute(write);

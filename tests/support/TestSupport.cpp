@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QDialog>
 #include <QFile>
+#include <QProcess>
 #include <map>
 #include <sqlite3.h>
 
@@ -160,6 +161,20 @@ void closeAllWindows()
     for (Window* w : Window::openWindows())
         w->Close();
     settle();
+}
+
+QString otherProgram(const QStringList& args, const std::function<void()>& meanwhile)
+{
+    QProcess client;
+    client.start(QStringLiteral(CORVELLA_SQLITE_CLIENT), args);
+    if (!client.waitForStarted(30000))
+        qFatal("sqlite_client did not start");
+    if (meanwhile)
+        meanwhile();
+    // Events run meanwhile may have taken in its end already.
+    if (client.state() != QProcess::NotRunning && !client.waitForFinished(30000))
+        qFatal("sqlite_client did not finish");
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
 }
 
 void settle()

@@ -1,0 +1,71 @@
+// Another program on a database file, as a database browser or a backup script would be:
+// the tests start it beside a running session to see what the session leaves to others.
+//
+//   sqlite_client exclusive FILE [MS]
+//                                  tries to take the write lock (BEGIN EXCLUSIVE), at once or
+//                                  for up to MS milliseconds; prints "ok" (then gives it back)
+//                                  or "busy"
+//   sqlite_client visit FILE       opens the file, reads it and closes it; prints "ok"
+//   sqlite_client value FILE SQL   prints the first column of the query's first row
+//
+// Any other failure prints SQLite's message and exits with 1.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int fail(sqlite3* db)
+{
+    std::printf("error: %s\n", db ? sqlite3_errmsg(db) : "cannot open");
+    sqlite3_close(db);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || (std::strcmp(argv[1], "value") == 0 && argc < 4)) {
+        std::fprintf(stderr, "usage: sqlite_client exclusive|visit|value FILE [SQL]\n");
+        return 2;
+    }
+    const char* what = argv[1];
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return fail(db);
+    if (std::strcmp(what, "exclusive") == 0) {
+        if (argc > 3)
+            sqlite3_busy_timeout(db, std::atoi(argv[3]));
+        const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_BUSY) {
+            std::printf("busy\n");
+        } else if (rc == SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            std::printf("ok\n");
+        } else {
+            return fail(db);
+        }
+    } else if (std::strcmp(what, "visit") == 0) {
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail(db);
+        std::printf("ok\n");
+    } else if (std::strcmp(what, "value") == 0) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, argv[3], -1, &st, nullptr) != SQLITE_OK)
+            return fail(db);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            std::printf("%s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else if (rc != SQLITE_DONE)
+            return sqlite3_finalize(st), fail(db);
+        sqlite3_finalize(st);
+    } else {
+        std::fprintf(stderr, "unknown: %s\n", what);
+        return 2;
+    }
+    // Closing is what may move a log into the file and remove it, as any program's close does.
+    return sqlite3_close(db) == SQLITE_OK ? 0 : 1;
+}
