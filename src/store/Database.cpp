@@ -492,14 +492,24 @@ bool Database::Connect()
     return true;
 }
 
+namespace {
+
+// A failure that tells nothing about the file: it is busy, memory ran short, or the work was
+// stopped.
+bool passing(int sqliteCode)
+{
+    const int primary = sqliteCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT;
+}
+
+} // namespace
+
 // A new connection to the session's file that fails to open or read it: the file is damaged
 // (its bytes say so), gone or replaced (its path says so), or else cannot be read, for the
 // reason the system gave. A file that is busy, or memory that ran short, stops nothing.
 void Database::noteConnectFailure(int systemErrno)
 {
-    const int primary = m_errorCode & 0xff;
-    if (!IsSessionFile(DatabaseFile) || primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM
-        || primary == SQLITE_INTERRUPT)
+    if (!IsSessionFile(DatabaseFile) || passing(m_errorCode))
         return;
     if (IsDamageCode(m_errorCode)) {
         NoteDamaged(DatabaseFile);
@@ -521,9 +531,7 @@ void Database::setError(const QString& message)
     // A statement on the session's file that fails for any cause (a table missing from a
     // file cut to nothing, SQLite's refusal to write to a file that was moved) meets damage
     // when the file's bytes show it, and the file's removal or replacement when its path does.
-    const int primary = m_errorCode & 0xff;
-    if (m_db && !IsDamageCode(m_errorCode) && primary != SQLITE_BUSY && primary != SQLITE_LOCKED
-        && primary != SQLITE_NOMEM && primary != SQLITE_INTERRUPT && IsSessionFile(DatabaseFile)) {
+    if (m_db && !IsDamageCode(m_errorCode) && !passing(m_errorCode) && IsSessionFile(DatabaseFile)) {
         const FileLook look = LookAtFile(m_db, DatabaseFile);
         if (look.finding == Stop::Damaged) {
             m_errorCode = SQLITE_CORRUPT;
