@@ -468,7 +468,7 @@ void DeliveryAnalyzer::WriteStatistics(qint64 count, const DecimalSum& revenue, 
     // Exact quotients rounded once (0 without deliveries); the share to two places, shown as
     // a whole percent.
     const double perDelivery = Quotient(revenue, count, 2);
-    const double share = Quotient(DecimalSum::of(double(tipped)), count, 2);
+    const double share = Ratio(tipped, count, 2);
     lbDeliveries->setText(QStringLiteral("Deliveries: ") + Str(count));
     lbRevenuePerDelivery->setText(QStringLiteral("Revenue Per Delivery: ") + Format(perDelivery, kRevenueMask));
     lbPercentTipping->setText(QStringLiteral("Percent Tipping: ") + Format(share, kPercentMask));

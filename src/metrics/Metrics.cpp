@@ -409,7 +409,7 @@ void Metrics::DoTotals()
             write(lbDaysWorked, QStringLiteral("Days worked = "), QString::number(days));
             if (days > 0) {
                 write(lbDeliveriesPerDay, QStringLiteral("Deliveries per day = "),
-                      Format(Quotient(count, days, 2), kRateMask));
+                      Format(Ratio(deliveries, days, 2), kRateMask));
                 write(lbRevenuePerDay, QStringLiteral("Revenue per day = $"), Format(Quotient(revenue, days, 2), kRateMask));
                 write(lbHoursPerDay, QStringLiteral("Hours worked per day = "),
                       Format(Quotient(hoursPart, allCount * days, 2), kRateMask));
@@ -439,7 +439,7 @@ void Metrics::DoTotals()
         if (deliveries > 0) {
             // The ratio to four places: the mask shows it as a percent with two.
             write(lbPercentTipping, QStringLiteral("Percent tipping = "),
-                  Format(Quotient(DecimalSum::of(double(tipped)), deliveries, 4), kPercentMask));
+                  Format(Ratio(tipped, deliveries, 4), kPercentMask));
             write(lbAverageTip, QStringLiteral("Average tip per delivery = $"),
                   Format(Quotient(tips, deliveries, 2), kTotalMask));
         }

@@ -422,6 +422,12 @@ double Quotient(const DecimalSum& dividend, qint64 divisor, int decimals)
     return divisor == 0 ? 0.0 : dividend.value() / double(divisor);
 }
 
+double Ratio(qint64 part, qint64 whole, int decimals)
+{
+    double result = 0;
+    return exactQuotient(part, whole, decimals, result) ? result : 0.0;
+}
+
 void DecimalSum::add(double amount)
 {
     m_double += amount;

@@ -50,6 +50,8 @@ public:
 private:
     friend double Quotient(const DecimalSum& dividend, const DecimalSum& divisor, int decimals);
     friend double Quotient(const DecimalSum& dividend, qint64 divisor, int decimals);
+// The same for two counts: Ratio(23, 40, 2) is 0.58, which "##0%" shows as 58%.
+double Ratio(qint64 part, qint64 whole, int decimals);
     __int128 m_units = 0;   // the exact total in units of 1e-12
     double m_double = 0;    // the plain sum, used once an amount cannot be kept exactly
     bool m_inexact = false;
@@ -64,6 +66,8 @@ private:
 // value()), the plain double quotient, not rounded.
 double Quotient(const DecimalSum& dividend, const DecimalSum& divisor, int decimals);
 double Quotient(const DecimalSum& dividend, qint64 divisor, int decimals);
+// The same for two counts: Ratio(23, 40, 2) is 0.58, which "##0%" shows as 58%.
+double Ratio(qint64 part, qint64 whole, int decimals);
 
 // The leading whole number of a text (after leading blanks) as a 64-bit integer, 0 when it
 // starts with none, held at the ends of the range beyond them. Row IDs read back from a list

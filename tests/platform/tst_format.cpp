@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <QLocale>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/Format.h"
@@ -318,11 +319,14 @@ void TestFormat::quotients()
     const double q = Quotient(top, bottom, decimals);
     QCOMPARE(PlainNumber(q), plain);
     QCOMPARE(Format(q, mask), shown);
-    // A whole divisor (a count) gives the very same quotient.
-    if (divisor.size() <= 1) {
-        const qint64 count = divisor.isEmpty() ? 0 : qint64(divisor[0]);
-        if (divisor.isEmpty() || double(count) == divisor[0])
-            QCOMPARE(PlainNumber(Quotient(top, count, decimals)), plain);
+    // A whole divisor (a count) gives the very same quotient, and so do two counts.
+    auto whole = [](const QList<double>& l) {
+        return l.size() <= 1 && std::fabs(l.value(0)) < 1e18 && l.value(0) == std::trunc(l.value(0));
+    };
+    if (whole(divisor)) {
+        QCOMPARE(PlainNumber(Quotient(top, qint64(divisor.value(0)), decimals)), plain);
+        if (whole(dividend))
+            QCOMPARE(PlainNumber(Ratio(qint64(dividend.value(0)), qint64(divisor.value(0)), decimals)), plain);
     }
 }
 
