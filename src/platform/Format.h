@@ -50,8 +50,6 @@ public:
 private:
     friend double Quotient(const DecimalSum& dividend, const DecimalSum& divisor, int decimals);
     friend double Quotient(const DecimalSum& dividend, qint64 divisor, int decimals);
-// The same for two counts: Ratio(23, 40, 2) is 0.58, which "##0%" shows as 58%.
-double Ratio(qint64 part, qint64 whole, int decimals);
     __int128 m_units = 0;   // the exact total in units of 1e-12
     double m_double = 0;    // the plain sum, used once an amount cannot be kept exactly
     bool m_inexact = false;
