@@ -331,9 +331,11 @@ void Charts::MakeChartMonthly()
                     value = money(rs.Field("total").DoubleValue());
                 } else {
                     label = rs.Field("month").StringValue();
-                    // T is the month's exact total cut to a whole number; the bonuses and the
-                    // expenses keep their cents. Sums and quotients are exact, rounded once.
-                    const double T = name == QLatin1String("Deliveries") ? 0 : cut(rs.Field("total").DoubleValue());
+                    // T is the month's exact total, to the cent as reports show it, cut to a
+                    // whole number; the bonuses and the expenses keep every decimal. Sums and
+                    // quotients are exact, rounded once.
+                    const double T =
+                        name == QLatin1String("Deliveries") ? 0 : cut(RoundCents(rs.Field("total").DoubleValue()));
                     const qint64 N = rs.Field("deliveries").IntegerValue();
                     DecimalSum withBonus = DecimalSum::of(T);
                     withBonus.add(bonusesByMonth.value(label));
