@@ -463,10 +463,12 @@ void DeliveryAnalyzer::LoadDeliveries()
     });
 }
 
-void DeliveryAnalyzer::WriteStatistics(qint64 count, double revenue, qint64 tipped)
+void DeliveryAnalyzer::WriteStatistics(qint64 count, const DecimalSum& revenue, qint64 tipped)
 {
-    const double perDelivery = count > 0 ? revenue / double(count) : 0;
-    const double share = count > 0 ? double(tipped) / double(count) : 0;
+    // Exact quotients rounded once (0 without deliveries); the share to two places, shown as
+    // a whole percent.
+    const double perDelivery = Quotient(revenue, count, 2);
+    const double share = Ratio(tipped, count, 2);
     lbDeliveries->setText(QStringLiteral("Deliveries: ") + Str(count));
     lbRevenuePerDelivery->setText(QStringLiteral("Revenue Per Delivery: ") + Format(perDelivery, kRevenueMask));
     lbPercentTipping->setText(QStringLiteral("Percent Tipping: ") + Format(share, kPercentMask));
@@ -551,7 +553,7 @@ void DeliveryAnalyzer::pbSubtotal_Action()
             if (Val(theList->Cell(r, deliverylist::colTotalTip)) > 0)
                 ++tipped;
         }
-        WriteStatistics(count, revenue.value(), tipped);
+        WriteStatistics(count, revenue, tipped);
     });
 }
 

@@ -4,6 +4,7 @@
 // share of tipped deliveries; steps the range by day, week, month, quarter or year,
 // subtotals selected rows, opens a delivery for editing and copies the list to the clipboard.
 #include "platform/Controls.h"
+#include "platform/Format.h"
 #include "platform/ListBox.h"
 #include "platform/Window.h"
 #include "platform/XDate.h"
@@ -103,7 +104,7 @@ private:
     WindowLayout layout() const;
     void PickDate(TextField* target);
     // The three statistics labels for a count of deliveries, their revenue and the tipped ones.
-    void WriteStatistics(qint64 count, double revenue, qint64 tipped);
+    void WriteStatistics(qint64 count, const DecimalSum& revenue, qint64 tipped);
 
     // Set while a step writes both date fields, so that the range loads once.
     bool m_stepping = false;

@@ -61,7 +61,6 @@ Figures Fill(ListBox* list, Database& db, const QString& condition, const QVaria
 {
     RowReader rows(db, kSelect + QStringLiteral("Where ") + condition + QLatin1Char(' ') + kOrder, params);
     Figures f;
-    DecimalSum revenueSum;
     QStringList cells;
     auto text = [&rows](int column) { return rows.cell(column).StringValue(); };
     while (rows.next()) {
@@ -77,7 +76,7 @@ Figures Fill(ListBox* list, Database& db, const QString& condition, const QVaria
               << Format(tipTotal, kTipMask) << Format(revenue, kAmountMask) << text(13);
         list->AddRow(cells);
         list->setCell(list->LastIndex(), colID, text(0));
-        revenueSum.add(revenue);
+        f.revenue.add(revenue);
         if (revenues)
             revenues->push_back(revenue);
         if (tipTotal > 0)
@@ -85,7 +84,6 @@ Figures Fill(ListBox* list, Database& db, const QString& condition, const QVaria
     }
     if (!rows.ok())
         throw std::runtime_error(rows.errorMessage().toStdString());
-    f.revenue = revenueSum.value();
     return f;
 }
 

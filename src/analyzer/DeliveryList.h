@@ -3,6 +3,8 @@
 // columns (row number, date, time, customer, address, building, restaurant, app, the five
 // amounts and the notes) with the delivery's ID in the key column 99. Both windows set it
 // up, fill it and act on its rows through these functions.
+#include "platform/Format.h"
+
 #include <QString>
 #include <QVariantList>
 #include <vector>
@@ -52,7 +54,7 @@ void SetUp(ListBox* list);
 // tip above 0.
 struct Figures {
     qint64 count = 0;
-    double revenue = 0;
+    DecimalSum revenue;
     qint64 tipped = 0;
 };
 

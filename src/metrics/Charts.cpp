@@ -75,16 +75,17 @@ QString money(double value)
     return Format(value, kMoneyMask);
 }
 
-// The totals of a query of "month" and "total" rows, each to the cent, by month. A query the
-// database refuses is a failure of the chart.
-QHash<QString, double> monthTotals(Database& db, const QString& sql)
+// The exact totals (decimalsum) of the rows of a table whose dates are real days, by month
+// ("YYYY-MM"). A query the database refuses is a failure of the chart.
+QHash<QString, DecimalSum> monthTotals(Database& db, const QString& table)
 {
-    RecordSet rs = db.SQLSelect(sql);
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select Substr(Date,1,7) as month, decimalsum(Amount) as total From ")
+                                + table + QStringLiteral(" Where ") + code::RealDay() + QStringLiteral(" Group By month"));
     if (!rs)
         throw std::runtime_error(db.ErrorMessage().toStdString());
-    QHash<QString, double> totals;
+    QHash<QString, DecimalSum> totals;
     for (; !rs.AtEnd(); rs.MoveNext())
-        totals.insert(rs.Field("month").StringValue(), RoundCents(rs.Field("total").DoubleValue()));
+        totals.insert(rs.Field("month").StringValue(), DecimalSum::of(rs.Field("total").DoubleValue()));
     return totals;
 }
 
@@ -274,11 +275,12 @@ void Charts::MakeChartMonthly()
             RecordSet rs;
             if (expenses) {
                 rs = db.SQLSelect(QStringLiteral(
-                    "Select sum(Expense.Amount) as total, Expense_Category.Name From Expense "
+                    "Select decimalsum(Expense.Amount) as total, Expense_Category.Name From Expense "
                     "INNER JOIN Expense_Category on Expense.Expense_Category_ID = Expense_Category.ID "
                     "Group By Expense_Category.Name Order By total DESC, Expense_Category.Name"));
             } else {
-                // One row per month with deliveries (of the chosen app), in month order.
+                // One row per month with deliveries (of the chosen app), in month order; as in
+                // the revenue reports, a delivery whose date is no real day counts in no month.
                 QString column;
                 if (name == QLatin1String("Tips") || name == QLatin1String("Tips per Delivery"))
                     column = QStringLiteral("Tip_Total");
@@ -288,11 +290,11 @@ void Charts::MakeChartMonthly()
                     column = QStringLiteral("Revenue");
                 QString sql = QStringLiteral("Select Substr(Date,1,7) as month, count(*) as deliveries");
                 if (!column.isEmpty())
-                    sql += QStringLiteral(", sum(") + column + QStringLiteral(") as total");
-                sql += QStringLiteral(" from Delivery");
+                    sql += QStringLiteral(", decimalsum(") + column + QStringLiteral(") as total");
+                sql += QStringLiteral(" from Delivery where ") + code::RealDay();
                 QVariantList params;
                 if (!allApps) {
-                    sql += QStringLiteral(" where App_ID=?");
+                    sql += QStringLiteral(" and App_ID=?");
                     params << appID;
                 }
                 sql += QStringLiteral(" Group By Month Order By month");
@@ -317,40 +319,43 @@ void Charts::MakeChartMonthly()
             const bool withBonuses = name == QLatin1String("Revenue") || name == QLatin1String("Revenue per Delivery")
                 || name == QLatin1String("Profit") || name == QLatin1String("Profit per Delivery");
             const bool withExpenses = name == QLatin1String("Profit") || name == QLatin1String("Profit per Delivery");
-            const QHash<QString, double> bonusesByMonth = withBonuses
-                ? monthTotals(db, QStringLiteral("Select Substr(Date,1,7) as month, sum(Amount) as total From Bonus "
-                                                 "Group By month"))
-                : QHash<QString, double>();
-            const QHash<QString, double> expensesByMonth = withExpenses
-                ? monthTotals(db, QStringLiteral("Select Substr(Date,1,7) as month, sum(Amount) as total From Expense "
-                                                 "Group By month"))
-                : QHash<QString, double>();
+            const QHash<QString, DecimalSum> bonusesByMonth =
+                withBonuses ? monthTotals(db, QStringLiteral("Bonus")) : QHash<QString, DecimalSum>();
+            const QHash<QString, DecimalSum> expensesByMonth =
+                withExpenses ? monthTotals(db, QStringLiteral("Expense")) : QHash<QString, DecimalSum>();
 
             for (; !rs.AtEnd(); rs.MoveNext()) {
                 QString label, value;
                 if (expenses) {
                     label = rs.Field("Name").StringValue();
-                    value = money(RoundCents(rs.Field("total").DoubleValue()));
+                    value = money(rs.Field("total").DoubleValue());
                 } else {
                     label = rs.Field("month").StringValue();
-                    const double T = name == QLatin1String("Deliveries") ? 0 : cut(RoundCents(rs.Field("total").DoubleValue()));
+                    // T is the month's exact total, to the cent as reports show it, cut to a
+                    // whole number; the bonuses and the expenses keep every decimal. Sums and
+                    // quotients are exact, rounded once.
+                    const double T =
+                        name == QLatin1String("Deliveries") ? 0 : cut(RoundCents(rs.Field("total").DoubleValue()));
                     const qint64 N = rs.Field("deliveries").IntegerValue();
-                    const double B = bonusesByMonth.value(label);
-                    const double E = expensesByMonth.value(label);
+                    DecimalSum withBonus = DecimalSum::of(T);
+                    withBonus.add(bonusesByMonth.value(label));
+                    DecimalSum profit = withBonus;
+                    profit.add(expensesByMonth.value(label).times(-1));
+                    const DecimalSum revenue = DecimalSum::of(cut(withBonus.value()));
                     if (name == QLatin1String("Revenue"))
-                        value = money(cut(T + B));
+                        value = money(revenue.value());
                     else if (name == QLatin1String("Deliveries"))
                         value = Str(N);
                     else if (name == QLatin1String("Tips") || name == QLatin1String("Cash Tips"))
                         value = money(T);
                     else if (name == QLatin1String("Profit"))
-                        value = money(T + B - E);
+                        value = money(profit.value());
                     else if (name == QLatin1String("Revenue per Delivery"))
-                        value = money(cut(T + B) / double(N));
+                        value = money(Quotient(revenue, N, 2));
                     else if (name == QLatin1String("Tips per Delivery"))
-                        value = money(T / double(N));
+                        value = money(Quotient(DecimalSum::of(T), N, 2));
                     else
-                        value = money((T + B - E) / double(N));
+                        value = money(Quotient(profit, N, 2));
                 }
                 data += QStringLiteral(", ['") + scriptText(label) + QStringLiteral("',") + value + QStringLiteral("]");
             }

@@ -341,7 +341,7 @@ void Metrics::DoTotals()
                            "(Select count(*) as allCount, count(%1) as deliveries, decimalsum(%2) as revenue, "
                            "decimalsum(%3) as pay, decimalsum(%4) as tips, count(%5) as tipped, "
                            "decimalsum(%6) as cashTips From Delivery Where %7) as d, "
-                           "(Select sum(Hours_Worked) as hours, count(CASE WHEN (Hours_Worked+0)>0 THEN 1 END) as days "
+                           "(Select decimalsum(Hours_Worked) as hours, count(CASE WHEN (Hours_Worked+0)>0 THEN 1 END) as days "
                            "From Journal Where %7) as j, "
                            "(Select decimalsum(Amount) as bonus From Bonus Where %7 and %8) as b, "
                            "(Select decimalsum(Amount) as expenses From Expense Where %7) as e")
@@ -362,17 +362,16 @@ void Metrics::DoTotals()
             if (allCount == 0)
                 appCount = 0, allCount = 1;
         }
-        auto share = [&](double v) { return allApps ? v : v * double(appCount) / double(allCount); };
-
-        const Cell hoursCell = field("hours");
-        const double hours = share(hoursCell.isNull() ? 0 : hoursCell.DoubleValue());
-        // Money is summed as the stored amounts are written (decimalsum) and rounded only when
-        // shown: revenue and profit are the exact sums of their parts, not of rounded parts.
-        const double bonuses = field("bonus").DoubleValue();
-        DecimalSum revenueSum;
-        revenueSum.add(bonuses);
-        revenueSum.add(field("revenue").DoubleValue());
-        const double revenue = revenueSum.value();
+        // Money and hours are summed as the stored amounts are written (decimalsum). Every
+        // figure is then an exact quotient, rounded once when shown: hours and expenses, which
+        // belong to no app, are kept as their sums times appCount, over allCount, so that an
+        // app's share and every rate made from it divide exact numbers.
+        auto sum = [&](const char* name) { return DecimalSum::of(field(name).DoubleValue()); };
+        const DecimalSum hoursPart = sum("hours").times(appCount);    // hours = hoursPart / allCount
+        const bool hasHours = hoursPart.value() > 0;
+        const DecimalSum bonuses = sum("bonus");
+        DecimalSum revenue = bonuses;
+        revenue.add(sum("revenue"));
         const qint64 deliveries = field("deliveries").IntegerValue();
         // A day without hours entered is no working day; an app's share of whole days has
         // its fraction dropped, in exact arithmetic.
@@ -383,68 +382,74 @@ void Metrics::DoTotals()
         const Cell expensesCell = field("expenses");
         // Expenses that show as no money at all are none.
         const bool hasExpenses = !expensesCell.isNull() && Cents(expensesCell.DoubleValue()) != 0;
-        const double expenses = hasExpenses ? share(expensesCell.DoubleValue()) : 0;
-        DecimalSum profitSum;
-        profitSum.add(revenue);
-        profitSum.add(-expenses);
-        const double profit = profitSum.value();
-        const double pay = field("pay").DoubleValue();
-        const double tips = field("tips").DoubleValue();
-        const double tipped = field("tipped").DoubleValue();
-        const double cashTips = field("cashTips").DoubleValue();
+        const DecimalSum expensesPart = hasExpenses ? sum("expenses").times(appCount) : DecimalSum();
+        DecimalSum profitPart = revenue.times(allCount);               // profit = profitPart / allCount
+        profitPart.add(expensesPart.times(-1));
+        const DecimalSum pay = sum("pay");
+        const DecimalSum tips = sum("tips");
+        const qint64 tipped = field("tipped").IntegerValue();
+        const DecimalSum count = DecimalSum::of(double(deliveries));
+        // A figure over the hours: its sum times allCount over hoursPart.
+        auto perHour = [&](const DecimalSum& x) { return Quotient(x.times(allCount), hoursPart, 2); };
 
         auto write = [](Label* label, const QString& prefix, const QString& text) { label->setText(prefix + text); };
-        write(lbHours, QStringLiteral("Hours worked = "), Format(hours, kTotalMask));
-        write(lbIncomeFromBonuses, QStringLiteral("Revenue from bonuses = $"), Format(bonuses, kTotalMask));
-        write(lbRevenue, QStringLiteral("Revenue = $"), Format(revenue, kTotalMask));
-        if (hours > 0)
-            write(lbDollarsPerHour, QStringLiteral("Dollars per hour = $"), Format(revenue / hours, kRateMask));
+        write(lbHours, QStringLiteral("Hours worked = "), Format(Quotient(hoursPart, allCount, 2), kTotalMask));
+        write(lbIncomeFromBonuses, QStringLiteral("Revenue from bonuses = $"), Format(bonuses.value(), kTotalMask));
+        write(lbRevenue, QStringLiteral("Revenue = $"), Format(revenue.value(), kTotalMask));
+        if (hasHours)
+            write(lbDollarsPerHour, QStringLiteral("Dollars per hour = $"), Format(perHour(revenue), kRateMask));
         if (deliveries > 0) {
             write(lbDeliveries, QStringLiteral("Deliveries = "), Format(double(deliveries), kCountMask));
             write(lbRevenuePerDelivery, QStringLiteral("Revenue per delivery = $"),
-                  Format(revenue / double(deliveries), kRateMask));
-            if (hours > 0)
-                write(lbDeliveriesPerHour, QStringLiteral("Deliveries per hour = "),
-                      Format(double(deliveries) / hours, kTotalMask));
+                  Format(Quotient(revenue, deliveries, 2), kRateMask));
+            if (hasHours)
+                write(lbDeliveriesPerHour, QStringLiteral("Deliveries per hour = "), Format(perHour(count), kTotalMask));
         }
         if (workedDays > 0) {
             write(lbDaysWorked, QStringLiteral("Days worked = "), QString::number(days));
             if (days > 0) {
                 write(lbDeliveriesPerDay, QStringLiteral("Deliveries per day = "),
-                      Format(double(deliveries) / double(days), kRateMask));
-                write(lbRevenuePerDay, QStringLiteral("Revenue per day = $"), Format(revenue / double(days), kRateMask));
-                write(lbHoursPerDay, QStringLiteral("Hours worked per day = "), Format(hours / double(days), kRateMask));
+                      Format(Ratio(deliveries, days, 2), kRateMask));
+                write(lbRevenuePerDay, QStringLiteral("Revenue per day = $"), Format(Quotient(revenue, days, 2), kRateMask));
+                write(lbHoursPerDay, QStringLiteral("Hours worked per day = "),
+                      Format(Quotient(hoursPart, allCount * days, 2), kRateMask));
             }
         }
         if (hasExpenses) {
-            write(lbExpenses, QStringLiteral("Expenses = $"), Format(expenses, kTotalMask));
-            if (hours > 0)
-                write(lbExpensesPerHour, QStringLiteral("Expenses per hour = $"), Format(expenses / hours, kSmallMask));
+            write(lbExpenses, QStringLiteral("Expenses = $"), Format(Quotient(expensesPart, allCount, 2), kTotalMask));
+            if (hasHours)
+                write(lbExpensesPerHour, QStringLiteral("Expenses per hour = $"),
+                      Format(Quotient(expensesPart, hoursPart, 2), kSmallMask));
             if (deliveries > 0)
                 write(lbExpensesPerDelivery, QStringLiteral("Expenses per delivery = $"),
-                      Format(expenses / double(deliveries), kSmallMask));
+                      Format(Quotient(expensesPart, allCount * deliveries, 2), kSmallMask));
         }
-        write(lbProfit, QStringLiteral("Profit = $"), Format(profit, kTotalMask));
-        if (hours > 0)
-            write(lbProfitPerHour, QStringLiteral("Profit per hour = $"), Format(profit / hours, kTotalMask));
+        write(lbProfit, QStringLiteral("Profit = $"), Format(Quotient(profitPart, allCount, 2), kTotalMask));
+        if (hasHours)
+            write(lbProfitPerHour, QStringLiteral("Profit per hour = $"),
+                  Format(Quotient(profitPart, hoursPart, 2), kTotalMask));
         if (days > 0)
-            write(lbProfitPerDay, QStringLiteral("Profit per day = $"), Format(profit / double(days), kTotalMask));
+            write(lbProfitPerDay, QStringLiteral("Profit per day = $"),
+                  Format(Quotient(profitPart, allCount * days, 2), kTotalMask));
         if (deliveries > 0)
             write(lbProfitPerDelivery, QStringLiteral("Profit per delivery = $"),
-                  Format(profit / double(deliveries), kTotalMask));
-        write(lbIncomeFromPay, QStringLiteral("Revenue from pay = $"), Format(pay, kTotalMask));
-        write(lbIncomeFromTips, QStringLiteral("Revenue from tips = $"), Format(tips, kTotalMask));
+                  Format(Quotient(profitPart, allCount * deliveries, 2), kTotalMask));
+        write(lbIncomeFromPay, QStringLiteral("Revenue from pay = $"), Format(pay.value(), kTotalMask));
+        write(lbIncomeFromTips, QStringLiteral("Revenue from tips = $"), Format(tips.value(), kTotalMask));
         if (deliveries > 0) {
-            write(lbPercentTipping, QStringLiteral("Percent tipping = "), Format(tipped / double(deliveries), kPercentMask));
-            write(lbAverageTip, QStringLiteral("Average tip per delivery = $"), Format(tips / double(deliveries), kTotalMask));
+            // The ratio to four places: the mask shows it as a percent with two.
+            write(lbPercentTipping, QStringLiteral("Percent tipping = "),
+                  Format(Ratio(tipped, deliveries, 4), kPercentMask));
+            write(lbAverageTip, QStringLiteral("Average tip per delivery = $"),
+                  Format(Quotient(tips, deliveries, 2), kTotalMask));
         }
         if (tipped > 0)
-            write(lbAverageTipSize, QStringLiteral("Average tip size = $"), Format(tips / tipped, kTotalMask));
-        write(lbCashTips, QStringLiteral("Cash tips = $"), Format(cashTips, kTotalMask));
-        if (hours > 0) {
-            write(lbDeliveryPayPerHour, QStringLiteral("Delivery-pay per hour = $"), Format(pay / hours, kSmallMask));
-            write(lbTipPayPerHour, QStringLiteral("Tip-pay per hour = $"), Format(tips / hours, kSmallMask));
-            write(lbBonusPayPerHour, QStringLiteral("Bonus-pay per hour = $"), Format(bonuses / hours, kSmallMask));
+            write(lbAverageTipSize, QStringLiteral("Average tip size = $"), Format(Quotient(tips, tipped, 2), kTotalMask));
+        write(lbCashTips, QStringLiteral("Cash tips = $"), Format(field("cashTips").DoubleValue(), kTotalMask));
+        if (hasHours) {
+            write(lbDeliveryPayPerHour, QStringLiteral("Delivery-pay per hour = $"), Format(perHour(pay), kSmallMask));
+            write(lbTipPayPerHour, QStringLiteral("Tip-pay per hour = $"), Format(perHour(tips), kSmallMask));
+            write(lbBonusPayPerHour, QStringLiteral("Bonus-pay per hour = $"), Format(perHour(bonuses), kSmallMask));
         }
         m_computed = true;
     });

@@ -104,8 +104,7 @@ void CuisineAnalyzer::LoadData()
         ShowRows(fold.rows(), true);
         SortByAveTips();
         const Totals t = RankRows(fold.rows());
-        lbAverageTip->setText(QStringLiteral("Ave. Tip = ")
-                              + Format(t.deliveries == 0 ? 0.0 : t.tips / t.deliveries, kTipLabelMask));
+        lbAverageTip->setText(QStringLiteral("Ave. Tip = ") + Format(t.averageTip(), kTipLabelMask));
     });
 }
 

@@ -78,12 +78,12 @@ void CuisineDrillDown::LoadRestaurants(qint64 cuisineID, qint64 appID)
         ShowRows(fold.rows(), true);
         SortByAveTips();
         const Totals t = RankRows(fold.rows());
-        lbTotalDeliveries->setText(QStringLiteral("Deliveries = ") + Str(qint64(t.deliveries)));
-        lbTotalRevenue->setText(QStringLiteral("Revenue = ") + Format(t.revenue, QStringLiteral("-###0.00")));
+        lbTotalDeliveries->setText(QStringLiteral("Deliveries = ") + Str(t.deliveries));
+        lbTotalRevenue->setText(QStringLiteral("Revenue = ") + Format(t.revenue.value(), QStringLiteral("-###0.00")));
         lbAverageTip->setText(t.deliveries == 0
                                   ? QStringLiteral("Ave. Tip = $0.00")
-                                  : QStringLiteral("Ave. Tip = ") + Format(t.tips / t.deliveries, kTipLabelMask));
-        lbTotalTips->setText(QStringLiteral("Total Tips = ") + Format(t.tips, kTipLabelMask));
+                                  : QStringLiteral("Ave. Tip = ") + Format(t.averageTip(), kTipLabelMask));
+        lbTotalTips->setText(QStringLiteral("Total Tips = ") + Format(t.tips.value(), kTipLabelMask));
     });
 }
 

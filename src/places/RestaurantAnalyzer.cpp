@@ -132,7 +132,7 @@ void RestaurantAnalyzer::LoadRestaurants()
         SortByAveTips();
         const Totals t = RankRows(fold.rows());
         if (t.deliveries > 0)
-            lbAverageTip->setText(QStringLiteral("Ave. Tip = ") + Format(t.tips / t.deliveries, kTipLabelMask));
+            lbAverageTip->setText(QStringLiteral("Ave. Tip = ") + Format(t.averageTip(), kTipLabelMask));
     });
 }
 

@@ -99,18 +99,18 @@ QStringList TipCells(const TipSummary& row, int rowNumber, bool withRevenue)
     cells << Str(qint64(rowNumber)) << row.name;
     cells << (row.deliveries > 0 ? Str(row.deliveries) : QString());
     cells << (row.tips > 0 ? Str(row.tips) : QString());
-    cells << (row.tipPercentShown ? Format(double(row.tips) / double(row.deliveries) * 100.0, kPercentMask) : QString());
+    // The averages are exact quotients of the sums, rounded once; the rate a whole percent.
+    cells << (row.tipPercentShown ? Format(Ratio(row.tips * 100, row.deliveries, 0), kPercentMask) : QString());
     if (row.tips > 0) {
-        const double totalTips = row.totalTips.value();
-        cells << Format(totalTips, kTipsMask);
-        cells << Format(totalTips / double(row.deliveries), kTipsMask);
+        cells << Format(row.totalTips.value(), kTipsMask);
+        cells << Format(Quotient(row.totalTips, row.deliveries, 2), kTipsMask);
     } else {
         cells << QString() << QString();
     }
     if (withRevenue) {
-        const double revenue = row.revenue.value();
-        cells << (row.deliveries > 0 ? Format(revenue, kRevenueMask) : QString());
-        cells << (row.deliveries < 1 ? QStringLiteral("0.00") : Format(revenue / double(row.deliveries), kAveRevMask));
+        cells << (row.deliveries > 0 ? Format(row.revenue.value(), kRevenueMask) : QString());
+        cells << (row.deliveries < 1 ? QStringLiteral("0.00")
+                                     : Format(Quotient(row.revenue, row.deliveries, 2), kAveRevMask));
     }
     return cells;
 }
@@ -170,14 +170,11 @@ TipSummaryWindow::Totals TipSummaryWindow::RankRows(const std::vector<TipSummary
         theList->setCell(i, tcRank, Str(qint64(i + 1)));
     // The money totals add the rows' stored amounts, not the rows' cells rounded to the cent.
     Totals t;
-    DecimalSum tips, revenue;
     for (const TipSummary& row : rows) {
-        t.deliveries += double(row.deliveries);
-        tips.add(row.totalTips);
-        revenue.add(row.revenue);
+        t.deliveries += row.deliveries;
+        t.tips.add(row.totalTips);
+        t.revenue.add(row.revenue);
     }
-    t.tips = tips.value();
-    t.revenue = revenue.value();
     return t;
 }
 

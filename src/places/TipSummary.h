@@ -109,9 +109,11 @@ protected:
     void SortByAveTips();
     // The figures of the listed rows together: the money sums of their stored amounts.
     struct Totals {
-        double deliveries = 0;
-        double tips = 0;
-        double revenue = 0;
+        qint64 deliveries = 0;
+        DecimalSum tips;
+        DecimalSum revenue;
+        // The average tip per delivery, rounded once to the cent; 0 without deliveries.
+        double averageTip() const { return Quotient(tips, deliveries, 2); }
     };
     // Writes the ranks 1, 2, ... from the top; sums `rows`, the rows the list shows.
     Totals RankRows(const std::vector<TipSummary>& rows);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -313,7 +314,119 @@ qint64 Cents(double value)
 namespace {
 constexpr int kSumDecimals = 12;
 constexpr double kSumLimit = 1e20;
+using Units = unsigned __int128;
+// 10^32 units of 1e-12 are 1e20: a sum or product at or beyond it is not kept exactly, and a
+// quotient of sums below it scaled by 10^6 still fits 128 bits.
+constexpr Units kUnitsLimit = Units(10000000000000000ULL) * Units(10000000000000000ULL);
+constexpr int kMaxQuotientDecimals = 6;
+// 10^0 to 10^12.
+constexpr std::uint64_t kPow10[] = {1ULL,           10ULL,           100ULL,           1000ULL,           10000ULL,
+                                    100000ULL,      1000000ULL,      10000000ULL,      100000000ULL,      1000000000ULL,
+                                    10000000000ULL, 100000000000ULL, 1000000000000ULL};
+
+Units magnitudeOf(__int128 v)
+{
+    return v < 0 ? -static_cast<Units>(v) : static_cast<Units>(v);
+}
+
+// The double nearest n / 10^decimals (decimals 0 to 12).
+double nearestDouble(__int128 n, int decimals)
+{
+    const Units magnitude = magnitudeOf(n);
+    // Below 2^53 the whole number and the power of ten are both exact doubles, so the one
+    // division, rounded correctly, gives the nearest double.
+    if (magnitude < (Units(1) << 53))
+        return double(static_cast<qint64>(n)) / double(kPow10[decimals]);
+    char digits[64];
+    int count = 0;
+    Units rest = magnitude;
+    do {
+        digits[count++] = char('0' + int(rest % 10));
+        rest /= 10;
+    } while (rest != 0 || count <= decimals);
+    std::string text = n < 0 ? "-" : "";
+    for (int i = count - 1; i >= 0; --i) {
+        text += digits[i];
+        if (i == decimals && decimals > 0)
+            text += '.';
+    }
+    double result = 0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
+}
+
+// dividend / divisor, both in the same units, rounded half away from zero at `decimals`
+// places, as the double nearest that decimal; false when a figure lies beyond the exact range.
+bool exactQuotient(__int128 dividend, __int128 divisor, int decimals, double& result)
+{
+    decimals = std::clamp(decimals, 0, kMaxQuotientDecimals);
+    const Units n = magnitudeOf(dividend);
+    const Units d = magnitudeOf(divisor);
+    if (n >= kUnitsLimit || d == 0)
+        return false;
+    const Units scaled = n * kPow10[decimals];
+    Units q, r;
+    if ((scaled >> 64) == 0 && (d >> 64) == 0) {
+        // Sums to some hundred thousand dollars over counts: 64-bit division is enough.
+        const auto s64 = static_cast<std::uint64_t>(scaled), d64 = static_cast<std::uint64_t>(d);
+        q = s64 / d64;
+        r = s64 % d64;
+    } else {
+        q = scaled / d;
+        r = scaled % d;
+    }
+    if (r >= d - r)   // the remainder is half the divisor or more
+        ++q;
+    const __int128 signedQ = (dividend < 0) != (divisor < 0) ? -static_cast<__int128>(q) : static_cast<__int128>(q);
+    result = nearestDouble(signedQ, decimals);
+    return true;
+}
 } // namespace
+
+DecimalSum DecimalSum::of(double amount)
+{
+    DecimalSum sum;
+    sum.add(amount);
+    return sum;
+}
+
+DecimalSum DecimalSum::times(qint64 factor) const
+{
+    DecimalSum product;
+    product.m_double = m_double * double(factor);
+    product.m_inexact = m_inexact;
+    if (!m_inexact
+        && (__builtin_mul_overflow(m_units, static_cast<__int128>(factor), &product.m_units)
+            || magnitudeOf(product.m_units) >= kUnitsLimit)) {
+        product.m_units = 0;
+        product.m_inexact = true;
+    }
+    return product;
+}
+
+double Quotient(const DecimalSum& dividend, const DecimalSum& divisor, int decimals)
+{
+    double result = 0;
+    if (!dividend.m_inexact && !divisor.m_inexact && exactQuotient(dividend.m_units, divisor.m_units, decimals, result))
+        return result;
+    const double d = divisor.value();
+    return d == 0 ? 0.0 : dividend.value() / d;
+}
+
+double Quotient(const DecimalSum& dividend, qint64 divisor, int decimals)
+{
+    double result = 0;
+    const __int128 divisorUnits = static_cast<__int128>(divisor) * static_cast<__int128>(kPow10[kSumDecimals]);
+    if (!dividend.m_inexact && exactQuotient(dividend.m_units, divisorUnits, decimals, result))
+        return result;
+    return divisor == 0 ? 0.0 : dividend.value() / double(divisor);
+}
+
+double Ratio(qint64 part, qint64 whole, int decimals)
+{
+    double result = 0;
+    return exactQuotient(part, whole, decimals, result) ? result : 0.0;
+}
 
 void DecimalSum::add(double amount)
 {
@@ -364,24 +477,7 @@ void DecimalSum::add(const DecimalSum& other)
 
 double DecimalSum::value() const
 {
-    if (m_inexact)
-        return m_double;
-    unsigned __int128 magnitude = m_units < 0 ? -static_cast<unsigned __int128>(m_units) : m_units;
-    char digits[64];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + int(magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0 || n <= kSumDecimals);
-    std::string text = m_units < 0 ? "-" : "";
-    for (int i = n - 1; i >= 0; --i) {
-        text += digits[i];
-        if (i == kSumDecimals)
-            text += '.';
-    }
-    double result = 0;
-    std::from_chars(text.data(), text.data() + text.size(), result);
-    return result;
+    return m_inexact ? m_double : nearestDouble(m_units, kSumDecimals);
 }
 
 qint64 IntVal(const QString& text)

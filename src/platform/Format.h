@@ -38,15 +38,34 @@ inline double RoundCents(double value) { return FromCents(Cents(value)); }
 // double sum. All zero bytes are an empty sum (the database's aggregate keeps one so).
 class DecimalSum {
 public:
+    // A sum of one amount: DecimalSum::of(revenue) holds the decimal the double is written as.
+    static DecimalSum of(double amount);
     void add(double amount);
     void add(const DecimalSum& other);
+    // The sum times a whole number, exactly (an app's share of hours is hours times its
+    // deliveries over all deliveries); a product beyond 1e20 is the plain double product.
+    DecimalSum times(qint64 factor) const;
     double value() const;
 
 private:
+    friend double Quotient(const DecimalSum& dividend, const DecimalSum& divisor, int decimals);
+    friend double Quotient(const DecimalSum& dividend, qint64 divisor, int decimals);
     __int128 m_units = 0;   // the exact total in units of 1e-12
     double m_double = 0;    // the plain sum, used once an amount cannot be kept exactly
     bool m_inexact = false;
 };
+
+// Averages and rates: the exact quotient of two decimal sums, or of a sum and a count,
+// rounded once, half away from zero, at `decimals` places (0 to 6), and given as the double
+// nearest that decimal. Its shortest text is that decimal, so a mask with as many decimals
+// shows it unchanged: 167.01 / 6 is 27.84 at two places, where dividing the doubles gives
+// 27.834999999999997 and shows 27.83. A mask with a "%" shows the value times 100: it asks
+// for two places more than it shows. A zero divisor gives 0. Where a sum is not exact (see
+// value()), the plain double quotient, not rounded.
+double Quotient(const DecimalSum& dividend, const DecimalSum& divisor, int decimals);
+double Quotient(const DecimalSum& dividend, qint64 divisor, int decimals);
+// The same for two counts: Ratio(23, 40, 2) is 0.58, which "##0%" shows as 58%.
+double Ratio(qint64 part, qint64 whole, int decimals);
 
 // The leading whole number of a text (after leading blanks) as a 64-bit integer, 0 when it
 // starts with none, held at the ends of the range beyond them. Row IDs read back from a list

@@ -132,15 +132,17 @@ void DayOfWeek::LoadDays()
                                         appWhere + QStringLiteral("Group By Day"),
                                     params);
         // Each weekday's revenue is the exact sum of its stored amounts (decimalsum), rounded
-        // only where it is shown: the averages divide that sum, not the rounded cell.
-        QHash<QString, double> revenueOfDay;
+        // only where it is shown: the averages are that sum's exact quotients, not the
+        // rounded cell's, each rounded once.
+        QHash<QString, DecimalSum> revenueOfDay;
         int order = 0;
         for (; !rs.AtEnd(); rs.MoveNext()) {
             const QString day = rs.Field("Day").StringValue();
-            const double rev = rs.Field("rev").DoubleValue();
-            const double x = rs.Field("x").DoubleValue();
+            const DecimalSum rev = DecimalSum::of(rs.Field("rev").DoubleValue());
+            const qint64 x = rs.Field("x").IntegerValue();
             revenueOfDay.insert(day.toCaseFolded(), rev);
-            theList->AddRow({day, rs.Field("x").StringValue(), Format(rev, kMask), Format(rev / x, kMask)});
+            theList->AddRow(
+                {day, rs.Field("x").StringValue(), Format(rev.value(), kMask), Format(Quotient(rev, x, 2), kMask)});
             order = orderOf(day, order);
             theList->setCell(theList->LastIndex(), 6, QString::number(order));
         }
@@ -156,7 +158,7 @@ void DayOfWeek::LoadDays()
             for (int row = 0; row < theList->ListCount(); ++row)
                 if (theList->Cell(row, 0).compare(day, Qt::CaseInsensitive) == 0) {
                     theList->setCell(row, 4, QString::number(count));
-                    theList->setCell(row, 5, Format(revenueOfDay.value(day.toCaseFolded()) / double(count), kMask));
+                    theList->setCell(row, 5, Format(Quotient(revenueOfDay.value(day.toCaseFolded()), count, 2), kMask));
                 }
         }
 

@@ -61,14 +61,14 @@ std::vector<CustomerTally> TallyCustomers(Database& db, const TallyQuery& q)
 QStringList TipSummaryCells(const CustomerTally& t)
 {
     const bool tipped = t.tipped > 0;
-    const double total = t.total.value();
+    // The rate and the average are exact quotients, rounded once.
     return {QString(),
             t.name,
             Str(t.deliveries),
             tipped ? Str(t.tipped) : QString(),
-            t.deliveries > 1 ? Format(double(t.tipped) / double(t.deliveries) * 100.0, kTipPercentMask) : QString(),
-            tipped ? Format(total, kTipAmountMask) : QString(),
-            tipped ? Format(total / double(t.deliveries), kTipAmountMask) : QString()};
+            t.deliveries > 1 ? Format(Ratio(t.tipped * 100, t.deliveries, 0), kTipPercentMask) : QString(),
+            tipped ? Format(t.total.value(), kTipAmountMask) : QString(),
+            tipped ? Format(Quotient(t.total, t.deliveries, 2), kTipAmountMask) : QString()};
 }
 
 } // namespace corvella

@@ -103,6 +103,8 @@ private slots:
     void subtotalOfSelectedRows();
     void subtotalAddsTheStoredRevenues_data();
     void subtotalAddsTheStoredRevenues();
+    void statisticsRoundHalfUp_data();
+    void statisticsRoundHalfUp();
     void failuresShowTheirMessages();
     void exportCopiesTheListAsShown();
     void editNotesAndHelp();
@@ -660,6 +662,49 @@ void TestDeliveryAnalyzer::subtotalAddsTheStoredRevenues()
     w->pbSubtotal->click();
     QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: 3"));
     QCOMPARE(w->lbRevenuePerDelivery->text(), subtotal);
+    QVERIFY(sink->events.isEmpty());
+}
+
+// The revenue per delivery and the tipping share are exact quotients rounded half away from
+// zero, after a load and in a subtotal: 167.01 over 6 is 27.835, shown $27.84, and 23 tipped
+// of 40 is 57.5%, shown 58% (the doubles showed $27.83 and 57%).
+void TestDeliveryAnalyzer::statisticsRoundHalfUp_data()
+{
+    QTest::addColumn<QList<double>>("pays");
+    QTest::addColumn<int>("tipped");   // the first deliveries get a tip of 0.50 on top of their pay
+    QTest::addColumn<QString>("perDelivery");
+    QTest::addColumn<QString>("percent");
+    QTest::newRow("half cent") << QList<double>{27.83, 27.83, 27.83, 27.84, 27.84, 27.84} << 0
+                               << "Revenue Per Delivery: $27.84" << "Percent Tipping: 0%";
+    QTest::newRow("negative half cent") << QList<double>{-1.22, -1.22, -1.22, -1.23, -1.23, -1.23} << 0
+                                        << "Revenue Per Delivery: -$1.23" << "Percent Tipping: 0%";
+    QTest::newRow("half a percent") << QList<double>(40, 1.0) << 23 << "Revenue Per Delivery: $1.29"
+                                    << "Percent Tipping: 58%";
+}
+
+void TestDeliveryAnalyzer::statisticsRoundHalfUp()
+{
+    QFETCH(QList<double>, pays);
+    QFETCH(int, tipped);
+    QFETCH(QString, perDelivery);
+    QFETCH(QString, percent);
+    QString sql = kReference + kWide;
+    for (int i = 0; i < pays.size(); ++i)
+        sql += delivery(i + 1, "2019-01-01", QString("10:%1").arg(i, 2, 10, QLatin1Char('0')), "A", "x", "1", "1", "1",
+                        pays[i], i < tipped ? 0.5 : 0, 0);
+    fx = test::Fixture::empty(sql);
+    auto* w = open();
+    QCOMPARE(w->lbDeliveries->text(), QString("Deliveries: %1").arg(pays.size()));
+    QCOMPARE(w->lbRevenuePerDelivery->text(), perDelivery);
+    QCOMPARE(w->lbPercentTipping->text(), percent);
+    // Every row selected: the subtotal shows the same figures.
+    for (int r = 0; r < w->theList->ListCount(); ++r)
+        w->theList->setSelected(r, true);
+    w->lbRevenuePerDelivery->setText(QString());
+    w->lbPercentTipping->setText(QString());
+    w->pbSubtotal->click();
+    QCOMPARE(w->lbRevenuePerDelivery->text(), perDelivery);
+    QCOMPARE(w->lbPercentTipping->text(), percent);
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -92,6 +92,8 @@ private slots:
     void chartData_data();
     void chartData();
     void monthTotalsAreCutFromExactSums();
+    void profitKeepsExactCentsAndRealDays_data();
+    void profitKeepsExactCentsAndRealDays();
     void refusalsAndEmptyTables();
     void pageText();
     void optionsText();
@@ -205,6 +207,50 @@ void TestCharts::monthTotalsAreCutFromExactSums()
     QCOMPARE(dataOf(w->ChartHTML), QString("['Month', 'Tips'], ['2026-06',1.00]"));
     w->pmMetric->setListIndex(w->pmMetric->findText("Revenue"));
     QCOMPARE(dataOf(w->ChartHTML), QString("['Month', 'Revenue'], ['2026-06',2.00]"));
+}
+
+// June: deliveries of 5147.39 (cut to 5147), bonuses of 9.105 twice and an expense of
+// 11.145: the profit 5154.065 shows 5154.07, where rounding the month's bonuses and expenses
+// first gave 5154.06. July: six deliveries of 27.90 (cut to 167) and a bonus of 0.01: the
+// profit per delivery 167.01 / 6 is 27.835, shown 27.84 (27.83 by doubles). Rows whose dates
+// are no real day count in no month, as in the Monthly report.
+void TestCharts::profitKeepsExactCentsAndRealDays_data()
+{
+    QTest::addColumn<QString>("metric");
+    QTest::addColumn<QString>("data");
+    QTest::newRow("profit") << "Profit" << "['Month', 'Profit'], ['2026-06',5154.07], ['2026-07',167.01]";
+    QTest::newRow("profit per delivery")
+        << "Profit per Delivery" << "['Month', 'Profit'], ['2026-06',2577.03], ['2026-07',27.84]";
+    QTest::newRow("revenue") << "Revenue" << "['Month', 'Revenue'], ['2026-06',5165.00], ['2026-07',167.00]";
+    QTest::newRow("revenue per delivery")
+        << "Revenue per Delivery" << "['Month', 'Revenue per Delivery'], ['2026-06',2582.50], ['2026-07',27.83]";
+    QTest::newRow("deliveries") << "Deliveries" << "['Month', 'Deliveries'], ['2026-06',2], ['2026-07',6]";
+    QTest::newRow("tips") << "Tips" << "['Month', 'Tips'], ['2026-06',0.00], ['2026-07',1.00]";
+}
+
+void TestCharts::profitKeepsExactCentsAndRealDays()
+{
+    QFETCH(QString, metric);
+    QFETCH(QString, data);
+    QString sql = kApps + delivery("2026-06-03", 1, 2573.4, 0, 0) + delivery("2026-06-04", 2, 2573.99, 0, 0);
+    for (int i = 0; i < 6; ++i)
+        sql += delivery(QStringLiteral("2026-07-0%1").arg(i + 1), 1, i == 0 ? 26.9 : 27.9, i == 0 ? 1 : 0, 0);
+    // No real day: each would make a bar of its own, or join June.
+    for (const char* date : {"2026-06-31", "2026-02-30", "garbage", ""})
+        sql += delivery(date, 1, 100, 5, 0);
+    sql += QStringLiteral(
+        "INSERT INTO Bonus (Date, Name, App_ID, Amount) VALUES ('2026-06-10', 'Peak', 1, 9.105);\n"
+        "INSERT INTO Bonus (Date, Name, App_ID, Amount) VALUES ('2026-06-11', 'Peak', 2, 9.105);\n"
+        "INSERT INTO Bonus (Date, Name, App_ID, Amount) VALUES ('2026-07-02', 'Peak', 1, 0.01);\n"
+        "INSERT INTO Bonus (Date, Name, App_ID, Amount) VALUES ('2026-07-32', 'Typo', 1, 100);\n"
+        "INSERT INTO Expense (Date, Name, Amount) VALUES ('2026-06-12', 'Gas', 11.145);\n"
+        "INSERT INTO Expense (Date, Name, Amount) VALUES ('2026-06-00', 'Typo', 50);\n");
+    fx = test::Fixture::empty(sql);
+    Charts* w = open();
+    w->pmMetric->setListIndex(w->pmMetric->findText(metric));
+    QCOMPARE(w->pmMetric->Text(), metric);
+    QCOMPARE(dataOf(w->ChartHTML), data);
+    QCOMPARE(sink->events, QStringList{});
 }
 
 void TestCharts::refusalsAndEmptyTables()

@@ -117,6 +117,8 @@ private slots:
     void ratesLossesAndLargeCounts();
     void totalsAreExactToTheCent();
     void revenueAndProfitAreSumsOfStoredAmounts();
+    void averagesRoundHalfCentsUp_data();
+    void averagesRoundHalfCentsUp();
     void datesGoIntoTheQueriesAsValues();
     void blanksAroundDatesAreIgnored_data();
     void blanksAroundDatesAreIgnored();
@@ -435,6 +437,79 @@ void TestMetrics::revenueAndProfitAreSumsOfStoredAmounts()
     };
     for (const auto& [label, shown] : expected)
         QCOMPARE(text(w, label), shown);
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Every rate is the exact quotient of the stored amounts, rounded once, half away from zero:
+// 167.01 over 6 is 27.835, shown 27.84 (dividing the doubles showed 27.83), and an app's
+// share of hours and expenses is exact too.
+void TestMetrics::averagesRoundHalfCentsUp_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QStringList>("expected");   // "label|text"
+    // Six deliveries of DD on six days of an hour each: revenue 167.01, tips 7.35, all tipped.
+    QString week = kApps;
+    for (int i = 0; i < 6; ++i) {
+        const QString date = QStringLiteral("2026-06-0%1").arg(i + 1);
+        const QString tip = i < 3 ? QStringLiteral("1.22") : QStringLiteral("1.23");
+        const QString revenue = i < 3 ? QStringLiteral("27.83") : QStringLiteral("27.84");
+        week += QStringLiteral("INSERT INTO Delivery (Date, Time, Name, App_ID, Pay, Tip_App, Tip_Cash, Tip_Total, Revenue) "
+                               "VALUES ('%1', '1200', 'C', 1, 26.61, %2, 0, %2, %3);\n")
+                    .arg(date, tip, revenue);
+    }
+    const QStringList weekFigures{
+        "lbDollarsPerHour|Dollars per hour = $27.84",
+        "lbRevenuePerDelivery|Revenue per delivery = $27.84",
+        "lbExpensesPerHour|Expenses per hour = $0.04",
+        "lbExpensesPerDelivery|Expenses per delivery = $0.04",
+        "lbAverageTip|Average tip per delivery = $1.23",
+        "lbAverageTipSize|Average tip size = $1.23",
+        "lbTipPayPerHour|Tip-pay per hour = $1.23",
+        "lbDeliveryPayPerHour|Delivery-pay per hour = $26.61",
+        "lbProfitPerDelivery|Profit per delivery = $27.80",
+    };
+    auto hours = [](int each) {
+        QString sql;
+        for (int i = 1; i <= 6; ++i)
+            sql += QStringLiteral("INSERT INTO Journal (Date, Hours_Worked) VALUES ('2026-06-0%1', %2);\n").arg(i).arg(each);
+        return sql;
+    };
+    QTest::newRow("all apps")
+        << week + hours(1) + "INSERT INTO Expense (Date, Name, Amount) VALUES ('2026-06-02', 'a', 0.21);\n" << "All"
+        << weekFigures + QStringList{"lbRevenuePerDay|Revenue per day = $27.84", "lbHours|Hours worked = 6.00"};
+    // UE's six deliveries halve DD's share: 12 hours and 0.42 of expenses are DD's 6 and 0.21,
+    // and its 3 of the 6 working days.
+    QString ue;
+    for (int i = 1; i <= 6; ++i)
+        ue += delivery(QStringLiteral("2026-06-0%1").arg(i), 2, 1, 0, 0);
+    QTest::newRow("one app's half share")
+        << week + ue + hours(2) + "INSERT INTO Expense (Date, Name, Amount) VALUES ('2026-06-02', 'a', 0.42);\n"
+        << "DD" << weekFigures + QStringList{"lbExpenses|Expenses = $0.21", "lbRevenuePerDay|Revenue per day = $55.67"};
+    // DD made 3 of 4 deliveries: its share of 0.70 hours is 0.525 and of 0.30 expenses 0.225;
+    // the profit 2.775 over 3 deliveries is 0.925 (the doubles showed 0.52, 0.22 and 0.92).
+    QTest::newRow("one app's three quarters")
+        << kApps + delivery("2026-06-01", 1, 1, 0, 0) + delivery("2026-06-02", 1, 1, 0, 0) + delivery("2026-06-03", 1, 1, 0, 0)
+               + delivery("2026-06-03", 2, 5, 0, 0) + "INSERT INTO Journal (Date, Hours_Worked) VALUES ('2026-06-01', 0.7);\n"
+               + "INSERT INTO Expense (Date, Name, Amount) VALUES ('2026-06-02', 'a', 0.3);\n"
+        << "DD"
+        << QStringList{"lbHours|Hours worked = 0.53", "lbExpenses|Expenses = $0.23", "lbProfit|Profit = $2.78",
+                       "lbProfitPerDelivery|Profit per delivery = $0.93", "lbDollarsPerHour|Dollars per hour = $5.71",
+                       "lbExpensesPerHour|Expenses per hour = $0.43", "lbDaysWorked|Days worked = 0"};
+}
+
+void TestMetrics::averagesRoundHalfCentsUp()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, app);
+    QFETCH(QStringList, expected);
+    fx = test::Fixture::empty(sql + metricsRow(app, "2026-06-01", "2026-06-30"));
+    Metrics* w = open();
+    QCOMPARE(w->pmApp->Text(), app);
+    for (const QString& pair : expected) {
+        const QStringList parts = pair.split(u'|');
+        QCOMPARE(text(w, parts[0].toLatin1().constData()), parts[1]);
+    }
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -109,6 +109,15 @@ void TestBuildingAnalyzer::totalsAddTheStoredAmounts_data()
                // Solo: a tip after its first tipped delivery, under a cent.
                + placeDelivery(4, "2026-06-01", "2", "1", 1, 1.0049, 5) + placeDelivery(5, "2026-06-02", "2", "1", 1, 0.0046, 5)
         << QStringList{"1|Tower|3|3|100|10.01|3.34#1", "2|Solo|2|1|50|1.01|0.50#2"};
+    // Averages are exact quotients rounded half away from zero: 7.35 over 6 is 1.225, shown
+    // 1.23, and 23 tipped of 40 is 57.5%, shown 58 (the doubles showed 1.22 and 57).
+    QString sixTips, fortyDeliveries;
+    for (int i = 0; i < 6; ++i)
+        sixTips += placeDelivery(i + 1, "2026-06-01", "1", "1", 1, i < 3 ? 1.22 : 1.23, 5, QString::number(1000 + i));
+    for (int i = 0; i < 40; ++i)
+        fortyDeliveries += placeDelivery(i + 11, "2026-06-02", "2", "1", 1, i < 23 ? 1 : 0, 5, QString::number(1000 + i));
+    QTest::newRow("half a cent") << sixTips << QStringList{"1|Tower|6|6|100|7.35|1.23#1"};
+    QTest::newRow("half a percent") << fortyDeliveries << QStringList{"1|Solo|40|23|58|23.00|0.58#2"};
 }
 
 void TestBuildingAnalyzer::totalsAddTheStoredAmounts()

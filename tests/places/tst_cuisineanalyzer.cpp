@@ -227,6 +227,16 @@ void TestCuisineAnalyzer::totalsAddTheStoredAmounts_data()
         << "1|Thai|2|2|100|2.01|1.00|4.01|2.00#1" << "Ave. Tip = $1.00"
         << QStringList{"1|Wok|1|1||1.00|1.00|2.00|2.00#1", "2|Pad|1|1||1.00|1.00|2.00|2.00#7"}
         << QStringList{"Deliveries = 2", "Revenue = 4.01", "Ave. Tip = $1.00", "Total Tips = $2.01"};
+    // Exact quotients rounded half away from zero: Thai's tips 7.35 and revenue 167.01 over 6
+    // deliveries are 1.225 and 27.835, shown 1.23 and 27.84 (the doubles showed 1.22 and 27.83).
+    QString halves;
+    for (int i = 0; i < 6; ++i)
+        halves += placeDelivery(i + 1, "2026-06-01", "1", i < 3 ? "1" : "7", 1, i < 3 ? 1.22 : 1.23, i < 3 ? 27.83 : 27.84,
+                                QString::number(1000 + i));
+    QTest::newRow("half a cent over two restaurants")
+        << halves << "1|Thai|6|6|100|7.35|1.23|167.01|27.84#1" << "Ave. Tip = $1.23"
+        << QStringList{"1|Pad|3|3|100|3.69|1.23|83.52|27.84#7", "2|Wok|3|3|100|3.66|1.22|83.49|27.83#1"}
+        << QStringList{"Deliveries = 6", "Revenue = 167.01", "Ave. Tip = $1.23", "Total Tips = $7.35"};
 }
 
 void TestCuisineAnalyzer::totalsAddTheStoredAmounts()

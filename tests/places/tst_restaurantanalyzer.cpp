@@ -121,6 +121,17 @@ void TestRestaurantAnalyzer::totalsAddTheStoredAmounts_data()
         << QStringList{"1|Free|1|1||1.01|1.01|3.34|3.34#3", "2|Wok|1|1||1.00|1.00|3.33|3.33#1",
                        "3|Taco|1|1||1.00|1.00|3.33|3.33#2"}
         << "Ave. Tip = $1.01";
+    // Exact quotients rounded half away from zero: tips 7.35 and revenue 167.01 over 6 are
+    // 1.225 and 27.835, shown 1.23 and 27.84; a refund of -7.35 over 6 is -1.23 (the doubles
+    // showed 1.22, 27.83 and -1.22).
+    QString halves, refunds;
+    for (int i = 0; i < 6; ++i) {
+        halves += placeDelivery(i + 1, "2026-06-01", "1", "1", 1, i < 3 ? 1.22 : 1.23, i < 3 ? 27.83 : 27.84,
+                                QString::number(1000 + i));
+        refunds += placeDelivery(i + 1, "2026-06-01", "1", "5", 1, 0, i < 3 ? -1.22 : -1.23, QString::number(1000 + i));
+    }
+    QTest::newRow("half a cent") << halves << QStringList{"1|Wok|6|6|100|7.35|1.23|167.01|27.84#1"} << "Ave. Tip = $1.23";
+    QTest::newRow("negative half a cent") << refunds << QStringList{"1|Refund|6||0|||-7.35|-1.23#5"} << "Ave. Tip = $0.00";
 }
 
 void TestRestaurantAnalyzer::totalsAddTheStoredAmounts()

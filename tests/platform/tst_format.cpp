@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <QLocale>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/Format.h"
@@ -19,6 +20,9 @@ private slots:
     void centSums();
     void decimalSums_data();
     void decimalSums();
+    void quotients_data();
+    void quotients();
+    void wholeMultiples();
     void intVal_data();
     void intVal();
     void ignoresLocale();
@@ -253,6 +257,93 @@ void TestFormat::decimalSums()
         other.add(amounts[i]);
     half.add(other);
     QCOMPARE(half.value(), total);
+}
+
+// Averages are the exact quotient of the decimals, rounded once, half away from zero, as sums
+// are. Each row names the double division's figure where it differs.
+void TestFormat::quotients_data()
+{
+    QTest::addColumn<QList<double>>("dividend");
+    QTest::addColumn<QList<double>>("divisor");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("plain");   // the quotient's shortest text
+    QTest::addColumn<QString>("shown");
+    using L = QList<double>;
+    const QString money = QStringLiteral("-###0.00");
+    // 27.834999999999997 by doubles, shown 27.83.
+    QTest::newRow("half cent over a count") << L{167.01} << L{6} << 2 << money << "27.84" << "27.84";
+    QTest::newRow("half cent, small") << L{7.35} << L{6} << 2 << money << "1.23" << "1.23";
+    QTest::newRow("half cent under a dime") << L{0.21} << L{6} << 2 << money << "0.04" << "0.04";
+    QTest::newRow("summed dividend") << L{100, 60, 7.01} << L{6} << 2 << money << "27.84" << "27.84";
+    QTest::newRow("below the half") << L{7.34} << L{6} << 2 << money << "1.22" << "1.22";
+    QTest::newRow("whole quotient") << L{600} << L{40} << 2 << money << "15" << "15.00";
+    QTest::newRow("negative, away from zero") << L{-7.35} << L{6} << 2 << money << "-1.23" << "-1.23";
+    QTest::newRow("negative divisor") << L{7.35} << L{-6} << 2 << money << "-1.23" << "-1.23";
+    QTest::newRow("both negative") << L{-7.35} << L{-6} << 2 << money << "1.23" << "1.23";
+    QTest::newRow("negative rounding to zero") << L{-0.01} << L{3} << 2 << money << "0" << "0.00";
+    QTest::newRow("zero dividend") << L{0} << L{7} << 2 << money << "0" << "0.00";
+    QTest::newRow("zero divisor") << L{5} << L{0} << 2 << money << "0" << "0.00";
+    QTest::newRow("no divisor at all") << L{5} << L{} << 2 << money << "0" << "0.00";
+    // Hours: 18.374999999999996 by doubles.
+    QTest::newRow("over decimal hours") << L{7.35} << L{0.25, 0.15} << 2 << money << "18.38" << "18.38";
+    QTest::newRow("hours cancelling") << L{10} << L{0.1, 0.2, -0.3} << 2 << money << "0" << "0.00";
+    // A percent mask shows two places fewer: 0.145 is 14.499999999999998 times 100 by doubles.
+    QTest::newRow("percent") << L{29} << L{200} << 2 << "##0%" << "0.15" << "15%";
+    QTest::newRow("percent with decimals") << L{1} << L{160} << 4 << "-##0.00%" << "0.0063" << "0.63%";
+    QTest::newRow("whole places") << L{2900} << L{200} << 0 << "##0" << "15" << "15";
+    QTest::newRow("large") << L{2000000000000.03} << L{2} << 2 << money << "1000000000000.02" << "1000000000000.02";
+    // Past 2^53 hundredths: the nearest double, through its decimal text.
+    QTest::newRow("past the doubles' whole numbers") << L{1e15} << L{3} << 2 << money << "333333333333333.3"
+                                                      << "333333333333333.30";
+    QTest::newRow("six places") << L{30000000000, 0.000003} << L{2} << 6 << "0.000000" << "15000000000.000002"
+                                << "15000000000.000002";
+    // A sum that is not kept exactly divides as doubles do.
+    QTest::newRow("inexact dividend") << L{1e20} << L{4} << 2 << money << "25000000000000000000"
+                                      << "25000000000000000000.00";
+}
+
+void TestFormat::quotients()
+{
+    QFETCH(QList<double>, dividend);
+    QFETCH(QList<double>, divisor);
+    QFETCH(int, decimals);
+    QFETCH(QString, mask);
+    QFETCH(QString, plain);
+    QFETCH(QString, shown);
+    DecimalSum top, bottom;
+    for (double a : dividend)
+        top.add(a);
+    for (double a : divisor)
+        bottom.add(a);
+    const double q = Quotient(top, bottom, decimals);
+    QCOMPARE(PlainNumber(q), plain);
+    QCOMPARE(Format(q, mask), shown);
+    // A whole divisor (a count) gives the very same quotient, and so do two counts.
+    auto whole = [](const QList<double>& l) {
+        return l.size() <= 1 && std::fabs(l.value(0)) < 1e18 && l.value(0) == std::trunc(l.value(0));
+    };
+    if (whole(divisor)) {
+        QCOMPARE(PlainNumber(Quotient(top, qint64(divisor.value(0)), decimals)), plain);
+        if (whole(dividend))
+            QCOMPARE(PlainNumber(Ratio(qint64(dividend.value(0)), qint64(divisor.value(0)), decimals)), plain);
+    }
+}
+
+// A sum times a whole number stays exact (an app's share of hours and expenses), and a
+// product past the exact range is the plain double one.
+void TestFormat::wholeMultiples()
+{
+    QCOMPARE(PlainNumber(DecimalSum::of(0.1).times(3).value()), QString("0.3"));
+    QCOMPARE(PlainNumber(DecimalSum::of(-7.35).times(-2).value()), QString("14.7"));
+    QCOMPARE(PlainNumber(DecimalSum::of(7.35).times(0).value()), QString("0"));
+    // 7.35 over the share 1/3 of 1.2 hours is 7.35 x 3 over 1.2: 18.375, shown 18.38.
+    QCOMPARE(PlainNumber(Quotient(DecimalSum::of(7.35).times(3), DecimalSum::of(1.2).times(1), 2)), QString("18.38"));
+    const DecimalSum huge = DecimalSum::of(1e19).times(100);
+    QCOMPARE(huge.value(), 1e21);
+    QCOMPARE(Quotient(huge, 4, 2), 2.5e20);
+    QCOMPARE(PlainNumber(DecimalSum::of(1e19).times(std::numeric_limits<qint64>::max()).value()),
+             PlainNumber(1e19 * double(std::numeric_limits<qint64>::max())));
 }
 
 void TestFormat::intVal_data()

@@ -40,6 +40,8 @@ private slots:
     void rowsWithoutARealDayAreSkipped();
     void amountsExactToTheCentWithTheirSign();
     void halfCentSumsRoundOnce();
+    void averagesRoundHalfCentsUp_data();
+    void averagesRoundHalfCentsUp();
     void headingsSortDayByWeekdayAndNumbersLargestFirst();
     void emptyTableOpensEmpty();
     void layoutRow();
@@ -134,6 +136,55 @@ void TestDayOfWeek::halfCentSumsRoundOnce()
     auto* w = Window::instance<DayOfWeek>();
     test::settle();
     QCOMPARE(rows(w->theList), QStringList{"Mon|4|10.01|2.50|2|5.00|1"});
+    QVERIFY(sink->events.isEmpty());
+}
+
+// Each average is the exact quotient rounded half away from zero: 167.01 over 6 is 27.835,
+// shown 27.84 (dividing the doubles gives 27.834999... and showed 27.83).
+void TestDayOfWeek::averagesRoundHalfCentsUp_data()
+{
+    QTest::addColumn<bool>("supplied");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList thursdays{"2017-03-02", "2017-03-09", "2017-03-16", "2017-03-23", "2017-03-30", "2017-04-06"};
+    auto spread = [&](const QList<double>& amounts, const QStringList& dates) {
+        QString sql = kApps;
+        for (int i = 0; i < amounts.size(); ++i)
+            sql += delivery(dates[i % dates.size()], 1, amounts[i]);
+        return sql;
+    };
+    // The sample's FF on Thursdays: 13 deliveries, 167.01 on 6 days.
+    QTest::newRow("supplied sample, FF") << true << QString() << "FF" << QStringList{"Thu|13|167.01|12.85|6|27.84|4"};
+    QTest::newRow("167.01 on six days")
+        << false << spread({27.83, 27.83, 27.83, 27.84, 27.84, 27.84}, thursdays) << "All"
+        << QStringList{"Thu|6|167.01|27.84|6|27.84|4"};
+    QTest::newRow("7.35 in six deliveries on three days")
+        << false << spread({1.22, 1.22, 1.22, 1.23, 1.23, 1.23}, thursdays.mid(0, 3)) << "All"
+        << QStringList{"Thu|6|7.35|1.23|3|2.45|4"};
+    QTest::newRow("0.21 in six deliveries on two days")
+        << false << spread({0.03, 0.03, 0.03, 0.04, 0.04, 0.04}, thursdays.mid(0, 2)) << "All"
+        << QStringList{"Thu|6|0.21|0.04|2|0.11|4"};
+    QTest::newRow("a negative half cent, away from zero")
+        << false << spread({-1.22, -1.22, -1.22, -1.23, -1.23, -1.23}, thursdays) << "DD"
+        << QStringList{"Thu|6|-7.35|-1.23|6|-1.23|4"};
+}
+
+void TestDayOfWeek::averagesRoundHalfCentsUp()
+{
+    QFETCH(bool, supplied);
+    QFETCH(QString, sql);
+    QFETCH(QString, app);
+    QFETCH(QStringList, expected);
+    fx = supplied ? test::Fixture::supplied() : test::Fixture::empty(sql);
+    sink = test::installSink();
+    auto* w = Window::instance<DayOfWeek>();
+    test::settle();
+    w->pmApp->setCurrentIndex(w->pmApp->findText(app));
+    test::settle();
+    const QStringList shown = rows(w->theList);
+    for (const QString& row : expected)
+        QVERIFY2(shown.contains(row), qPrintable(shown.join(u'\n')));
     QVERIFY(sink->events.isEmpty());
 }
 

@@ -150,6 +150,22 @@ void TestAces::tallies_data()
         << delivery("Ann", d1, "1200", 5, 0) + delivery("Ann", d2, "1200", 0, 0) + delivery("Bob", d1, "1300", 9.96, 0)
                + delivery("Bob", d2, "1300", 0, 0) + delivery("Bob", d3, "1300", 0, 0) + delivery("Bob", d3, "1400", 0, 0)
         << false << 0 << "ave" << 2.5 << QStringList{"1|Ann|2|1|50|5.00|2.50"};
+    // 7.35 over 6 deliveries is 1.225, shown 1.23 and so at the threshold; 23 tipped of 40
+    // is 57.5%, shown 58 (the doubles showed 1.22, below it, and 57).
+    auto quiet = [&](const QString& name, int count) {
+        QString sql;
+        for (int i = 0; i < count; ++i)
+            sql += delivery(name, d2, QString::number(1000 + i), 0, 0);
+        return sql;
+    };
+    QTest::newRow("ave: a half cent rounds up to the threshold")
+        << delivery("Ann", d1, "1200", 7.35, 0) + quiet("Ann", 5) << false << 0 << "ave" << 1.23
+        << QStringList{"1|Ann|6|1|17|7.35|1.23"};
+    QString often;
+    for (int i = 0; i < 23; ++i)
+        often += delivery("Ann", d1, QString::number(1000 + i), 1, 0);
+    QTest::newRow("a half percent rounds up")
+        << often + quiet("Ann", 17) << false << 0 << "total" << 0.0 << QStringList{"1|Ann|40|23|58|23.00|0.58"};
     QTest::newRow("AVE is ave")
         << delivery("Ann", d1, "1200", 5, 0) + delivery("Ann", d2, "1200", 0, 0) << false << 0 << "AVE" << 3.0
         << QStringList{};

@@ -1,7 +1,8 @@
 // The customer tally against the list-cell fold it stands for: every delivery finds its
 // customer's row by name (ignoring case) from the top, and every count is read back from
 // its text and rewritten, in date and time order; the tips are summed exactly and rounded
-// once, when shown.
+// once, when shown, and the rate and the average are exact quotients rounded half away
+// from zero.
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -15,6 +16,13 @@
 using namespace corvella;
 
 namespace {
+
+// n / d rounded half away from zero, in whole numbers (d above 0).
+qint64 roundedQuotient(qint64 n, qint64 d)
+{
+    const qint64 q = (2 * (n < 0 ? -n : n) + d) / (2 * d);
+    return n < 0 ? -q : q;
+}
 
 // The tip summary rows folded one delivery at a time, in name order.
 QList<QStringList> foldOneByOne(Database& db, const TallyQuery& q)
@@ -40,13 +48,13 @@ QList<QStringList> foldOneByOne(Database& db, const TallyQuery& q)
             row[2] = QString::number(qint64(Val(row[2])) + 1);
             if (tipped)
                 row[3] = QString::number(qint64(Val(row[3])) + 1);
-            row[4] = Format(Val(row[3]) / Val(row[2]) * 100, kTipPercentMask);
+            row[4] = QString::number(roundedQuotient(100 * qint64(Val(row[3])), qint64(Val(row[2]))));
         }
         QStringList& row = rows[r];
         if (Val(row[3]) > 0) {
             mills[r] += qRound64(tip * 1000);
             row[5] = Format(double(mills[r]) / 1000, kTipAmountMask);
-            row[6] = Format(double(mills[r]) / 1000 / Val(row[2]), kTipAmountMask);
+            row[6] = Format(double(roundedQuotient(mills[r], 10 * qint64(Val(row[2])))) / 100, kTipAmountMask);
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
