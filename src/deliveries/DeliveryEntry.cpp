@@ -254,10 +254,12 @@ void DeliveryEntry::LoadRecord()
         cbReconTip->setChecked(rs.Field("Recon_Tip").BooleanValue());
         m_moneyPending = false;
 
-        // A reference to a record that is gone is kept, never moved to another record.
-        pmBuildings->ShowTag(rs.Field("Building_ID").StringValue());
-        pmRestaurants->ShowTag(rs.Field("Restaurant_ID").StringValue());
-        listApps->ShowKey(99, rs.Field("App_ID").StringValue());
+        // A reference to a record that is gone is kept for this delivery alone, never moved
+        // to another record.
+        const QString record = QString::number(dbID);
+        pmBuildings->ShowTag(rs.Field("Building_ID").StringValue(), record);
+        pmRestaurants->ShowTag(rs.Field("Restaurant_ID").StringValue(), record);
+        listApps->ShowKey(99, rs.Field("App_ID").StringValue(), record);
     });
 }
 
@@ -341,18 +343,21 @@ bool DeliveryEntry::SaveRecord()
                               + NumberRange(kTotalField) + QStringLiteral("."));
             return false;
         }
-        // A building, restaurant or app that is gone stays as stored while not chosen again.
-        const std::optional<QString> building = pmBuildings->ChosenTag();
+        // A building, restaurant or app that is gone stays as stored in the delivery edited
+        // while not chosen again; a new delivery (Add with the form still showing an edited
+        // one) never takes it over, and asks for a choice.
+        const bool edit = Mode.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0;
+        const QString record = edit ? QString::number(dbID) : QString();
+        const std::optional<QString> building = pmBuildings->ChosenTag(record);
         if (!building)
             return saveFailed(QStringLiteral("no building is selected."));
-        const std::optional<QString> restaurant = pmRestaurants->ChosenTag();
+        const std::optional<QString> restaurant = pmRestaurants->ChosenTag(record);
         if (!restaurant)
             return saveFailed(QStringLiteral("no restaurant is selected."));
-        const std::optional<QString> appID = listApps->ChosenKey(99);
+        const std::optional<QString> appID = listApps->ChosenKey(99, record);
         if (!appID)
             return saveFailed(QStringLiteral("no app is selected."));
 
-        const bool edit = Mode.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0;
         DatabaseRecord r;
         r.Column("Date", *date);
         r.Column("Time", *time);

@@ -67,8 +67,9 @@ public:
     void LoadBuildings(qint64 selectID);
     void LoadRestaurants(qint64 selectID);
     // Fills the form from the delivery dbID; beeps when it no longer exists. A building,
-    // restaurant or app that is no longer stored shows as none chosen and is kept: a save
-    // that leaves its popup or the app list alone writes the stored ID back.
+    // restaurant or app that is no longer stored shows as none chosen and is kept for this
+    // delivery: a save of it that leaves its popup or the app list alone writes the stored
+    // ID back, while a save as a new delivery ("Add" with the form still open) asks for one.
     void LoadRecord();
     void ClearFields();
     // Stores the form; true when the delivery was stored. A date, time or amount that does

@@ -15,7 +15,7 @@ namespace corvella {
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
-        m_keptTag.reset();
+        m_kept.reset();
         Guard([&] { emit Change(); });
     });
 }
@@ -26,7 +26,7 @@ void PopupMenu::AddSeparator() { insertSeparator(count()); }
 
 void PopupMenu::DeleteAllRows()
 {
-    m_keptTag.reset();
+    m_kept.reset();
     clear();
 }
 
@@ -34,11 +34,11 @@ void PopupMenu::RemoveRow(int index) { removeItem(index); }
 
 void PopupMenu::setListIndex(int index)
 {
-    m_keptTag.reset();
+    m_kept.reset();
     setCurrentIndex(index);
 }
 
-void PopupMenu::ShowTag(const QString& stored)
+void PopupMenu::ShowTag(const QString& stored, const QString& record)
 {
     for (int i = 0; i < count(); ++i)
         if (RowTag(i).toString() == stored) {
@@ -46,15 +46,14 @@ void PopupMenu::ShowTag(const QString& stored)
             return;
         }
     setListIndex(-1);
-    if (!stored.isEmpty())
-        m_keptTag = stored;
+    m_kept.keep(stored, record);
 }
 
-std::optional<QString> PopupMenu::ChosenTag() const
+std::optional<QString> PopupMenu::ChosenTag(const QString& record) const
 {
     if (currentIndex() >= 0)
         return RowTag(currentIndex()).toString();
-    return m_keptTag;
+    return m_kept.of(record);
 }
 QVariant PopupMenu::RowTag(int index) const { return itemData(index); }
 void PopupMenu::setRowTag(int index, const QVariant& tag) { setItemData(index, tag); }

@@ -2,6 +2,8 @@
 // The framework controls the windows are written against: popup menus with row tags,
 // text fields and areas with focus and key events, and plain-text labels. Their events
 // reach handlers under Guard, so a failure in a handler never leaves the event loop.
+#include "platform/KeptReference.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,21 +35,23 @@ public:
     void setRowTag(int index, const QVariant& tag);
     QString Text() const { return currentText(); }
 
-    // Shows a stored reference, a record ID: selects the row whose tag is the ID. An ID that
-    // names no row (a record that is gone) selects none and is kept, so that a save that
-    // leaves the popup alone writes the reference back as it was, never another record's
-    // ID; an empty ID (none stored) selects none and keeps nothing. Selecting a row, or
-    // none, in any other way lets the kept ID go.
-    void ShowTag(const QString& stored);
-    // The ID the popup stands for: the selected row's tag, or the kept ID while no row is
-    // selected; nothing when neither.
-    std::optional<QString> ChosenTag() const;
+    // Shows a stored reference, a record ID read from the record `record` (its own ID as
+    // text): selects the row whose tag is the ID. An ID that names no row (a record that is
+    // gone) selects none and is kept for that record (see KeptReference), so that a save of
+    // it that leaves the popup alone writes the reference back as it was, never another
+    // record's ID; an empty ID (none stored) selects none and keeps nothing. Selecting a
+    // row, or none, in any other way lets the kept ID go.
+    void ShowTag(const QString& stored, const QString& record);
+    // The ID the popup stands for in the record `record`: the selected row's tag, or the ID
+    // kept for that record while no row is selected; nothing when neither (always so for a
+    // new record, which has no ID).
+    std::optional<QString> ChosenTag(const QString& record) const;
 signals:
     // Fires whenever the selected row changes, also when code changes it.
     void Change();
 
 private:
-    std::optional<QString> m_keptTag;
+    KeptReference m_kept;
 };
 
 // A one-line text field. Without the focus it shows the start of its text (a long amount

@@ -533,7 +533,7 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent), m_model(new ListModel(th
             m_userResized = true;
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        m_keptKey.reset();
+        m_kept.reset();
         Guard([&] { emit Change(); });
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -656,7 +656,7 @@ void ListBox::RemoveRow(int row)
 
 void ListBox::DeleteAllRows()
 {
-    m_keptKey.reset();
+    m_kept.reset();
     m_model->beginResetModel();
     m_model->m_textKeys.reset();
     m_model->m_rows.clear();
@@ -726,7 +726,7 @@ int ListBox::ListIndex() const
 
 void ListBox::setListIndex(int row)
 {
-    m_keptKey.reset();
+    m_kept.reset();
     m_model->publish();
     if (row < 0 || row >= ListCount()) {
         if (row >= ListCount())
@@ -739,7 +739,7 @@ void ListBox::setListIndex(int row)
     scrollTo(i);
 }
 
-void ListBox::ShowKey(int column, const QString& stored)
+void ListBox::ShowKey(int column, const QString& stored, const QString& record)
 {
     for (int row = 0; row < ListCount(); ++row)
         if (Cell(row, column) == stored) {
@@ -747,16 +747,15 @@ void ListBox::ShowKey(int column, const QString& stored)
             return;
         }
     setListIndex(-1);
-    if (!stored.isEmpty())
-        m_keptKey = stored;
+    m_kept.keep(stored, record);
 }
 
-std::optional<QString> ListBox::ChosenKey(int column) const
+std::optional<QString> ListBox::ChosenKey(int column, const QString& record) const
 {
     const int row = ListIndex();
     if (row >= 0)
         return Cell(row, column);
-    return m_keptKey;
+    return m_kept.of(record);
 }
 
 bool ListBox::Selected(int row) const

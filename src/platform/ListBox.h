@@ -3,6 +3,8 @@
 // a hidden key column (99, or any column past the visible ones), row tags, single or
 // multiple selection, editable cells, header-click sorting with the numeric rule, and
 // the column-widths text ("106,164,80,*") that windows store in their layout rows.
+#include "platform/KeptReference.h"
+
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHash>
@@ -128,15 +130,17 @@ public:
     bool Selected(int row) const;
     void setSelected(int row, bool on);
     int SelCount() const;
-    // Shows a stored reference, a record ID kept in the given column of each row: selects
-    // the row whose cell holds the ID. An ID that names no row (a record that is gone)
-    // selects none and is kept, so that a save that leaves the list alone writes the
+    // Shows a stored reference, a record ID read from the record `record` (its own ID as
+    // text), kept in the given column of each row: selects the row whose cell holds the
+    // ID. An ID that names no row (a record that is gone) selects none and is kept for that
+    // record (see KeptReference), so that a save of it that leaves the list alone writes the
     // reference back as it was, never another record's ID; an empty ID selects none and
     // keeps nothing. Any other change of the selection lets the kept ID go.
-    void ShowKey(int column, const QString& stored);
-    // The ID the list stands for: the column's cell of the selected row, or the kept ID
-    // while no row is selected; nothing when neither.
-    std::optional<QString> ChosenKey(int column) const;
+    void ShowKey(int column, const QString& stored, const QString& record);
+    // The ID the list stands for in the record `record`: the column's cell of the selected
+    // row, or the ID kept for that record while no row is selected; nothing when neither
+    // (always so for a new record, which has no ID).
+    std::optional<QString> ChosenKey(int column, const QString& record) const;
 
     // Editing a cell in place (editable columns).
     void EditCell(int row, int column);
@@ -224,7 +228,7 @@ private:
     mutable TextWidths m_headingWidths, m_cellWidths{true};
     int m_editRow = -1, m_editColumn = -1;
     bool m_keyShift = false;
-    std::optional<QString> m_keptKey;                 // see ShowKey
+    KeptReference m_kept;                             // see ShowKey
 };
 
 // Raised for a row or column outside the list.

@@ -128,9 +128,9 @@ QString RecordEditor::dateOf(const QLineEdit* field)
     return DateOrText(field->text());
 }
 
-bool RecordEditor::chosen(const PopupMenu* popup, const QString& message, bool beep)
+bool RecordEditor::chosen(const PopupMenu* popup, const QString& message, bool beep) const
 {
-    if (popup->ChosenTag())
+    if (popup->ChosenTag(editedRecord()))
         return true;
     refuse(message, beep);
     return false;
@@ -141,6 +141,12 @@ QString RecordEditor::rowId(int row) const
     if (idPlace() == IdPlace::RowTag)
         return theList->RowTag(row).toString();
     return theList->Cell(row, kKeyColumn);
+}
+
+QString RecordEditor::editedRecord() const
+{
+    const int row = theList->ListIndex();
+    return row < 0 ? QString() : rowId(row);
 }
 
 void RecordEditor::setRowId(int row, const QString& id)

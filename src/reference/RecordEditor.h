@@ -154,18 +154,21 @@ protected:
     void refuseWrite(const QString& what);
     // The record's name as the delete question gives it ("this expense category?").
     QString recordName() const;
-    // Save's checks: an empty field, or a popup that stands for no record (no entry chosen
-    // and no stored reference kept, see PopupMenu::ShowTag), is refused with the message
-    // (after a beep, when asked) and gives false.
+    // Save's checks: an empty field, or a popup that stands for no record in the edited one
+    // (no entry chosen and no stored reference kept for it, see PopupMenu::ShowTag), is
+    // refused with the message (after a beep, when asked) and gives false.
     static bool filled(const QLineEdit* field, const QString& message);
     // The same for a typed value (a date, an amount), where blanks alone are the empty value.
     static bool entered(const QLineEdit* field, const QString& message);
     // The date a field holds once the checks accepted it, in its stored form.
     static QString dateOf(const QLineEdit* field);
-    static bool chosen(const PopupMenu* popup, const QString& message, bool beep = true);
+    bool chosen(const PopupMenu* popup, const QString& message, bool beep = true) const;
 
     // The record ID of a list row, as text.
     QString rowId(int row) const;
+    // The ID of the record the fields show and Save writes (the selected row's), as text;
+    // empty when no row is selected.
+    QString editedRecord() const;
 
     // Fills a popup with one entry per record: its Name as text, its ID as text in the
     // tag. Filling runs no change handler and leaves no entry selected.

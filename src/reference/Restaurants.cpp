@@ -122,9 +122,9 @@ void Restaurants::clearFields()
 void Restaurants::fillFields(const RecordSet& rs)
 {
     tfName->setText(rs.Field("Name").StringValue());
-    // A cuisine that is gone shows as none chosen and is kept: a save that leaves the popup
-    // alone writes it back.
-    pmCuisine->ShowTag(rs.Field("Cuisine_ID").StringValue());
+    // A cuisine that is gone shows as none chosen and is kept for this restaurant: a save of
+    // it that leaves the popup alone writes it back.
+    pmCuisine->ShowTag(rs.Field("Cuisine_ID").StringValue(), rs.Field("ID").StringValue());
     cbActive->setChecked(isTrueText(rs.Field("Active").StringValue()));
     taNotes->setText(rs.Field("Description").StringValue());
 }
@@ -153,7 +153,7 @@ bool Restaurants::checkFields()
 void Restaurants::writeFields(RecordSet& rs)
 {
     rs.SetText(QStringLiteral("Name"), tfName->text());
-    rs.SetText(QStringLiteral("Cuisine_ID"), pmCuisine->ChosenTag().value_or(QString()));
+    rs.SetText(QStringLiteral("Cuisine_ID"), pmCuisine->ChosenTag(editedRecord()).value_or(QString()));
     rs.SetText(QStringLiteral("Active"), boolText(cbActive->isChecked()));
     rs.SetText(QStringLiteral("Description"), taNotes->Text());
 }

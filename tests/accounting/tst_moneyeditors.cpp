@@ -759,6 +759,18 @@ void TestMoneyEditors::unknownReferenceAsksAgain()
     button(w, "pbSave")->click();
     QCOMPARE(sink->take(), refusal);
     QCOMPARE(fx->value(stored), QString("99"));
+
+    // New while that row is shown: the new row asks for one too.
+    button(w, "pbCancel")->click();
+    button(w, "pbNew")->click();
+    if (editor == "Expenses") {
+        retype(w, "tfName", "Parking");
+        retype(w, "tfAmount", "2");
+    }
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), refusal);
+    QCOMPARE(fx->value(QString(stored).replace("ID=3", "ID=4")), QString());
+    QCOMPARE(fx->value(stored), QString("99"));
 }
 
 void TestMoneyEditors::amountsAreReadWhole_data()

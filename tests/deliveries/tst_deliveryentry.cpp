@@ -12,6 +12,7 @@
 #include "platform/Frame.h"
 #include "platform/ListBox.h"
 #include "store/Integrity.h"
+#include "platform/XDate.h"
 #include "store/Shared.h"
 
 using namespace corvella;
@@ -61,6 +62,8 @@ private slots:
     void untouchedAmountsKeepTheStoredTotals();
     void missingReferenceIsKept_data();
     void missingReferenceIsKept();
+    void addNeverTakesOverAMissingReference_data();
+    void addNeverTakesOverAMissingReference();
     void windowStateRow();
 
 private:
@@ -720,6 +723,59 @@ void TestDeliveryEntry::missingReferenceIsKept()
     form->pbSave->click();
     QCOMPARE(sink->take(), QStringList());
     QCOMPARE(db->value(columns), QString("3, 12, 7"));
+}
+
+void TestDeliveryEntry::addNeverTakesOverAMissingReference_data()
+{
+    QTest::addColumn<QString>("ids");        // Building_ID, Restaurant_ID, App_ID of the edited delivery
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("added");      // those of the new delivery once the missing one is chosen
+    QTest::newRow("building gone") << "99, 11, 3" << "no building is selected." << "3|11|3";
+    QTest::newRow("restaurant gone") << "1, 98, 3" << "no restaurant is selected." << "1|12|3";
+    QTest::newRow("app gone") << "1, 11, 97" << "no app is selected." << "1|11|7";
+}
+
+// Add Delivery with the form still showing an edited delivery whose building, restaurant or
+// app is gone: the new delivery starts with that one not chosen, and Save asks for it rather
+// than storing the missing record's ID; the choices still shown are kept.
+void TestDeliveryEntry::addNeverTakesOverAMissingReference()
+{
+    QFETCH(QString, ids);
+    QFETCH(QString, refusal);
+    QFETCH(QString, added);
+    const QString today = XDate::today().SQLDate();
+    db = test::Fixture::empty(QString(kReference)
+                              + "INSERT INTO Delivery (ID, Date, Time, Name, Address, Building_ID, Restaurant_ID, App_ID, "
+                                "Pay, Tip_App, Tip_Cash, Tip_Total, Revenue, Notes, Recon_Pay, Recon_Tip) "
+                                "VALUES (40, '" + today + "', '1200', 'Kim', '', " + ids + ", 4.5, 1, 0, 1, 5.5, '', 0, 0)");
+    const QStringList before = db->rows("Select * From Delivery");
+    auto* list = Window::instance<Deliveries>();
+    test::settle();
+    test::doubleClickCell(test::listOf(list), 0, 1);
+    DeliveryEntry* form = Window::existing<DeliveryEntry>();
+    QVERIFY(form);
+    QCOMPARE(form->tfName->text(), QString("Kim"));
+
+    test::button(list, "pbAddDelivery")->click();
+    QCOMPARE(Window::existing<DeliveryEntry>(), form);
+    form->pbSave->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The delivery could not be saved: " + refusal}));
+    QCOMPARE(db->rows("Select * From Delivery"), before);
+    QCOMPARE(Window::existing<DeliveryEntry>(), form);
+
+    // Chosen now, it is stored with the new delivery; the edited one stays as it was.
+    if (form->pmBuildings->ListIndex() < 0)
+        form->pmBuildings->setCurrentIndex(0);
+    if (form->pmRestaurants->ListIndex() < 0)
+        form->pmRestaurants->setCurrentIndex(0);
+    if (form->listApps->ListIndex() < 0) {
+        const QRect cell = form->listApps->visualRect(form->listApps->model()->index(0, 0));
+        QTest::mouseClick(form->listApps->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    form->pbSave->click();
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(db->rows("Select Name, Building_ID, Restaurant_ID, App_ID From Delivery Order By ID"),
+             (QStringList{"Kim|" + QString(ids).replace(", ", "|"), "Kim|" + added}));
 }
 
 void TestDeliveryEntry::windowStateRow()

@@ -38,31 +38,35 @@ private slots:
         QCOMPARE(pm.ListIndex(), -1);
     }
 
-    // A stored ID that names no row shows as none chosen and stands until a row (or none)
-    // is chosen, or the rows are refilled; one that names a row selects it.
+    // A stored ID that names no row shows as none chosen and stands, for the record it was
+    // read from alone, until a row (or none) is chosen, or the rows are refilled; one that
+    // names a row selects it, for any record.
     void popupKeepsAStoredReferenceUntilAnotherIsChosen()
     {
         PopupMenu pm;
         pm.AddRow("DD", "3");
         pm.AddRow("UE", "7");
-        pm.ShowTag("7");
+        pm.ShowTag("7", "40");
         QCOMPARE(pm.ListIndex(), 1);
-        QCOMPARE(pm.ChosenTag(), std::optional<QString>("7"));
-        pm.ShowTag("99");
+        QCOMPARE(pm.ChosenTag("40"), std::optional<QString>("7"));
+        QCOMPARE(pm.ChosenTag(""), std::optional<QString>("7"));
+        pm.ShowTag("99", "40");
         QCOMPARE(pm.ListIndex(), -1);
         QCOMPARE(pm.Text(), QString());
-        QCOMPARE(pm.ChosenTag(), std::optional<QString>("99"));
+        QCOMPARE(pm.ChosenTag("40"), std::optional<QString>("99"));
+        QCOMPARE(pm.ChosenTag(""), std::nullopt);     // a new record
+        QCOMPARE(pm.ChosenTag("41"), std::nullopt);   // another record
         pm.setCurrentIndex(0);                       // as the driver picks a row
-        QCOMPARE(pm.ChosenTag(), std::optional<QString>("3"));
-        pm.ShowTag("99");
+        QCOMPARE(pm.ChosenTag("40"), std::optional<QString>("3"));
+        pm.ShowTag("99", "40");
         pm.setListIndex(-1);
-        QCOMPARE(pm.ChosenTag(), std::nullopt);
-        pm.ShowTag("99");
-        pm.ShowTag("");                              // none stored: none kept
-        QCOMPARE(pm.ChosenTag(), std::nullopt);
-        pm.ShowTag("99");
+        QCOMPARE(pm.ChosenTag("40"), std::nullopt);
+        pm.ShowTag("99", "40");
+        pm.ShowTag("", "40");                        // none stored: none kept
+        QCOMPARE(pm.ChosenTag("40"), std::nullopt);
+        pm.ShowTag("99", "40");
         pm.DeleteAllRows();
-        QCOMPARE(pm.ChosenTag(), std::nullopt);
+        QCOMPARE(pm.ChosenTag("40"), std::nullopt);
     }
 
     void textFieldEvents()

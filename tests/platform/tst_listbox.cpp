@@ -409,29 +409,33 @@ private slots:
         QCOMPARE(l.ListIndex(), 0);
     }
 
-    // A stored ID that names no row shows as none selected and stands until the selection
-    // changes or the rows are refilled; one that names a row selects it.
+    // A stored ID that names no row shows as none selected and stands, for the record it
+    // was read from alone, until the selection changes or the rows are refilled; one that
+    // names a row selects it, for any record.
     void listKeepsAStoredReferenceUntilAnotherIsChosen()
     {
         ListBox l;
         l.setColumnCount(2);
         fill(l, {"a", "b", "c"});
-        l.ShowKey(99, "key2");
+        l.ShowKey(99, "key2", "40");
         QCOMPARE(l.ListIndex(), 2);
-        QCOMPARE(l.ChosenKey(99), std::optional<QString>("key2"));
-        l.ShowKey(99, "gone");
+        QCOMPARE(l.ChosenKey(99, "40"), std::optional<QString>("key2"));
+        QCOMPARE(l.ChosenKey(99, ""), std::optional<QString>("key2"));
+        l.ShowKey(99, "gone", "40");
         QCOMPARE(l.ListIndex(), -1);
-        QCOMPARE(l.ChosenKey(99), std::optional<QString>("gone"));
+        QCOMPARE(l.ChosenKey(99, "40"), std::optional<QString>("gone"));
+        QCOMPARE(l.ChosenKey(99, ""), std::nullopt);      // a new record
+        QCOMPARE(l.ChosenKey(99, "41"), std::nullopt);    // another record
         l.selectionModel()->select(l.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        QCOMPARE(l.ChosenKey(99), std::optional<QString>("key1"));
-        l.ShowKey(99, "gone");
+        QCOMPARE(l.ChosenKey(99, "40"), std::optional<QString>("key1"));
+        l.ShowKey(99, "gone", "40");
         l.setListIndex(-1);
-        QCOMPARE(l.ChosenKey(99), std::nullopt);
-        l.ShowKey(99, "");
-        QCOMPARE(l.ChosenKey(99), std::nullopt);
-        l.ShowKey(99, "gone");
+        QCOMPARE(l.ChosenKey(99, "40"), std::nullopt);
+        l.ShowKey(99, "", "40");
+        QCOMPARE(l.ChosenKey(99, "40"), std::nullopt);
+        l.ShowKey(99, "gone", "40");
         fill(l, {"d"});
-        QCOMPARE(l.ChosenKey(99), std::nullopt);
+        QCOMPARE(l.ChosenKey(99, "40"), std::nullopt);
     }
 
     void rowsTagsAndKeys()

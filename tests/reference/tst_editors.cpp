@@ -861,6 +861,18 @@ void TestEditors::restaurantsKeepAMissingCuisine()
     button(w, "pbSave")->click();
     QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please select a Cuisine."}));
     QCOMPARE(fx->value("Select quote(Cuisine_ID) from Restaurant where ID=5"), QString("NULL"));
+    button(w, "pbCancel")->click();
+
+    // New after a row whose cuisine is gone: the new restaurant never takes it over.
+    fx->exec("Update Restaurant Set Cuisine_ID=99 where ID=4");
+    listOf(w)->setListIndex(3);
+    QCOMPARE(pm->ListIndex(), -1);
+    button(w, "pbNew")->click();
+    typeName(w, "Xi");
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:Please select a Cuisine."}));
+    QCOMPARE(fx->rows("Select ID,Name,quote(Cuisine_ID) from Restaurant where ID>=4 order by ID"),
+             (QStringList{"4|Zeta Grill|99", "5|Zulu|NULL", "6|New restaurant|NULL"}));
 }
 
 void TestEditors::buildingsNotesKeepLineBreaks()
