@@ -139,10 +139,18 @@ void EnterDeposit::SetDate()
 void EnterDeposit::pbSave_Action()
 {
     const int row = listApps->ListIndex();
-    // A deposit always belongs to an app: without a selected one nothing is written.
+    // A deposit always belongs to an app: without a selected one nothing is written. A list
+    // left empty by a read that failed says why, never that there are no apps.
     if (row < 0) {
-        Ui::MsgBox(listApps->ListCount() == 0 ? QStringLiteral("Please enter some apps first.")
-                                              : QStringLiteral("Please select an app."));
+        std::optional<bool> apps = true;
+        if (listApps->ListCount() == 0)
+            apps = HasRows(db, QStringLiteral("App"));
+        if (!apps) {
+            Ui::Beep();
+            Ui::MsgBox(WithReason(QStringLiteral("The deposit could not be saved"), db));
+            return;
+        }
+        Ui::MsgBox(*apps ? QStringLiteral("Please select an app.") : QStringLiteral("Please enter some apps first."));
         return;
     }
     const bool postmates = listApps->Cell(row, 0).compare(QLatin1String("Postmates"), Qt::CaseInsensitive) == 0;

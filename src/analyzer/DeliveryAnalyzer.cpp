@@ -359,12 +359,9 @@ void DeliveryAnalyzer::Event_Open()
         DoneLoading = false;
         OpenDatabase(db, kCantOpenCorvella);
 
-        RecordSet rs = db.SQLSelect(QStringLiteral("Select count(*) as count from Delivery"));
-        if (!rs || rs.AtEnd() || rs.Field("count").IntegerValue() == 0) {
-            Close();
-            Ui::MsgBox(QStringLiteral("Please enter some deliveries first."));
+        if (!CountGuard(*this, db, QStringLiteral("Select count(*) as count from Delivery"),
+                        QStringLiteral("Please enter some deliveries first.")))
             return;
-        }
         LoadingScope loading(DoneLoading, db.isConnected());
 
         AdjustForMac();

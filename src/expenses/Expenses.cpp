@@ -75,11 +75,15 @@ void Expenses::setUpList()
     theList->setColumnAlignment(3, ListBox::AlignRight);
 }
 
-// The categories, filled once per opening; the first is shown.
+// The categories, filled once per opening; the first is shown. Categories that cannot be
+// read (no connection, a damaged file) leave the popup empty without a word: what failed is
+// told by its own message, never as categories missing.
 void Expenses::prepare()
 {
     RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Expense_Category Order By Name"));
-    if (!rs || rs.AtEnd()) {
+    if (!rs)
+        return;
+    if (rs.AtEnd()) {
         Ui::MsgBox(QStringLiteral("Please enter some expense categories."));
         return;
     }

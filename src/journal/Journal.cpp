@@ -106,17 +106,10 @@ void Journal::Event_Open()
         OpenDatabase(db, kCantOpenCorvella);
 
         // An empty journal is started from Make Journal Days; a journal that cannot be
-        // counted for a damaged file ends the opening with the damage notice alone.
-        RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as count from Journal"));
-        if (!count && SavingStopped(db.DatabaseFile)) {
-            Close();
-            throw NilObjectException("no record set");
-        }
-        if (!count || count.AtEnd() || count.Field(QStringLiteral("count")).IntegerValue() == 0) {
-            Close();
-            Ui::MsgBox(QStringLiteral("Please use the Make Journal Days window first."));
+        // counted (a damaged file, no connection) ends the opening with what says why.
+        if (!CountGuard(*this, db, QStringLiteral("Select count(*) as count from Journal"),
+                        QStringLiteral("Please use the Make Journal Days window first.")))
             return;
-        }
 
         theList->setColumnCount(kColumns);
         RestoreSize();

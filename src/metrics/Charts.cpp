@@ -300,7 +300,10 @@ void Charts::MakeChartMonthly()
                 sql += QStringLiteral(" Group By Month Order By month");
                 rs = db.SQLSelect(sql, params);
             }
-            if (!rs || rs.AtEnd()) {
+            // A query that fails is told as a failure (or not again), never as no records.
+            if (!rs)
+                ReadFailed(db);
+            if (rs.AtEnd()) {
                 Ui::Beep();
                 Ui::MsgBox(expenses ? QStringLiteral("Please enter some expenses first.")
                                     : QStringLiteral("Please enter some deliveries first."));

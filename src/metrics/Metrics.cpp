@@ -234,12 +234,9 @@ void Metrics::Event_Open()
         OpenDatabase(db, kCantOpenCorvella);
         AdjustForMac();
 
-        RecordSet rs = db.SQLSelect(QStringLiteral("Select count(*) as count from Delivery"));
-        if (!rs || rs.AtEnd() || rs.Field("count").IntegerValue() == 0) {
-            Close();
-            Ui::MsgBox(QStringLiteral("Please enter some deliveries first."));
+        if (!CountGuard(*this, db, QStringLiteral("Select count(*) as count from Delivery"),
+                        QStringLiteral("Please enter some deliveries first.")))
             return;
-        }
 
         FillAppFilter(pmApp, db);
         if (db.Error())

@@ -80,12 +80,9 @@ void RestaurantAnalyzer::Event_Open()
     Try(QStringLiteral("Something went wrong in RestaurantAnalyzer.theList.Open()"), [&] {
         DoneLoading = false;
         OpenDatabase(db);
-        RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as count from Restaurant"));
-        if (!count || count.AtEnd() || count.Field("count").IntegerValue() == 0) {
-            Close();
-            Ui::MsgBox(QStringLiteral("Please enter some restaurants first."));
+        if (!CountGuard(*this, db, QStringLiteral("Select count(*) as count from Restaurant"),
+                        QStringLiteral("Please enter some restaurants first.")))
             return;
-        }
         LoadingScope loading(DoneLoading, db.isConnected());
         SetUpList(9, QStringLiteral("Rank\tRestaurant\tDeliveries\tTips\tTip %\tTotal Tips\tAve Tips\tRevenue\tAve Rev"));
         FillAppPopup();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <type_traits>
 
 namespace corvella {
@@ -47,6 +48,13 @@ inline QString TellLastFailure(const QString& message)
     return tell ? tell(message) : message;
 }
 
+// Ends a method on a failure that has been told already, or is told by what the lower layer
+// noted of it: its catch-all tells only that note (see Try), and nothing when there is none
+// (a connection that failed, told when it failed).
+struct ToldFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // A catch-all's message names the cause of a failure that the body met (a read the
 // database refused), as the refusal of a write does.
 template <class F>
@@ -56,6 +64,11 @@ auto Try(const QString& message, F&& body) -> decltype(body())
     const quint64 before = lastFailure.count;
     try {
         return body();
+    } catch (const ToldFailure&) {
+        if (lastFailure.count != before && lastFailure.tell)
+            Ui::MsgBox(TellLastFailure(message));
+        if constexpr (!std::is_void_v<R>)
+            return R{};
     } catch (...) {
         QString text = message;
         if (lastFailure.count != before && lastFailure.tell)

@@ -44,9 +44,16 @@ void EnterRestaurant::pbSave_Action()
             return;
         }
         // Every restaurant belongs to a cuisine; without one there is nothing to store yet.
+        // A popup left empty by a read that failed says why, never that there are no cuisines.
         if (pmCuisine->ListIndex() < 0) {
+            const std::optional<bool> cuisines = HasRows(db, QStringLiteral("Cuisine"));
+            if (!cuisines) {
+                quickadd::stored(db, QStringLiteral("restaurant"));
+                return;
+            }
             Ui::Beep();
-            Ui::MsgBox(QStringLiteral("Please enter a cuisine in the Cuisines window first."));
+            if (!*cuisines)
+                Ui::MsgBox(QStringLiteral("Please enter a cuisine in the Cuisines window first."));
             return;
         }
         DatabaseRecord r;

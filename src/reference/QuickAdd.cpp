@@ -10,7 +10,6 @@
 
 namespace corvella::quickadd {
 
-namespace {
 bool stored(Database& db, const QString& what)
 {
     if (!db.Error())
@@ -19,7 +18,6 @@ bool stored(Database& db, const QString& what)
     Ui::MsgBox(WithReason(QStringLiteral("The %1 could not be saved").arg(what), db));
     return false;
 }
-} // namespace
 
 
 void placeDialog(Window& w)

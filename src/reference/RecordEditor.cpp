@@ -376,7 +376,13 @@ void RecordEditor::pbDelete_Action()
     Try(texts().deleteAction, [&] {
         const int count = theList->ListCount();
         if (count == 0) {
-            Ui::MsgBox(texts().emptyList);
+            // A list left empty by a read that failed is not an empty table: the delete is
+            // refused with why, and rows the list does not show are left alone.
+            const std::optional<bool> rows = HasRows(db, tableName());
+            if (!rows)
+                refuseWrite(QStringLiteral("The %1 could not be deleted"));
+            else if (!*rows)
+                Ui::MsgBox(texts().emptyList);
             return;
         }
         const int index = theList->ListIndex();

@@ -104,12 +104,9 @@ void PeriodRevenue::Event_Open()
     OpenDatabase(db, kCantOpenCorvella);
     Try(m_design.openMessage, [&] {
         // Count guard: a report of no deliveries does not open.
-        RecordSet count = db.SQLSelect(QStringLiteral("Select count(*) as count from Delivery"));
-        if (!count || count.AtEnd() || count.Field("count").IntegerValue() == 0) {
-            Close();
-            Ui::MsgBox(QStringLiteral("Please enter some deliveries first."));
+        if (!CountGuard(*this, db, QStringLiteral("Select count(*) as count from Delivery"),
+                        QStringLiteral("Please enter some deliveries first.")))
             return;
-        }
         LoadingScope loading(DoneLoading, db.isConnected());
         theList->setColumnCount(int(m_design.headings.size()));
         theList->setHeadings(m_design.headings.join('\t'));

@@ -1,6 +1,8 @@
 #include "store/Connection.h"
 
+#include "platform/Failure.h"
 #include "platform/Ui.h"
+#include "platform/Window.h"
 #include "store/Integrity.h"
 #include "store/Shared.h"
 
@@ -20,6 +22,36 @@ bool OpenDatabase(Database& db, const QString& failureMessage)
     if (!SavingStopped(db.DatabaseFile))
         Ui::MsgBox(failureMessage);
     return false;
+}
+
+void ReadFailed(const Database& db)
+{
+    if (!db.isConnected())
+        throw ToldFailure("no connection");
+    throw std::runtime_error(db.ErrorMessage().toStdString());
+}
+
+bool CountGuard(Window& window, Database& db, const QString& countSql, const QString& none)
+{
+    RecordSet count = db.SQLSelect(countSql);
+    if (!count) {
+        window.Close();
+        ReadFailed(db);
+    }
+    if (count.AtEnd() || count.Field(QStringLiteral("count")).IntegerValue() == 0) {
+        window.Close();
+        Ui::MsgBox(none);
+        return false;
+    }
+    return true;
+}
+
+std::optional<bool> HasRows(Database& db, const QString& table)
+{
+    RecordSet rs = db.SQLSelect(QStringLiteral("Select 1 from %1 limit 1").arg(table));
+    if (!rs)
+        return std::nullopt;
+    return !rs.AtEnd();
 }
 
 namespace {

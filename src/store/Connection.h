@@ -3,7 +3,11 @@
 // the file that start-up makes before anything is read from it.
 #include "store/Database.h"
 
+#include <optional>
+
 namespace corvella {
+
+class Window;
 
 // The two texts a failed connection shows, depending on the window.
 inline const QString kCantOpenDatabase = QStringLiteral("Can't open database file.");
@@ -13,6 +17,23 @@ inline const QString kCantOpenCorvella = QStringLiteral("Can't open Corvella.sql
 // failure that finds the file damaged shows no message of its own: the damage notice is said
 // by what meets the damage next (a refusal, a catch-all), or else once the event loop runs.
 bool OpenDatabase(Database& db, const QString& failureMessage = kCantOpenCorvella);
+
+// Ends the method whose read from db failed, in its catch-all (see Try): a connection that
+// failed was told when it failed (nothing more is said), damage is told by its one notice,
+// and any other failure by the catch-all's message with its cause. Never a message that
+// records are missing: that is said only by a read that succeeded and found none.
+[[noreturn]] void ReadFailed(const Database& db);
+
+// The count guard of a window that has nothing to show without rows of a table: true when
+// the count query (its one column named "count") finds some. None: the window closes and
+// says `none` ("Please enter some deliveries first."). A count that cannot be read: the
+// window closes and the method ends in its catch-all (ReadFailed).
+bool CountGuard(Window& window, Database& db, const QString& countSql, const QString& none);
+
+// Whether the table holds a row, read now; nothing when the read fails (db's error says
+// why). A list or popup that a failed read left empty is no proof that the table is: a
+// message that rows are missing waits for this answer.
+std::optional<bool> HasRows(Database& db, const QString& table);
 
 // What keeps a database file from serving a session.
 struct FileProblem {

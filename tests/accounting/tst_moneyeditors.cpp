@@ -340,7 +340,8 @@ void TestMoneyEditors::failedConnectionStillOpens_data()
     // The app popup of Bonuses cannot be filled without a connection.
     QTest::newRow("Bonuses") << "Bonuses" << QStringList{cant, "msg:Something went wrong in Bonuses.Open()."};
     QTest::newRow("Deposits") << "Deposits" << QStringList{cant};
-    QTest::newRow("Expenses") << "Expenses" << QStringList{cant, "msg:Please enter some expense categories."};
+    // Categories that cannot be read are not categories missing.
+    QTest::newRow("Expenses") << "Expenses" << QStringList{cant};
     QTest::newRow("ExpenseCategories") << "ExpenseCategories" << QStringList{cant};
 }
 

@@ -174,13 +174,13 @@ void TestDeliveryAnalyzer::refusesToOpenWithoutDeliveries()
     // The early close leaves no state behind.
     QCOMPARE(fx->value("Select count(*) from WindowPositions where Name='Delivery Analyzer'"), QString("0"));
 
-    // Without its database file it reports both and stays closed.
+    // Without its database file it says so, never that there are no deliveries, and stays
+    // closed.
     code::DBFile = fx->folder() + "/missing.sqlite";
     sink = test::installSink();
     w = Window::instance<DeliveryAnalyzer>();
     QVERIFY(w->isClosed());
-    QCOMPARE(sink->events, (QStringList{"msg:Can't open Corvella.sqlite database file.",
-                                        "msg:Please enter some deliveries first."}));
+    QCOMPARE(sink->events, QStringList{"msg:Can't open Corvella.sqlite database file."});
 }
 
 void TestDeliveryAnalyzer::opensFromItsStoredState()

@@ -127,9 +127,8 @@ void TestJournal::emptyJournalClosesAndPointsToMakeDays_data()
     QTest::addColumn<bool>("connects");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("empty table") << true << QStringList{"msg:Please use the Make Journal Days window first."};
-    QTest::newRow("no database") << false
-                                 << QStringList{"msg:Can't open Corvella.sqlite database file.",
-                                                "msg:Please use the Make Journal Days window first."};
+    // A journal that cannot be read is not an empty one.
+    QTest::newRow("no database") << false << QStringList{"msg:Can't open Corvella.sqlite database file."};
 }
 
 void TestJournal::emptyJournalClosesAndPointsToMakeDays()

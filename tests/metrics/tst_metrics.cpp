@@ -808,12 +808,12 @@ void TestMetrics::emptyDeliveryTableClosesWindow()
     QCOMPARE(Window::openWindows().size(), 0);
     QCOMPARE(fx->value("SELECT count(*) FROM WindowPositions WHERE Name='Metrics'"), QString("0"));
 
-    // A connection that fails: both messages, and the window closes.
+    // A connection that fails: it is said, never that there are no deliveries, and the
+    // window closes.
     code::DBFile = fx->folder() + "/missing/Corvella.sqlite";
     w = Window::instance<Metrics>();
     test::settle();
-    QCOMPARE(sink->take(), (QStringList{"msg:Can't open Corvella.sqlite database file.",
-                                        "msg:Please enter some deliveries first."}));
+    QCOMPARE(sink->take(), QStringList{"msg:Can't open Corvella.sqlite database file."});
     QVERIFY(!w || w->isClosed());
 }
 

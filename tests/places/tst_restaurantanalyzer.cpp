@@ -65,12 +65,11 @@ void TestRestaurantAnalyzer::noRestaurantsClosesTheWindow()
     QVERIFY(!Window::existing<RestaurantAnalyzer>());
     QCOMPARE(fx->value("Select count(*) from WindowPositions"), QString("0"));
 
-    // A connection that fails finds no restaurants either.
+    // A connection that fails is said, never as restaurants missing.
     fx = Fixture::empty(kApps + kRestaurants);
     code::DBFile = fx->folder() + "/missing.sqlite";
     open();
-    QCOMPARE(sink->events, QStringList({"msg:Can't open Corvella.sqlite database file.",
-                                        "msg:Please enter some restaurants first."}));
+    QCOMPARE(sink->events, QStringList({"msg:Can't open Corvella.sqlite database file."}));
     QVERIFY(!Window::existing<RestaurantAnalyzer>());
 }
 

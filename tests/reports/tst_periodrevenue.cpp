@@ -151,7 +151,7 @@ private slots:
     void unreadableAppsSaidOnce();
     void failedDeliveryQuery_data();
     void failedDeliveryQuery();
-    void failedConnectionCountsAsNoDeliveries();
+    void uncountedDeliveriesAreNotNoDeliveries();
     void suppliedSampleScreenshots();
 
 private:
@@ -861,14 +861,25 @@ void TestPeriodRevenue::failedDeliveryQuery()
     QCOMPARE(w->theList->ListCount(), 0);
 }
 
-void TestPeriodRevenue::failedConnectionCountsAsNoDeliveries()
+// Deliveries that cannot be counted close the report with what failed, never with a word
+// that there are none.
+void TestPeriodRevenue::uncountedDeliveriesAreNotNoDeliveries()
 {
     fx = test::Fixture::empty(kApps + delivery("2017-03-04", 1, 10));
     code::DBFile = fx->folder() + "/missing/none.sqlite";
     sink = test::installSink();
     PeriodRevenue* w = openPeriod("Weekly");
     QVERIFY(!w || w->isClosed());
-    QCOMPARE(sink->events, (QStringList{"msg:Can't open Corvella.sqlite database file.", "msg:Please enter some deliveries first."}));
+    QCOMPARE(sink->events, QStringList{"msg:Can't open Corvella.sqlite database file."});
+
+    // Connected, but the count is refused: the catch-all says why.
+    code::DBFile = fx->path();
+    fx->exec("Drop table Delivery");
+    sink = test::installSink();
+    w = openPeriod("Weekly");
+    QVERIFY(!w || w->isClosed());
+    QCOMPARE(sink->events, QStringList{"msg:Something went wrong in Weekly.Open(): the database does not hold the "
+                                       "tables and columns this program needs."});
 }
 
 void TestPeriodRevenue::suppliedSampleScreenshots()

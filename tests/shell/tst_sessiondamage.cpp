@@ -7,10 +7,12 @@
 #include <QtTest>
 
 #include "ShellTest.h"
+#include "accounting/EnterDeposit.h"
 #include "deliveries/DeliveryEntry.h"
 #include "journal/Journal.h"
 #include "journal/MakeDays.h"
 #include "reference/EnterBuilding.h"
+#include "reference/EnterRestaurant.h"
 #include "shell/Code.h"
 #include "store/Integrity.h"
 
@@ -47,6 +49,8 @@ private slots:
     void fileChangedUnderTheSession_data();
     void fileChangedUnderTheSession();
     void damageFoundAfterASave();
+    void windowThatCannotReadNeverSaysRecordsAreMissing_data();
+    void windowThatCannotReadNeverSaysRecordsAreMissing();
 
 private:
     // Starts a session on a copy of the supplied database, with a Delivery Entry filled in
@@ -340,6 +344,73 @@ void TestSessionDamage::damageFoundAfterASave()
     // The next save is refused.
     act("add a building");
     QCOMPARE(messages(sink->take()), QStringList{kNotSaved});
+}
+
+void TestSessionDamage::windowThatCannotReadNeverSaysRecordsAreMissing_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("press");      // then pressed in the window that opened (a button, or a
+                                             // menu item "m..."): empty for none
+    QTest::addColumn<QStringList>("said");
+    // The header overwritten (no connection can be made) or the file cut inside its pages
+    // (a connection is made, its reads fail).
+    for (const char* damage : {"header", "100000"}) {
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", damage, name) << QString::fromLatin1(damage);
+        };
+        // Every window of the menus opens and says nothing more: not that there are no
+        // deliveries, restaurants, journal days or categories.
+        for (const char* item :
+             {"mAnalyzer", "mRestaurantAnalyzer", "mCuisineAnalyzer", "mBuildingAnalyzer", "mCharts", "mDaily",
+              "mWeekly", "mMonthly", "mQuarterly", "mYearlyRevenue", "mDayOfWeek", "mAces", "mStiffs", "mMetrics",
+              "mReconcile", "mDepositTracker", "mPostmates", "mDeliveries", "mJournal", "mApps", "mBonuses",
+              "mBuildings", "mCuisines", "mDeposits", "mExpenses", "mExpenseCategories", "mRestaurants", "mMakeDays"})
+            row(item) << QString::fromLatin1(item) << QString() << QStringList();
+        // A chart made again does not say that there are no deliveries either.
+        row("Charts, Refresh") << "mCharts" << "mRefresh" << QStringList();
+        // What would write, in a window whose list or popup the read could not fill, says
+        // why nothing was saved, never that there is nothing to delete or to choose.
+        row("Expenses, Delete") << "mExpenses" << "pbDelete" << QStringList{kNotSaved};
+        row("Restaurants, Delete") << "mRestaurants" << "pbDelete" << QStringList{kNotSaved};
+        row("Make Deposit, Save") << "mDepositTracker" << "pbMakeDeposit, pbSave" << QStringList{kNotSaved};
+        row("Enter New Restaurant, Save") << "" << "pbSave" << QStringList{kNotSaved};
+    }
+}
+
+// After the damage notice, a window whose reads fail says nothing more, or why nothing was
+// saved; never that records are missing.
+void TestSessionDamage::windowThatCannotReadNeverSaysRecordsAreMissing()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, item);
+    QFETCH(QString, press);
+    QFETCH(QStringList, said);
+    startSession();
+    this->damage(damage);
+    act("Save Configuration");
+    QCOMPARE(messages(sink->take()), QStringList{"msg:" + DamageNotice(data->file)});
+
+    if (item.isEmpty()) {
+        auto* dialog = Window::instance<EnterRestaurant>();
+        dialog->tfName->setText("Wok");
+    } else {
+        test::menuItem(*app, item)->trigger();
+    }
+    test::settle();
+    QCOMPARE(messages(sink->take()), QStringList());
+    if (press.isEmpty())
+        return;
+    for (const QString& name : press.split(", ")) {
+        Window* front = Window::openWindows().value(0);
+        QVERIFY(front);
+        if (name.startsWith('m'))
+            test::menuItem(*app, name)->trigger();
+        else
+            test::button(front, qPrintable(name))->click();
+        test::settle();
+    }
+    QCOMPARE(messages(sink->take()), said);
 }
 
 QTEST_MAIN(TestSessionDamage)
