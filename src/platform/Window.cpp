@@ -116,7 +116,12 @@ Window::~Window() = default;
 
 void Window::setTitle(const QString& t)
 {
-    setWindowTitle(t);
+    m_title = t;
+    // The sub-window's title bar, and the frame's title while the sub-window is maximized,
+    // follow this text (see open) and read the doubled marks back as the text "[*]".
+    QString escaped = t;
+    escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(escaped);
 }
 
 int Window::Top() const

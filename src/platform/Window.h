@@ -22,7 +22,10 @@ public:
     // The class name used in failure messages ("Apps", "DeliveryEntry").
     virtual QString className() const = 0;
 
-    QString Title() const { return windowTitle(); }
+    // The title as given, shown whole: Qt reads "[*]" in a window title as the place of its
+    // unsaved-changes mark, so a title holding it (a stored name in a drill-down's title) is
+    // handed to Qt with each "[*]" doubled, its escape for the text itself.
+    QString Title() const { return m_title; }
     void setTitle(const QString& t);
 
     // Bounds of the window: Top/Left of its frame in the MDI area, Height/Width of its content.
@@ -101,6 +104,7 @@ protected:
 private:
     friend class Frame;
     QMdiSubWindow* m_sub = nullptr;
+    QString m_title;
     bool m_opening = false;
     bool m_opened = false;
     bool m_closed = false;

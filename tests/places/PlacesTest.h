@@ -64,14 +64,14 @@ inline int rowOf(ListBox* list, const QString& name)
     return -1;
 }
 
-// The front window when it is a Drill Down: its title, then the IDs of the deliveries it
+// The front window when it is a Drill Down: its title as drawn, then the IDs of the deliveries it
 // lists from the top, then "selected:" and the ID of its selected row.
 inline QStringList frontDrillDown()
 {
     auto* d = dynamic_cast<DrillDown*>(Window::openWindows().value(0));
     if (!d)
         return {QStringLiteral("no Drill Down in front")};
-    QStringList out{d->Title()};
+    QStringList out{drawnTitle(d)};
     for (int r = 0; r < d->theList->ListCount(); ++r)
         out << d->theList->Cell(r, 99);
     const int selected = d->theList->ListIndex();

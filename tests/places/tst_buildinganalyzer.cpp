@@ -18,7 +18,8 @@ const QString kBuildings = QStringLiteral(
     "INSERT INTO Building (ID, Name) VALUES (2, 'Solo');\n"
     "INSERT INTO Building (ID, Name) VALUES (3, 'Dry');\n"
     "INSERT INTO Building (ID, Name) VALUES (4, 'Annex');\n"
-    "INSERT INTO Building (ID, Name) VALUES (5, 'ANNEX');\n");
+    "INSERT INTO Building (ID, Name) VALUES (5, 'ANNEX');\n"
+    "INSERT INTO Building (ID, Name) VALUES (6, 'Pat [*] Place');\n");
 } // namespace
 
 class TestBuildingAnalyzer : public QObject {
@@ -248,6 +249,9 @@ void TestBuildingAnalyzer::drillDownListsTheRowsDeliveries_data()
     // Annex and ANNEX share a row keyed by the building of its first delivery, whose
     // deliveries alone the drill-down lists.
     QTest::newRow("shared name") << 0 << "Annex" << QStringList({"Drill Down - Annex - All", "5", "selected:5"});
+    // A name holding Qt's placeholder for unsaved changes shows whole in the title.
+    QTest::newRow("name with [*]") << 2 << "Pat [*] Place"
+                                   << QStringList({"Drill Down - Pat [*] Place - UE", "7", "selected:7"});
 }
 
 void TestBuildingAnalyzer::drillDownListsTheRowsDeliveries()
@@ -260,7 +264,8 @@ void TestBuildingAnalyzer::drillDownListsTheRowsDeliveries()
                         + placeDelivery(3, "2026-06-01", "1", "1", 1, 1, 5, "09:00")
                         + placeDelivery(4, "2026-06-02", "2", "1", 1, 3, 5)
                         + placeDelivery(5, "2026-06-01", "4", "1", 1, 3, 5)
-                        + placeDelivery(6, "2026-06-02", "5", "1", 1, 3, 5));
+                        + placeDelivery(6, "2026-06-02", "5", "1", 1, 3, 5)
+                        + placeDelivery(7, "2026-06-02", "6", "1", 1, 3, 5));
     auto* w = open();
     w->findChild<PopupMenu*>("pmApp")->setListIndex(app);
     const int row = rowOf(w->theList, building);

@@ -474,6 +474,39 @@ private slots:
         QCOMPARE(Try("unused", [] { return 7; }), 7);
         Guard([] { throw NilObjectException("nil"); });
         QCOMPARE(sink->events, QStringList());
+
+        // A failure told already says nothing more; one the lower layer noted is told once.
+        Try("Something went wrong in Journal.Open().", [] { throw ToldFailure("told"); });
+        QCOMPARE(sink->events, QStringList());
+        Try("Something went wrong in Journal.Open().", [] {
+            NoteFailure([](const QString& m) { return WithCause(m, "the database is busy"); });
+            throw ToldFailure("noted");
+        });
+        Try("Something went wrong in Journal.Open().", [] { throw ToldFailure("told"); });
+        QCOMPARE(sink->take(), QStringList({"msg:Something went wrong in Journal.Open(): the database is busy."}));
+    }
+
+    void titleShowsAStoredNameWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "Drill Down - Tower - All";
+        QTest::newRow("mark in a name") << "Drill Down - Pat [*] Place - All";
+        QTest::newRow("mark alone") << "[*]";
+        QTest::newRow("marks side by side") << "Drill Down - [*][*][*] - DD";
+        QTest::newRow("marks apart") << "a[*]b[*]c";
+        QTest::newRow("mark inside brackets") << "Drill Down - [[*]*] - [*]]";
+    }
+
+    // A title holding Qt's unsaved-changes placeholder "[*]" (a stored name in a drill-down's
+    // title) is kept and drawn whole in the sub-window's title bar.
+    void titleShowsAStoredNameWhole()
+    {
+        QFETCH(QString, title);
+        Plain* p = Window::instance<Plain>();
+        p->subWindow()->resize(900, p->subWindow()->height());
+        p->setTitle(title);
+        QCOMPARE(p->Title(), title);
+        QCOMPARE(test::drawnTitle(p), title);
     }
 };
 

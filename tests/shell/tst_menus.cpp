@@ -1,7 +1,9 @@
 // The menu bar, the help caption and page that follow the front window, Refresh Top
 // Window, and the commands that show windows.
 #include <QtTest>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QWindow>
 
 #include "ShellTest.h"
 #include "deliveries/Deliveries.h"
@@ -22,6 +24,7 @@ private slots:
     void helpAndRefreshFollowFrontWindow_data();
     void helpAndRefreshFollowFrontWindow();
     void captionFollowsActivation();
+    void maximizedTitleShowsWhole();
     void functionKeys();
     void showCommands();
     void showCommandTitles_data();
@@ -95,6 +98,8 @@ void TestMenus::helpAndRefreshFollowFrontWindow_data()
 
     QTest::newRow("no window") << "" << "Help for Corvella" << "" << true;
     QTest::newRow("drill down") << "Drill Down - Harold Fitch" << "Help for Drill Down" << "drill-down" << true;
+    QTest::newRow("drill down, a name with [*]") << "Drill Down - Pat [*] Place - All" << "Help for Drill Down"
+                                                 << "drill-down" << true;
     QTest::newRow("cuisine drill down") << "Cuisine Drill Down - Thai" << "Help for Cuisine Drill Down"
                                         << "cuisine-drill-down" << true;
     QTest::newRow("monthly revenue") << "Monthly Revenue" << "Help for Monthly Revenue" << "revenue" << false;
@@ -134,6 +139,24 @@ void TestMenus::helpAndRefreshFollowFrontWindow()
         test::menuItem(*app, "mRefresh")->trigger();
         QCOMPARE(sink->take(), QStringList{"beep"});
     }
+}
+
+// A window maximized in the frame names itself in the frame's title, "[*]" in it included.
+void TestMenus::maximizedTitleShowsWhole()
+{
+    auto fx = test::Fixture::empty();
+    test::showFrame(1200, 800);
+    QVERIFY(QTest::qWaitForWindowExposed(Frame::get()));
+    Window* w = Window::open(new LayoutWindow("Drill Down - Pat [*] Place - All"));
+    w->subWindow()->showMaximized();
+    test::settle();
+    QCOMPARE(Frame::get()->windowHandle()->title(), QString("Corvella - [Drill Down - Pat [*] Place - All]"));
+    w->setTitle("Drill Down - [*][*] - DD");
+    test::settle();
+    QCOMPARE(Frame::get()->windowHandle()->title(), QString("Corvella - [Drill Down - [*][*] - DD]"));
+    w->subWindow()->showNormal();
+    test::settle();
+    QCOMPARE(Frame::get()->windowHandle()->title(), QString("Corvella"));
 }
 
 void TestMenus::captionFollowsActivation()

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QProxyStyle>
+#include <QStyleOptionTitleBar>
 #include <QDialog>
 #include <QFile>
 #include <QProcess>
@@ -271,6 +273,29 @@ void saveShot(Window* w, const QString& name)
     const QString out = qEnvironmentVariable("CORVELLA_SHOTS");
     if (!out.isEmpty())
         w->subWindow()->grab().save(out + "/" + name);
+}
+
+QString drawnTitle(Window* w)
+{
+    // A style that notes the text of the title bar it draws.
+    struct TitleBarText : QProxyStyle {
+        mutable QString drawn;
+        void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                                const QWidget* widget) const override
+        {
+            if (cc == CC_TitleBar)
+                drawn = static_cast<const QStyleOptionTitleBar*>(opt)->text;
+            QProxyStyle::drawComplexControl(cc, opt, p, widget);
+        }
+    };
+    QMdiSubWindow* sub = w->subWindow();
+    if (!sub)
+        return QString();
+    TitleBarText style;
+    sub->setStyle(&style);
+    sub->grab();
+    sub->setStyle(nullptr);
+    return style.drawn;
 }
 
 } // namespace corvella::test

@@ -160,6 +160,10 @@ QStringList focusChain(QWidget* from, const QStringList& names);
 // (New, Edit, Delete, Help and the list).
 bool editorButtonsIn(QWidget* w, bool editing);
 
+// The text the title bar of the window's frame is drawn with, as a driver reads it (cut
+// short with "..." where the bar is too narrow for it).
+QString drawnTitle(Window* w);
+
 // Saves a picture of the window as a driver sees it, as NAME in the folder $CORVELLA_SHOTS
 // names, when it is set.
 void saveShot(Window* w, const QString& name);
