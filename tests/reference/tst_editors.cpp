@@ -244,6 +244,11 @@ void TestEditors::failedConnectionStillOpens()
     QVERIFY(w->isOpen());
     QCOMPARE(sink->take(), events);
     QCOMPARE(listOf(w)->ListCount(), 0);
+    // The list is empty for want of the file, not of rows: Delete says why nothing happens.
+    button(w, "pbDelete")->click();
+    const QString what = member(editor).table.toLower();
+    QCOMPARE(sink->take(),
+             (QStringList{"beep", "msg:The " + what + " could not be deleted: the file cannot be opened."}));
 }
 
 // ---- New, Save, Cancel ---------------------------------------------------------------
