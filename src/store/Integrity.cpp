@@ -173,12 +173,23 @@ void startLocked(State& s)
 
 } // namespace
 
+namespace {
+
+// What every notice of a session that stops saving says: the cause, the file, and what to do.
+QString cannotSave(const QString& cause, const QString& file, const QString& advice)
+{
+    return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\n%3")
+        .arg(cause, QDir::toNativeSeparators(file), advice);
+}
+
+} // namespace
+
 QString DamageNotice(const QString& file)
 {
-    return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at and "
-                          "copied, but no change will be saved to this file. Quit Corvella, put a good copy of "
-                          "Corvella.sqlite in its place (from a backup, for instance), then start it again.")
-        .arg(PlainReason(SQLITE_CORRUPT), QDir::toNativeSeparators(file));
+    return cannotSave(PlainReason(SQLITE_CORRUPT), file,
+                      QStringLiteral("Your records can be looked at and copied, but no change will be saved to this "
+                                     "file. Quit Corvella, put a good copy of Corvella.sqlite in its place (from a "
+                                     "backup, for instance), then start it again."));
 }
 
 QString DamageAfterSaveNotice(const QString& file)
@@ -212,24 +223,21 @@ QString stopCause(const State& s)
 
 QString stopNotice(const State& s)
 {
-    const QString file = QDir::toNativeSeparators(s.stoppedFile);
     switch (s.stop) {
     case Stop::Removed:
-        return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at, "
-                              "but no change will be saved. Quit Corvella, put Corvella.sqlite back in its place, "
-                              "then start it again.")
-            .arg(stopCause(s), file);
+        return cannotSave(stopCause(s), s.stoppedFile,
+                          QStringLiteral("Your records can be looked at, but no change will be saved. Quit Corvella, "
+                                         "put Corvella.sqlite back in its place, then start it again."));
     case Stop::Replaced:
-        return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at, "
-                              "but no change will be saved, neither to the file Corvella opened nor to the one now "
-                              "in its place. Quit Corvella, then start it again to work on the file that is there "
-                              "now.")
-            .arg(stopCause(s), file);
+        return cannotSave(stopCause(s), s.stoppedFile,
+                          QStringLiteral("Your records can be looked at, but no change will be saved, neither to the "
+                                         "file Corvella opened nor to the one now in its place. Quit Corvella, then "
+                                         "start it again to work on the file that is there now."));
     case Stop::Unreadable:
-        return QStringLiteral("Corvella cannot save to its database: %1.\n\n%2\n\nYour records can be looked at in "
-                              "the windows already open, but no change will be saved. Quit Corvella, make sure "
-                              "that the file can be read and written, then start it again.")
-            .arg(stopCause(s), file);
+        return cannotSave(stopCause(s), s.stoppedFile,
+                          QStringLiteral("Your records can be looked at in the windows already open, but no change "
+                                         "will be saved. Quit Corvella, make sure that the file can be read and "
+                                         "written, then start it again."));
     default: return s.afterSave ? DamageAfterSaveNotice(s.stoppedFile) : DamageNotice(s.stoppedFile);
     }
 }
