@@ -24,6 +24,15 @@ bool OpenDatabase(Database& db, const QString& failureMessage)
     return false;
 }
 
+bool SaveRefusedByStop(const Database& db)
+{
+    const QString refusal = StopRefusal(db.DatabaseFile);
+    if (refusal.isEmpty())
+        return false;
+    Ui::MsgBox(refusal);
+    return true;
+}
+
 void ReadFailed(const Database& db)
 {
     if (!db.isConnected())

@@ -24,6 +24,11 @@ bool OpenDatabase(Database& db, const QString& failureMessage = kCantOpenCorvell
 // records are missing: that is said only by a read that succeeded and found none.
 [[noreturn]] void ReadFailed(const Database& db);
 
+// The first step of every save: in a session that has stopped saving to its file, says why
+// (the stop's notice while it is due, else "Not saved: ..." with its cause) and gives true, so
+// that the save ends before it checks what was typed; false while the session saves.
+bool SaveRefusedByStop(const Database& db);
+
 // The count guard of a window that has nothing to show without rows of a table: true when
 // the count query (its one column named "count") finds some. None: the window closes and
 // says `none` ("Please enter some deliveries first."). A count that cannot be read: the
