@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     const DataSummary data = s.generateAndShow();
     const QString file = code::DBFile;
     // The session's file, checked whole before the first write, as at a start.
-    ScheduleFileCheck(file);
+    BeginSession(file);
     AwaitFileCheck(file);
     const int runs = std::max(20, s.options.runs);
     const QByteArray day = data.lastDay.toUtf8();

@@ -275,7 +275,7 @@ App::App()
 
 App::~App()
 {
-    EndFileCheck();
+    EndSession();
 }
 
 MainMenuBar* App::menuBar() const
@@ -455,8 +455,9 @@ void App::CheckDatabaseFile()
     // (the log of a WAL file beside a read-only folder).
     if (problem.kind == FileProblem::ReadOnly)
         NoteReadOnly(code::DBFile, problem.code);
-    // The whole file is checked after the first paint; a write before its verdict waits for it.
-    ScheduleFileCheck(code::DBFile);
+    // The session keeps its file within reach; the whole file is checked after the first
+    // paint, and a write before its verdict waits for it.
+    BeginSession(code::DBFile);
     AtFirstPaint::install([] { StartFileCheck(); });
 }
 
@@ -467,7 +468,7 @@ void App::LoadSettings()
     m_showQuickStart = m_firstRun = false;
     Try(QStringLiteral("Something went wrong in App.LoadSettings()."), [&] {
         Database db;
-        if (!OpenDatabase(db)) {
+        if (!OpenRoutineDatabase(db)) {
             m_settingsError = db.ErrorCode();
             return;
         }
@@ -503,7 +504,7 @@ void App::PrepareFirstRun()
     DoMacMods();
     Try(QStringLiteral("Something went wrong in App.LoadSettings()."), [&] {
         Database db;
-        if (!OpenDatabase(db))
+        if (!OpenRoutineDatabase(db))
             return;
         db.SQLExecute(QStringLiteral("Update Settings Set FirstRun=0"));
         db.Commit();
@@ -514,7 +515,7 @@ void App::FreshenDates()
 {
     Try(QStringLiteral("Something went wrong in App.FreshenDates()."), [&] {
         Database db;
-        OpenDatabase(db);
+        OpenRoutineDatabase(db);
 
         // Only texts that are real days in the form YYYY-MM-DD take part ("2019-02-30" does
         // not): any other stored text is neither used to count the days nor changed.
@@ -556,7 +557,7 @@ void App::DoMacMods()
 {
     Try(QStringLiteral("Something went wrong in App.DoMacMods()."), [&] {
         Database db;
-        OpenDatabase(db);
+        OpenRoutineDatabase(db);
         ExecuteAll(db, {
             {QStringLiteral("Update WindowPositions Set Width=793, List1Columns='106,164,80,60,51' where Name='Bonuses'")},
             {QStringLiteral("Update WindowPositions Set Width=281, List1Columns='85,35,71,71' where Name='Daily Revenue'")},
@@ -583,7 +584,7 @@ void App::OpenWindows()
 {
     Try(QStringLiteral("Something went wrong in App.OpenWindows()."), [&] {
         Database db;
-        OpenDatabase(db);
+        OpenRoutineDatabase(db);
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from WindowPositions where Open='yes' order by ID"));
         if (!rs)
             return;
@@ -603,7 +604,7 @@ void App::Event_Close()
 {
     Try(QStringLiteral("Something went wrong in App.Close()."), [&] {
         Database db;
-        OpenDatabase(db);
+        OpenRoutineDatabase(db);
         SaveFrame(db);
     });
 }

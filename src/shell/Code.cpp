@@ -23,7 +23,7 @@ void SaveConfiguration()
         // A connection that fails has said why, unless it found the file damaged: then the
         // refusal of the writes says it.
         Database db;
-        if (!OpenDatabase(db) && !SavingStopped(db.DatabaseFile))
+        if (!OpenRoutineDatabase(db) && !SavingStopped(db.DatabaseFile))
             return;
         // The whole set is written at once; titles go in as values, so a title with a
         // quote in it marks nothing and breaks nothing.
@@ -39,7 +39,7 @@ bool SampleDataPresent()
 {
     return Try(QStringLiteral("Something went wrong in code.SampleDataPresent()."), [] {
         Database db;
-        OpenDatabase(db);
+        OpenRoutineDatabase(db);
         // The marker revenues are ordinary amounts that a few years of real deliveries can
         // hold as well: only a database still flagged as the supplied sample is looked at.
         RecordSet mode = db.SQLSelect(QStringLiteral("Select SampleMode from Settings"));
@@ -64,7 +64,7 @@ void RemoveSampleData()
         }
         // As in SaveConfiguration, the refusal of the writes tells a damaged file.
         Database db;
-        if (!OpenDatabase(db) && !SavingStopped(db.DatabaseFile))
+        if (!OpenRoutineDatabase(db) && !SavingStopped(db.DatabaseFile))
             return;
 
         // An edit in progress ends first, while its record is still there to take it.

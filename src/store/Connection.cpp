@@ -14,14 +14,35 @@
 
 namespace corvella {
 
-bool OpenDatabase(Database& db, const QString& failureMessage)
+namespace {
+
+// Connects db to code::DBFile; on failure says why (see OpenDatabase), and with
+// `windowOpening` also why a window shows nothing once the session has lost its file.
+bool connectToSessionFile(Database& db, const QString& failureMessage, bool windowOpening)
 {
     db.DatabaseFile = code::DBFile;
     if (db.Connect())
         return true;
-    if (!SavingStopped(db.DatabaseFile))
-        Ui::MsgBox(failureMessage);
+    if (!SavingStopped(db.DatabaseFile)) {
+        // A failure of the moment (too many files open) says what it was, as it stops nothing.
+        Ui::MsgBox(TellsNothingAboutFile(db.ErrorCode(), db.SystemErrno()) ? WithCause(failureMessage, PlainReason(db))
+                                                                           : failureMessage);
+    } else if (windowOpening && LostTheFile(db.DatabaseFile) && !StopNoticeDue()) {
+        Ui::MsgBox(WithCause(failureMessage, StopCause(db.DatabaseFile)));
+    }
     return false;
+}
+
+} // namespace
+
+bool OpenDatabase(Database& db, const QString& failureMessage)
+{
+    return connectToSessionFile(db, failureMessage, true);
+}
+
+bool OpenRoutineDatabase(Database& db)
+{
+    return connectToSessionFile(db, kCantOpenCorvella, false);
 }
 
 bool SaveRefusedByStop(const Database& db)

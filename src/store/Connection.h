@@ -13,10 +13,17 @@ class Window;
 inline const QString kCantOpenDatabase = QStringLiteral("Can't open database file.");
 inline const QString kCantOpenCorvella = QStringLiteral("Can't open Corvella.sqlite database file.");
 
-// Connects db to code::DBFile; on failure shows the given message and returns false. A
-// failure that finds the file damaged shows no message of its own: the damage notice is said
-// by what meets the damage next (a refusal, a catch-all), or else once the event loop runs.
+// Connects db to code::DBFile; on failure shows the given message and returns false (with
+// its cause when the failure is of the moment, such as too many files open). A failure that
+// stops the session shows no message of its own: the stop's notice is said by what meets the
+// stop next (a refusal, a catch-all), or else once the event loop runs; after the notice, a
+// connection refused since the file was removed or replaced shows the message with that cause.
 bool OpenDatabase(Database& db, const QString& failureMessage = kCantOpenCorvella);
+// The connection of a routine of the program's own rather than of a window that opens (the
+// configuration saved, the window set read at start, the layout saved at quit): as
+// OpenDatabase, but a session that has stopped saving says nothing here, since what the
+// routine goes on to do says why (a refused write), or nothing needs saying.
+bool OpenRoutineDatabase(Database& db);
 
 // Ends the method whose read from db failed, in its catch-all (see Try): a connection that
 // failed was told when it failed (nothing more is said), damage is told by its one notice,

@@ -444,16 +444,24 @@ bool Database::Connect()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    if (!pathNamesSessionFile())
+        return false;
     const QByteArray path = DatabaseFile.toUtf8();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.constData(), &db, ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK || DatabaseFile.isEmpty()) {
-        setError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"));
-        m_errorCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
-        const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+        setErrorWithCode(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file"),
+                         db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN);
+        m_systemErrno = db ? sqlite3_system_errno(db) : 0;
         if (db)
             sqlite3_close_v2(db);
-        noteConnectFailure(systemErrno);
+        noteConnectFailure();
+        return false;
+    }
+    // Nothing has been read through the new connection yet, nor its log looked for: it is
+    // given up unless it opened the session's file.
+    if (!pathNamesSessionFile()) {
+        sqlite3_close_v2(db);
         return false;
     }
     sqlite3_busy_timeout(db, BusyTimeoutMs);
@@ -475,41 +483,33 @@ bool Database::Connect()
     // A file that is not a database fails here rather than at the first query.
     // So does the session's file that has lost every table (cut to nothing while it runs).
     sqlite3_stmt* probe = nullptr;
-    const bool read = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr) == SQLITE_OK
-        && sqlite3_step(probe) == SQLITE_ROW;
-    if (!read || (sqlite3_column_int(probe, 0) == 0 && IsSessionFile(DatabaseFile))) {
-        // A connection that fails says so itself: no catch-all tells this failure.
-        setErrorWithCode(QString::fromUtf8(read ? "database disk image is malformed" : sqlite3_errmsg(m_db)),
-                         read ? SQLITE_CORRUPT : sqlite3_extended_errcode(m_db));
-        const int systemErrno = sqlite3_system_errno(m_db);
-        sqlite3_finalize(probe);
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        noteConnectFailure(systemErrno);
-        return false;
-    }
+    int read = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+    if (read == SQLITE_OK)
+        read = sqlite3_step(probe);
+    const bool empty = read == SQLITE_ROW && sqlite3_column_int(probe, 0) == 0 && IsSessionFile(DatabaseFile);
+    const int code = read == SQLITE_ROW ? (empty ? SQLITE_CORRUPT : SQLITE_OK) : sqlite3_extended_errcode(m_db);
+    const QString message = QString::fromUtf8(empty ? "database disk image is malformed" : sqlite3_errmsg(m_db));
+    const int systemErrno = sqlite3_system_errno(m_db);
     sqlite3_finalize(probe);
-    return true;
+    // A file that another program keeps busy is opened all the same: its reads wait for it,
+    // and say that it is busy when it stays so.
+    if (code == SQLITE_OK || (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        return true;
+    // A connection that fails says so itself: no catch-all tells this failure.
+    setErrorWithCode(message, code);
+    m_systemErrno = systemErrno;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    noteConnectFailure();
+    return false;
 }
-
-namespace {
-
-// A failure that tells nothing about the file: it is busy, memory ran short, or the work was
-// stopped.
-bool passing(int sqliteCode)
-{
-    const int primary = sqliteCode & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT;
-}
-
-} // namespace
 
 // A new connection to the session's file that fails to open or read it: the file is damaged
 // (its bytes say so), gone or replaced (its path says so), or else cannot be read, for the
-// reason the system gave. A file that is busy, or memory that ran short, stops nothing.
-void Database::noteConnectFailure(int systemErrno)
+// reason the system gave. A failure that tells nothing about the file stops nothing.
+void Database::noteConnectFailure()
 {
-    if (!IsSessionFile(DatabaseFile) || passing(m_errorCode))
+    if (!IsSessionFile(DatabaseFile) || TellsNothingAboutFile(m_errorCode, m_systemErrno))
         return;
     if (IsDamageCode(m_errorCode)) {
         NoteDamaged(DatabaseFile);
@@ -519,7 +519,7 @@ void Database::noteConnectFailure(int systemErrno)
     if (look.finding != Stop::None)
         NoteStopped(DatabaseFile, look.finding, look.reason, look.code);
     else
-        NoteStopped(DatabaseFile, Stop::Unreadable, UnreadableReason(m_errorCode, systemErrno), m_errorCode);
+        NoteStopped(DatabaseFile, Stop::Unreadable, UnreadableReason(m_errorCode, m_systemErrno), m_errorCode);
     m_errorCode = StopCode(DatabaseFile);
 }
 
@@ -528,10 +528,12 @@ void Database::setError(const QString& message)
     m_error = true;
     m_errorMessage = message;
     m_errorCode = m_db ? sqlite3_extended_errcode(m_db) : 0;
+    m_systemErrno = m_db ? sqlite3_system_errno(m_db) : 0;
     // A statement on the session's file that fails for any cause (a table missing from a
     // file cut to nothing, SQLite's refusal to write to a file that was moved) meets damage
     // when the file's bytes show it, and the file's removal or replacement when its path does.
-    if (m_db && !IsDamageCode(m_errorCode) && !passing(m_errorCode) && IsSessionFile(DatabaseFile)) {
+    if (m_db && !IsDamageCode(m_errorCode) && !TellsNothingAboutFile(m_errorCode, m_systemErrno)
+        && IsSessionFile(DatabaseFile)) {
         const FileLook look = LookAtFile(m_db, DatabaseFile);
         if (look.finding == Stop::Damaged) {
             m_errorCode = SQLITE_CORRUPT;
@@ -558,23 +560,39 @@ void Database::noteFailure()
     NoteFailure([reason = PlainReason(*this)](const QString& message) { return WithCause(message, reason); });
 }
 
-bool Database::refuseStopped()
+// ---- the way to the session's file ----------------------------------------------------
+//
+// What a connection and a write meet on their way to the session's file, in the order they
+// meet it (other files meet none of it):
+//   opening (Connect)
+//     1. the path names the file that the session opened (its device and inode), looked at
+//        just before the open and again just after it, before anything is read: SQLite would
+//        take up the session's log beside the path for another file put there;
+//     2. the session has not found the file removed or replaced: once it has, no connection
+//        opens the path again, whatever stands there;
+//   writing (every statement that writes, and the commit of a transaction that wrote)
+//     3. the verdict of the whole-file check, waited for;
+//     4. the session has not stopped saving to the file, for any cause;
+//     5. the session may write at all (the file is not read-only, the instance lock is held);
+//     6. the look at the file (LookAtFile), at the first write of a transaction or at a write
+//        outside one: a file cut, overwritten, removed or replaced is never written into.
+// Reads meet only the opening's checks.
+
+bool Database::pathNamesSessionFile()
 {
-    setErrorWithCode(QStringLiteral("The database file is no longer saved to in this session."),
-                     StopCode(DatabaseFile));
-    noteFailure();
+    const Stop found = LookAtPath(DatabaseFile).finding;
+    const bool elsewhere = found == Stop::Removed || found == Stop::Replaced;
+    if (elsewhere)
+        NoteStopped(DatabaseFile, found);
+    if (!elsewhere && !LostTheFile(DatabaseFile))
+        return true;
+    setErrorWithCode(QStringLiteral("The database file is no longer the one this session opened."),
+                     SQLITE_READONLY_DBMOVED);
     return false;
 }
 
-// A statement that would write waits for the verdict of the whole-file check and is refused
-// once the session no longer saves to the file, or when the session cannot write to it. The
-// first write of a transaction (or a write outside one) on the session's file looks at the
-// file first (see LookAtFile): a file cut, overwritten, removed or replaced while the session
-// runs is never written into. Reads always run.
-bool Database::mayRun(sqlite3_stmt* stmt)
+bool Database::mayWrite()
 {
-    if (sqlite3_stmt_readonly(stmt))
-        return true;
     AwaitFileCheck(DatabaseFile);
     if (SavingStopped(DatabaseFile))
         return refuseStopped();
@@ -595,10 +613,30 @@ bool Database::mayRun(sqlite3_stmt* stmt)
     return refuseStopped();
 }
 
+bool Database::mayRun(sqlite3_stmt* stmt)
+{
+    // SQLite counts the end of a transaction as reading: the commit of one that wrote is a write.
+    if (!sqlite3_stmt_readonly(stmt))
+        return mayWrite();
+    if (sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE)
+        return true;
+    const QByteArray start = QByteArray(sqlite3_sql(stmt)).trimmed().left(6).toUpper();
+    return !(start.startsWith("COMMIT") || start.startsWith("END")) || mayWrite();
+}
+
+bool Database::refuseStopped()
+{
+    setErrorWithCode(QStringLiteral("The database file is no longer saved to in this session."),
+                     StopCode(DatabaseFile));
+    noteFailure();
+    return false;
+}
+
 void Database::clearError()
 {
     m_error = false;
     m_errorCode = 0;
+    m_systemErrno = 0;
     m_errorMessage.clear();
 }
 
@@ -1152,6 +1190,7 @@ void Database::setErrorWithCode(const QString& message, int code)
     m_error = true;
     m_errorMessage = message;
     m_errorCode = code;
+    m_systemErrno = 0;
 }
 
 
@@ -1167,6 +1206,9 @@ QString PlainReason(const Database& db)
     case SQLITE_MISMATCH: return QStringLiteral("a value is not of the kind the database expects");
     case SQLITE_SCHEMA: return QStringLiteral("the database changed while it was being read");
     case SQLITE_NOLFS: return QStringLiteral("the database file is too large for this computer");
+    // A file that could not be opened or read says why the system refused it, where it said.
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR: return UnreadableReason(db.ErrorCode(), db.SystemErrno());
     case SQLITE_OK:
     case SQLITE_RANGE:
     case SQLITE_MISUSE:

@@ -118,6 +118,9 @@ public:
     // SQLite's primary result code of the last failure (SQLITE_BUSY, SQLITE_READONLY, ...);
     // 0 when the last operation succeeded or failed outside SQLite.
     int ErrorCode() const { return m_errorCode; }
+    // The system's error number of a failure to open or read the file (EMFILE, EACCES); 0
+    // where the system gave none.
+    int SystemErrno() const { return m_systemErrno; }
 
     sqlite3* handle() const { return m_db; }
 
@@ -128,8 +131,13 @@ private:
     void setError(const QString& message);
     void noteFailure();
     // Notes a failed connection to the session's file: damaged, gone, replaced, or unreadable
-    // for the system's error number given.
-    void noteConnectFailure(int systemErrno);
+    // for the system's error number of the failure.
+    void noteConnectFailure();
+    // The way to the session's file (see Database.cpp): whether a connection may open the path
+    // (and, just after the open, whether it opened the session's file); whether a write may go
+    // in; whether a statement may run (reads always, writes as mayWrite says).
+    bool pathNamesSessionFile();
+    bool mayWrite();
     bool mayRun(sqlite3_stmt* stmt);
     // Refuses a write on a file that the session no longer saves to, with the stop's code.
     bool refuseStopped();
@@ -143,6 +151,7 @@ private:
     sqlite3* m_db = nullptr;
     bool m_error = false;
     int m_errorCode = 0;
+    int m_systemErrno = 0;
     QString m_errorMessage;
     // Whether the file has been looked at since this connection's transaction began.
     bool m_looked = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Ui.h"
 #include "store/Database.h"
+#include "store/WriteBack.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -29,6 +31,10 @@ struct State {
     int stopCode = 0;
     bool afterSave = false;
     bool noticeDue = false;
+    // The work on a file removed or replaced (SettleLostFile): the write-back, done once, and
+    // the session's log, emptied into the file it opened.
+    bool writeBackDue = false, logDue = false;
+    WrittenBack writtenBack;
     // A change went into the file since the event loop last ran.
     bool changeJustSaved = false;
 
@@ -41,6 +47,8 @@ struct State {
     QString readOnlyFile;
     int readOnlyCode = 0;
     QString readOnlyReason;
+    // The session's own connection to its file, kept for the whole run.
+    std::unique_ptr<Database> keeper;
 
     // The whole-file check.
     QString checkFile;
@@ -102,45 +110,54 @@ void takeVerdict(bool sayNow)
         SayStopNotice();
 }
 
-// The worker: SQLite's quick check of the whole file on a read-only connection of its own.
-// Only a damaged verdict counts; a check that cannot finish (busy, stopped) finds nothing.
+// SQLite's quick check of the whole file on the checker's connection: whether it finds the
+// file damaged. A check that cannot finish (busy, stopped) finds nothing.
+bool quickCheckFindsDamage(State& s, sqlite3* db)
+{
+    // A checker never writes: the last connection to close would otherwise move the log's
+    // pages into the file.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, Database::BusyTimeoutMs);
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.stopping)
+            return false;
+        s.checking = db;
+    }
+    bool damaged = false;
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            damaged = !first || qstrcmp(first, "ok") != 0;
+        }
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        damaged = IsDamageCode(sqlite3_extended_errcode(db));
+    sqlite3_finalize(check);
+    std::lock_guard lock(s.mutex);
+    s.checking = nullptr;
+    return damaged;
+}
+
+// The worker: the quick check on a read-only connection of its own. The path is opened only
+// while it names the session's file, and read only if it still did just after the open:
+// another file at the path is left to the next write to find.
 void runCheck(const QString& file)
 {
     State& s = state();
+    auto namesTheSessionFile = [&] { return LookAtPath(file).finding == Stop::None; };
     bool damaged = false;
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (opened == SQLITE_OK) {
-        // A checker never writes: the last connection to close would otherwise move the
-        // log's pages into the file.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, Database::BusyTimeoutMs);
-        bool stop;
-        {
-            std::lock_guard lock(s.mutex);
-            stop = s.stopping;
-            if (!stop)
-                s.checking = db;
-        }
-        sqlite3_stmt* check = nullptr;
-        if (!stop) {
-            int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-            if (rc == SQLITE_OK) {
-                rc = sqlite3_step(check);
-                if (rc == SQLITE_ROW) {
-                    const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-                    damaged = !first || qstrcmp(first, "ok") != 0;
-                }
-            }
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-                damaged = IsDamageCode(sqlite3_extended_errcode(db));
-            sqlite3_finalize(check);
-        }
-        std::lock_guard lock(s.mutex);
-        s.checking = nullptr;
-    } else {
-        damaged = IsDamageCode(opened);
+    if (namesTheSessionFile()) {
+        const int opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (opened != SQLITE_OK)
+            damaged = IsDamageCode(opened);
+        else if (namesTheSessionFile())
+            damaged = quickCheckFindsDamage(s, db);
     }
     sqlite3_close(db);
     {
@@ -221,13 +238,48 @@ QString stopCause(const State& s)
     }
 }
 
+// Names in a sentence: "a", "a and b", "a, b and c".
+QString listed(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+// What the notice of a removed file says after the cause and the file: where the records went,
+// and what to do.
+QString afterRemoval(const State& s)
+{
+    const WrittenBack& back = s.writtenBack;
+    const QString file = QFileInfo(s.stoppedFile).fileName();
+    if (back.file.isEmpty()) {
+        const QString why = back.failure.isEmpty() ? QString()
+                                                   : QStringLiteral("Corvella could not write the records it still had "
+                                                                    "back to its place: %1. ")
+                                                         .arg(back.failure);
+        return why + QStringLiteral("Your records can be looked at, but no change will be saved. Quit Corvella, "
+                                    "put Corvella.sqlite back in its place, then start it again.");
+    }
+    if (back.inTheWay.isEmpty())
+        return QStringLiteral("Corvella has written the records it still had back to %1. Quit Corvella and start it "
+                              "again to go on.")
+            .arg(QDir::toNativeSeparators(back.file));
+    const QString copy = QDir::toNativeSeparators(back.file), copyName = QFileInfo(back.file).fileName();
+    if (back.inTheWay.contains(file))
+        return QStringLiteral("Corvella has written the records it still had to %1, since another file now stands in "
+                              "the place of %2. Quit Corvella, then start it again to work on the file that is "
+                              "there now, or first put %3 in its place.")
+            .arg(copy, file, copyName);
+    return QStringLiteral("Corvella has written the records it still had to %1, beside it: %2, left by the removed "
+                          "file, would spoil a file put in its place. Quit Corvella, delete %2, rename %3 to %4, "
+                          "then start it again.")
+        .arg(copy, listed(back.inTheWay), copyName, file);
+}
+
 QString stopNotice(const State& s)
 {
     switch (s.stop) {
-    case Stop::Removed:
-        return cannotSave(stopCause(s), s.stoppedFile,
-                          QStringLiteral("Your records can be looked at, but no change will be saved. Quit Corvella, "
-                                         "put Corvella.sqlite back in its place, then start it again."));
+    case Stop::Removed: return cannotSave(stopCause(s), s.stoppedFile, afterRemoval(s));
     case Stop::Replaced:
         return cannotSave(stopCause(s), s.stoppedFile,
                           QStringLiteral("Your records can be looked at, but no change will be saved, neither to the "
@@ -261,8 +313,67 @@ void NoteStopped(const QString& file, Stop why, const QString& reason, int sqlit
         }
         s.afterSave = why == Stop::Damaged && s.changeJustSaved;
         s.noticeDue = true;
+        s.writeBackDue = why == Stop::Removed;
+        s.logDue = why == Stop::Removed || why == Stop::Replaced;
     }
     later([] { SayStopNotice(); });
+}
+
+bool LostTheFile(const QString& file)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return !s.stoppedFile.isEmpty() && s.stoppedFile == file && (s.stop == Stop::Removed || s.stop == Stop::Replaced);
+}
+
+bool StopNoticeDue()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.noticeDue;
+}
+
+QString StopCause(const QString& file)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return !s.stoppedFile.isEmpty() && s.stoppedFile == file ? stopCause(s) : QString();
+}
+
+void SettleLostFile()
+{
+    State& s = state();
+    QString file;
+    bool writeBack, emptyLog;
+    sqlite3* keeper;
+    {
+        std::lock_guard lock(s.mutex);
+        file = s.stoppedFile;
+        writeBack = s.writeBackDue;
+        emptyLog = s.logDue;
+        keeper = s.keeper ? s.keeper->handle() : nullptr;
+        s.writeBackDue = false;
+    }
+    if (!writeBack && !emptyLog)
+        return;
+    WrittenBack back;
+    if (writeBack) {
+        if (keeper)
+            back = WriteRecordsBack(keeper, file);
+        else
+            back.failure = QStringLiteral("Corvella no longer had it open");
+    }
+    // In WAL mode the log holds pages that only the session's file may take: moved into it
+    // (the file that the session opened, wherever it is now) and the log cut to nothing, so that
+    // a file put at the path never takes them up. Outside WAL mode there is nothing to do.
+    // A checkpoint kept off by a reader is tried again at the end of the session.
+    const int emptied = emptyLog && keeper
+        ? sqlite3_wal_checkpoint_v2(keeper, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) & 0xff
+        : SQLITE_OK;
+    std::lock_guard lock(s.mutex);
+    if (writeBack)
+        s.writtenBack = back;
+    s.logDue = emptied == SQLITE_BUSY || emptied == SQLITE_LOCKED;
 }
 
 bool SavingStopped(const QString& file)
@@ -287,6 +398,7 @@ bool IsStopRefusal(const QString& file, int sqliteCode)
 
 QString TakeStopNotice()
 {
+    SettleLostFile();
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.noticeDue)
@@ -338,8 +450,10 @@ quint32 bigEndian32(const unsigned char* p)
 }
 
 // What the bytes of the file behind the handle show: whole, damaged, or not readable (the
-// result code of the failed read). Reads through SQLite's own descriptor of the file.
-FileLook lookAtBytes(sqlite3* db, const QByteArray& path)
+// result code of the failed read, and its reason from the file's own last error). Reads
+// through SQLite's own descriptor of the file; the log is looked for where SQLite keeps it,
+// beside the real file when the path is a link or lies in a linked folder.
+FileLook lookAtBytes(sqlite3* db)
 {
     sqlite3_file* f = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
@@ -352,8 +466,11 @@ FileLook lookAtBytes(sqlite3* db, const QByteArray& path)
     // A file shorter than a header has none.
     if (rc == SQLITE_IOERR_SHORT_READ)
         return {Stop::Damaged};
-    if (rc != SQLITE_OK)
-        return {Stop::Unreadable, UnreadableReason(rc, sqlite3_system_errno(db)), rc};
+    if (rc != SQLITE_OK) {
+        int systemErrno = 0;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &systemErrno);
+        return {Stop::Unreadable, UnreadableReason(rc, systemErrno), rc};
+    }
     if (std::memcmp(h, "SQLite format 3", 16) != 0)
         return {Stop::Damaged};
     const quint32 pageSize = h[16] == 0 && h[17] == 1 ? 65536u : (quint32(h[16]) << 8) | h[17];
@@ -369,7 +486,8 @@ FileLook lookAtBytes(sqlite3* db, const QByteArray& path)
     // new count, in the file before the pages it counts.
     if (h[18] == 2 || h[19] == 2) {
         struct stat log {};
-        if (::stat((path + "-wal").constData(), &log) == 0 && log.st_size > 0)
+        const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
+        if (wal && ::stat(wal, &log) == 0 && log.st_size > 0)
             return {};
     }
     // A file may be longer than its header says (a change that shrank it, cut short), never shorter.
@@ -386,14 +504,48 @@ bool inTransaction(sqlite3* db)
 
 } // namespace
 
-QString UnreadableReason(int sqliteCode, int systemErrno)
+QString SystemReason(int systemErrno)
 {
     switch (systemErrno) {
     case EACCES:
     case EPERM: return PlainReason(SQLITE_PERM);
     case EMFILE:
     case ENFILE: return QStringLiteral("too many files are open");
+    case ENOSPC:
+    case EDQUOT: return PlainReason(SQLITE_FULL);
+    case EROFS: return QStringLiteral("the disk is read-only");
+    case EIO: return PlainReason(SQLITE_IOERR);
+    case ENOMEM: return PlainReason(SQLITE_NOMEM);
+    default: {
+        QString text = QString::fromLocal8Bit(std::strerror(systemErrno));
+        if (!text.isEmpty())
+            text[0] = text[0].toLower();
+        return text;
+    }
+    }
+}
+
+QString UnreadableReason(int sqliteCode, int systemErrno)
+{
+    switch (systemErrno) {
+    case EACCES:
+    case EPERM:
+    case EMFILE:
+    case ENFILE: return SystemReason(systemErrno);
     default: return PlainReason(sqliteCode);
+    }
+}
+
+bool TellsNothingAboutFile(int sqliteCode, int systemErrno)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT: return true;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR: return systemErrno == EMFILE || systemErrno == ENFILE || systemErrno == ENOMEM;
+    default: return false;
     }
 }
 
@@ -426,8 +578,7 @@ FileLook LookAtFile(sqlite3* db, const QString& file)
     FileLook look = LookAtPath(file);
     if (look.finding != Stop::None)
         return look;
-    const QByteArray path = QFile::encodeName(file);
-    look = lookAtBytes(db, path);
+    look = lookAtBytes(db);
     if (look.finding != Stop::Damaged || inTransaction(db))
         return look;
     // Outside a transaction another program may be writing the file (page 1 with its new
@@ -439,7 +590,7 @@ FileLook LookAtFile(sqlite3* db, const QString& file)
     if (rc == SQLITE_OK)
         rc = sqlite3_step(read);
     if (rc == SQLITE_ROW)
-        look = lookAtBytes(db, path);
+        look = lookAtBytes(db);
     else if (!IsDamageCode(rc) && !IsDamageCode(sqlite3_extended_errcode(db)))
         look = {};
     sqlite3_finalize(read);
@@ -481,19 +632,31 @@ QString ReadOnlyReason(const QString& file)
     return !s.readOnlyFile.isEmpty() && s.readOnlyFile == file ? s.readOnlyReason : QString();
 }
 
-void ScheduleFileCheck(const QString& file)
+void BeginSession(const QString& file)
 {
     State& s = state();
     forgetCheck(s);
-    struct stat st {};
-    const bool known = ::stat(QFile::encodeName(file).constData(), &st) == 0;
-    std::lock_guard lock(s.mutex);
-    s.checkFile = file;
-    s.sessionFile = file;
-    s.sessionIdentityKnown = known;
-    s.sessionDevice = st.st_dev;
-    s.sessionInode = st.st_ino;
-    s.scheduled = true;
+    std::unique_ptr<Database> earlier;
+    {
+        struct stat st {};
+        const bool known = ::stat(QFile::encodeName(file).constData(), &st) == 0;
+        std::lock_guard lock(s.mutex);
+        earlier = std::move(s.keeper);
+        s.checkFile = file;
+        s.sessionFile = file;
+        s.sessionIdentityKnown = known;
+        s.sessionDevice = st.st_dev;
+        s.sessionInode = st.st_ino;
+        s.scheduled = true;
+    }
+    earlier.reset();
+    // Made as every connection is, once the file is the session's: it opens the file only
+    // while the path names it.
+    auto keeper = std::make_unique<Database>();
+    if (keeper->Connect(file)) {
+        std::lock_guard lock(s.mutex);
+        s.keeper = std::move(keeper);
+    }
 }
 
 void StartFileCheck()
@@ -516,21 +679,33 @@ void AwaitFileCheck(const QString& file)
     takeVerdict(false);
 }
 
-void EndFileCheck()
+void EndSession()
 {
     State& s = state();
+    SettleLostFile();
     forgetCheck(s);
-    std::lock_guard lock(s.mutex);
-    s.stoppedFile.clear();
-    s.stop = Stop::None;
-    s.stopReason.clear();
-    s.stopCode = 0;
-    s.afterSave = s.noticeDue = s.changeJustSaved = false;
-    s.sessionFile.clear();
-    s.sessionIdentityKnown = false;
-    s.readOnlyFile.clear();
-    s.readOnlyCode = 0;
-    s.readOnlyReason.clear();
+    std::unique_ptr<Database> keeper;
+    bool stopped;
+    {
+        std::lock_guard lock(s.mutex);
+        keeper = std::move(s.keeper);
+        stopped = !s.stoppedFile.isEmpty();
+        s.stoppedFile.clear();
+        s.stop = Stop::None;
+        s.stopReason.clear();
+        s.stopCode = 0;
+        s.afterSave = s.noticeDue = s.changeJustSaved = false;
+        s.writeBackDue = s.logDue = false;
+        s.writtenBack = {};
+        s.sessionFile.clear();
+        s.sessionIdentityKnown = false;
+        s.readOnlyFile.clear();
+        s.readOnlyCode = 0;
+        s.readOnlyReason.clear();
+    }
+    // A file the session stopped saving to is not written at its close either.
+    if (keeper && keeper->isConnected() && stopped)
+        sqlite3_db_config(keeper->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 } // namespace corvella

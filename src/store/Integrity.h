@@ -9,6 +9,10 @@
 // Nothing here opens a descriptor of its own on the database file: closing one would drop
 // every lock that the process's SQLite connections hold on it. The file is looked at through
 // a connection's own handle, or by its path (stat) where nothing is read.
+//
+// The session keeps a connection of its own to its file for the whole run (BeginSession), so
+// that the records stay within reach through it whatever happens to the path: a file removed
+// while the session runs is written back from it.
 #include <QString>
 
 struct sqlite3;
@@ -33,6 +37,16 @@ QString DamageAfterSaveNotice(const QString& file);
 // Whether an SQLite result code (primary or extended) says the file is damaged.
 bool IsDamageCode(int sqliteCode);
 
+// Whether the session found its file removed or replaced: from then on no connection opens the
+// path again, since whatever stands there now is not the session's file (and SQLite would take
+// up the session's log beside the path for it).
+bool LostTheFile(const QString& file);
+// Whether the notice of the stop is still to be said.
+bool StopNoticeDue();
+// Why the session stopped saving to the file, in the driver's words, to follow a colon: "the
+// database file was removed while Corvella was running"; empty text while it saves.
+QString StopCause(const QString& file);
+
 // Notes that the session stops saving to the file, and why (for Unreadable, the reason in the
 // driver's words and SQLite's result code): from now on no statement writes to it, and the
 // notice is due. Unless a message takes it first (TakeStopNotice), it is said once the event
@@ -47,8 +61,16 @@ bool SavingStopped(const QString& file);
 int StopCode(const QString& file);
 // Whether a failure with this code on the file is the stop's own (its cause or a refusal).
 bool IsStopRefusal(const QString& file, int sqliteCode);
-// The notice when it is due (it is then no longer due), else empty text.
+// The notice when it is due (it is then no longer due), else empty text. For a file removed
+// or replaced, the work on the lost file is done first (see SettleLostFile), so that the
+// notice says where the records went.
 QString TakeStopNotice();
+// The work on a file removed or replaced while the session runs, done once, through the
+// session's own connection, once no transaction of the session's holds the file: the log that
+// the session kept beside the path is emptied into the file the session opened, so that it is
+// never taken up for another file put in its place; and a removed file whose path is free is
+// written back there (or beside it under another name where a log still stands at the path).
+void SettleLostFile();
 // Says the notice when it is due.
 void SayStopNotice();
 // Why a write to a stopped file was refused: the notice while it is due (the refusal that
@@ -79,9 +101,23 @@ FileLook LookAtPath(const QString& file);
 // Why a file cannot be opened or read, in the driver's words, from SQLite's result code and
 // the system's error number of the failure.
 QString UnreadableReason(int sqliteCode, int systemErrno);
+// A failure of the system's in the driver's words: "the disk is full", "too many files are open".
+QString SystemReason(int systemErrno);
+// Whether a failure tells nothing about the file: it is busy, memory or the process's share of
+// open files ran short, or the work was stopped. It refuses the one read or write and stops
+// nothing.
+bool TellsNothingAboutFile(int sqliteCode, int systemErrno);
 
 // The file that start-up checked and the session runs on.
 bool IsSessionFile(const QString& file);
+// Begins the session on the file that start-up checked: notes which file its path names now
+// (device and inode), opens the session's own connection to it, and schedules the whole-file
+// check (see StartFileCheck).
+void BeginSession(const QString& file);
+// Ends the session: the work on a lost file is done if it is still due, the file check is
+// stopped and forgotten, the session's connection closed, and what was found about the file
+// forgotten (at quit, and between tests).
+void EndSession();
 // A session that start-up found unable to write to its file: every write is refused with
 // this result code (SQLITE_READONLY, or SQLITE_READONLY_DIRECTORY when it is the folder),
 // SQLite's own refusal or not, and the refusal says the reason given (by default the code's
@@ -93,17 +129,13 @@ QString ReadOnlyReason(const QString& file);
 // and each refused write gives the reason.
 void NoteUnlocked(const QString& file, const QString& reason);
 
-// The whole-file check (SQLite's quick check) of the file that start-up opened. Scheduling
-// makes it due, and makes the file the session's file (the file the path names now): the
-// first statement that would write to the file waits for its verdict (starting it when it has
-// not started). Starting runs it on a connection of its own in a worker thread; the verdict
-// reaches the GUI thread through its event loop.
-void ScheduleFileCheck(const QString& file);
+// The whole-file check (SQLite's quick check) of the session's file, made due when the session
+// begins: the first statement that would write to the file waits for its verdict (starting it
+// when it has not started). Starting runs it on a connection of its own in a worker thread,
+// which opens the path only while it names the session's file; the verdict reaches the GUI
+// thread through its event loop.
 void StartFileCheck();
 // Waits for the verdict on the file when a check of it is due, and takes it in.
 void AwaitFileCheck(const QString& file);
-// Stops a check that is running, waits for its thread and forgets the check, the session's
-// file and what was found about it (at quit, and between tests).
-void EndFileCheck();
 
 } // namespace corvella

@@ -36,7 +36,7 @@ void ResetState()
     TipAppThreshold = TipCashThreshold = 0;
     TipAppTotalOrAve.clear();
     TipCashTotalOrAve.clear();
-    EndFileCheck();
+    EndSession();
     Database::ReadOnly = false;
 }
 

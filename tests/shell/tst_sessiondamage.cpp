@@ -16,7 +16,10 @@
 #include "shell/Code.h"
 #include "store/Integrity.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace corvella;
@@ -48,14 +51,25 @@ private slots:
     void laterActionSaysWhyNothingWasSaved();
     void fileChangedUnderTheSession_data();
     void fileChangedUnderTheSession();
+    void removedFileIsWrittenBack_data();
+    void removedFileIsWrittenBack();
+    void backupPutInPlaceOfAWalSession_data();
+    void backupPutInPlaceOfAWalSession();
+    void tooManyFilesOpenStopsNothing();
+    void busyFileIsSaidAsBusy();
     void damageFoundAfterASave();
     void windowThatCannotReadNeverSaysRecordsAreMissing_data();
     void windowThatCannotReadNeverSaysRecordsAreMissing();
 
 private:
-    // Starts a session on a copy of the supplied database, with a Delivery Entry filled in
-    // and Make Journal Days open (each with its connection made before any damage).
-    void startSession();
+    // Starts a session on a copy of the supplied database (in the journal mode given), with a
+    // Delivery Entry filled in and Make Journal Days open (each with its connection made before
+    // any damage).
+    void startSession(const QString& journalMode = QString());
+    // Quits the session: the windows close, the program ends.
+    void quit();
+    // Starts the program again on the same folder: true when the start says nothing and goes on.
+    bool restart();
     // The number of rows the query counts in a database file, read on a connection of its own.
     static QString count(const QString& file, const QString& sql);
     void damage(const QString& kind);
@@ -86,10 +100,15 @@ void TestSessionDamage::cleanup()
     code::ResetState();
 }
 
-void TestSessionDamage::startSession()
+void TestSessionDamage::startSession(const QString& journalMode)
 {
     fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
     data = std::make_unique<test::DataFolder>(fx->path());
+    if (!journalMode.isEmpty()) {
+        Database db;
+        QVERIFY(db.Connect(data->file));
+        QCOMPARE(db.SQLSelect("PRAGMA journal_mode=" + journalMode).IdxField(0).StringValue(), journalMode.toLower());
+    }
     app->supportFolder = data->base.path();
     app->Event_Open();
     QVERIFY(!app->quitRequested());
@@ -108,6 +127,30 @@ void TestSessionDamage::startSession()
     makeDays->tfDate->setText("2001-01-01");
     test::settle();
     QCOMPARE(sink->take(), QStringList());
+}
+
+void TestSessionDamage::quit()
+{
+    test::closeAllWindows();
+    app->Event_Close();
+    test::settle();
+    app.reset();
+    code::ResetState();
+}
+
+bool TestSessionDamage::restart()
+{
+    if (app)
+        quit();
+    sink->take();
+    app = std::make_unique<App>();
+    app->quitHook = [] {};
+    app->supportFolder = data->base.path();
+    if (!test::startApp(*app))
+        return false;
+    AwaitFileCheck(data->file);
+    test::settle();
+    return sink->take().isEmpty() && !app->quitRequested();
 }
 
 void TestSessionDamage::damage(const QString& kind)
@@ -248,8 +291,8 @@ void TestSessionDamage::fileChangedUnderTheSession_data()
     const QString removed = "the database file was removed while Corvella was running";
     const QString replaced = "the database file was replaced by another file while Corvella was running";
     const QString unreadable = "you do not have permission to read or write the file";
-    const QString backAgain = "Your records can be looked at, but no change will be saved. Quit Corvella, put "
-                              "Corvella.sqlite back in its place, then start it again.";
+    const QString backAgain = "Corvella has written the records it still had back to <file>. Quit Corvella and "
+                              "start it again to go on.";
     const QString startAgain = "Your records can be looked at, but no change will be saved, neither to the file "
                                "Corvella opened nor to the one now in its place. Quit Corvella, then start it "
                                "again to work on the file that is there now.";
@@ -267,7 +310,9 @@ void TestSessionDamage::fileChangedUnderTheSession()
 {
     // A file removed, replaced by another (a backup put in its place) or made unreadable while
     // the session runs is said once as what happened, never as damage; nothing more is
-    // written to the session's file or to the one in its place.
+    // written to the session's file or to the one in its place (a removed file's records are
+    // written back to its path, as they were). A window opened after a file was removed or
+    // replaced says why it shows nothing.
     QFETCH(QString, change);
     QFETCH(QString, first);
     QFETCH(QString, cause);
@@ -292,19 +337,21 @@ void TestSessionDamage::fileChangedUnderTheSession()
 
     act(first);
     QCOMPARE(messages(sink->take()), QStringList{"msg:Corvella cannot save to its database: " + cause + ".\n\n"
-                                                 + data->file + "\n\n" + advice});
+                                                 + data->file + "\n\n" + advice.replace("<file>", data->file)});
     // Later saves say briefly why nothing was saved.
-    for (const char* later : {"delivery save", "add a building", "Save Configuration"}) {
+    for (const QString later : {"delivery save", "add a building", "Save Configuration"}) {
         if (later == first)
             continue;
         act(later);
-        QCOMPARE(messages(sink->take()), QStringList{"msg:Not saved: " + cause + "."});
+        QStringList said;
+        if (later == "add a building" && change != "unreadable")
+            said << "msg:Can't open database file: " + cause + ".";
+        said << "msg:Not saved: " + cause + ".";
+        QCOMPARE(messages(sink->take()), said);
     }
     QCOMPARE(form->tfName->text(), QStringLiteral("Pat"));
 
-    test::closeAllWindows();
-    app->Event_Close();
-    test::settle();
+    quit();
     QCOMPARE(messages(sink->take()), QStringList());
     if (change == "unreadable")
         QVERIFY(QFile::setPermissions(data->file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -312,8 +359,178 @@ void TestSessionDamage::fileChangedUnderTheSession()
     const QString written = "Select (Select count(*) From Delivery Where Name='Pat') + "
                             "(Select count(*) From Building Where Name='Tower')";
     QCOMPARE(count(original, written), QStringLiteral("0"));
-    if (change != "removed")
-        QCOMPARE(count(data->file, written), QStringLiteral("0"));
+    QCOMPARE(count(data->file, written), QStringLiteral("0"));
+}
+
+void TestSessionDamage::removedFileIsWrittenBack_data()
+{
+    QTest::addColumn<QString>("mode");        // the session's journal mode
+    QTest::addColumn<QString>("removed");     // "file", "file and its log" or "folder"
+    QTest::addColumn<QString>("said");        // the notice after the cause and the file
+    QTest::addColumn<QString>("recordsAt");   // "file", "copy" (Corvella-recovered.sqlite) or "" for nowhere
+    const QString back = "Corvella has written the records it still had back to <file>. Quit Corvella and start it "
+                         "again to go on.";
+    QTest::newRow("rollback journal, the file removed") << "delete" << "file" << back << "file";
+    QTest::newRow("WAL, the file and its log removed") << "wal" << "file and its log" << back << "file";
+    QTest::newRow("WAL, the file removed and its log left")
+        << "wal" << "file"
+        << "Corvella has written the records it still had to <copy>, beside it: Corvella.sqlite-wal and "
+           "Corvella.sqlite-shm, left by the removed file, would spoil a file put in its place. Quit Corvella, delete "
+           "Corvella.sqlite-wal and Corvella.sqlite-shm, rename Corvella-recovered.sqlite to Corvella.sqlite, then "
+           "start it again."
+        << "copy";
+    QTest::newRow("the folder removed")
+        << "delete" << "folder"
+        << "Corvella could not write the records it still had back to its place: the folder that held it is gone "
+           "too. Your records can be looked at, but no change will be saved. Quit Corvella, put Corvella.sqlite back "
+           "in its place, then start it again."
+        << "";
+}
+
+void TestSessionDamage::removedFileIsWrittenBack()
+{
+    // The file removed while the session runs (a folder cleaned up by mistake): Corvella still
+    // reads every record through its own connection, and writes them back to the path, never
+    // beside a log that is not the new file's own. A restart then opens them with no box.
+    QFETCH(QString, mode);
+    QFETCH(QString, removed);
+    QFETCH(QString, said);
+    QFETCH(QString, recordsAt);
+    startSession(mode);
+    act("delivery save");
+    act("add a building");
+    QCOMPARE(messages(sink->take()), QStringList());
+    const QString records = "Select (Select count(*) From Delivery Where Name='Pat') || '/' || "
+                            "(Select count(*) From Building Where Name='Tower') || '/' || "
+                            "(Select count(*) From Delivery) || '/' || (Select count(*) From Journal)";
+    const QString before = count(data->file, records);
+    QVERIFY(before.startsWith("1/1/"));
+
+    const QString folder = data->base.path() + "/Corvella";
+    if (removed == "folder") {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else {
+        QVERIFY(QFile::remove(data->file));
+        if (removed == "file and its log")
+            QVERIFY(QFile::remove(data->file + "-wal") && QFile::remove(data->file + "-shm"));
+    }
+    act("Save Configuration");
+    const QString copy = folder + "/Corvella-recovered.sqlite";
+    QCOMPARE(messages(sink->take()),
+             QStringList{"msg:Corvella cannot save to its database: the database file was removed while Corvella was "
+                         "running.\n\n" + data->file + "\n\n" + said.replace("<file>", data->file).replace("<copy>", copy)});
+    quit();
+    if (recordsAt.isEmpty()) {
+        // Nothing was made in the folder's place.
+        QVERIFY(!QFileInfo::exists(folder));
+        return;
+    }
+    if (recordsAt == "copy") {
+        // As the notice says.
+        QVERIFY(QFile::remove(data->file + "-wal") && QFile::remove(data->file + "-shm"));
+        QVERIFY(QFile::rename(copy, data->file));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Corvella.sqlite"});
+    QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    QCOMPARE(count(data->file, records), before);
+    QVERIFY(restart());
+    act("Save Configuration");
+    QCOMPARE(messages(sink->take()), QStringList());
+}
+
+void TestSessionDamage::backupPutInPlaceOfAWalSession_data()
+{
+    QTest::addColumn<QString>("mode");   // the backup's journal mode
+    QTest::newRow("a backup in rollback mode") << "delete";
+    QTest::newRow("a backup in WAL mode") << "wal";
+}
+
+void TestSessionDamage::backupPutInPlaceOfAWalSession()
+{
+    // A backup renamed over the file of a session in WAL mode: the session's log beside the
+    // path belongs to the file it opened. No window takes it up for the backup, nothing
+    // touches the backup, and the backup opens as it was once Corvella has quit.
+    QFETCH(QString, mode);
+    startSession("wal");
+    act("delivery save");
+    QCOMPARE(messages(sink->take()), QStringList());
+    QVERIFY(QFileInfo(data->file + "-wal").size() > 0);
+    const QString backup = data->base.path() + "/backup.sqlite";
+    QVERIFY(QFile::copy(fx->path(), backup));
+    QCOMPARE(test::otherProgram({"value", backup, "PRAGMA journal_mode=" + mode}), mode);
+    QVERIFY(!QFileInfo::exists(backup + "-wal"));
+    const QByteArray bytes = test::fileHash(backup);
+    QVERIFY(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(data->file).constData()) == 0);
+
+    act("Journal");
+    act("add a building");
+    const QString cause = "the database file was replaced by another file while Corvella was running";
+    QCOMPARE(messages(sink->take()),
+             (QStringList{"msg:Corvella cannot save to its database: " + cause + ".\n\n" + data->file
+                              + "\n\nYour records can be looked at, but no change will be saved, neither to the file "
+                                "Corvella opened nor to the one now in its place. Quit Corvella, then start it "
+                                "again to work on the file that is there now.",
+                          "msg:Can't open database file: " + cause + ".", "msg:Not saved: " + cause + "."}));
+    QCOMPARE(test::fileHash(data->file), bytes);
+    quit();
+    QCOMPARE(test::fileHash(data->file), bytes);
+    // Opened by another program, then by Corvella: the backup's own records, whole.
+    QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    QCOMPARE(test::fileHash(data->file), bytes);
+    QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("0"));
+    QVERIFY(restart());
+}
+
+void TestSessionDamage::tooManyFilesOpenStopsNothing()
+{
+    // With every file descriptor of the process taken, a window cannot open and a save cannot
+    // make its journal: each says so, and once files are free again, saving goes on.
+    startSession();
+    struct rlimit limit {};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    int highest = 0;
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System))
+        highest = std::max(highest, fd.toInt());
+    const struct rlimit lowered = {rlim_t(highest + 8), limit.rlim_max};
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        taken.push_back(fd);
+    QCOMPARE(errno, EMFILE);
+
+    act("Journal");
+    act("delivery save");
+    for (int fd : taken)
+        ::close(fd);
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    QCOMPARE(messages(sink->take()),
+             (QStringList{"msg:Can't open Corvella.sqlite database file: too many files are open.",
+                          "msg:The delivery could not be saved: too many files are open."}));
+    QCOMPARE(form->tfName->text(), QStringLiteral("Pat"));
+
+    act("delivery save");
+    act("Save Configuration");
+    QCOMPARE(messages(sink->take()), QStringList());
+    QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("1"));
+}
+
+void TestSessionDamage::busyFileIsSaidAsBusy()
+{
+    // Another program keeps the file locked past the wait: a window that opens says that the
+    // file is busy, never that it cannot be opened, and saving goes on once it is free.
+    startSession();
+    Database other;
+    QVERIFY(other.Connect(data->file));
+    other.SQLExecute("BEGIN EXCLUSIVE");
+    QVERIFY(!other.Error());
+    act("Journal");
+    const QStringList said = messages(sink->take());
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.value(0).contains("the database is busy (another program is using it)"), qPrintable(said.value(0)));
+    QVERIFY2(!said.value(0).contains("Can't open"), qPrintable(said.value(0)));
+    other.Rollback();
+    act("delivery save");
+    QCOMPARE(messages(sink->take()), QStringList());
 }
 
 void TestSessionDamage::damageFoundAfterASave()

@@ -131,6 +131,7 @@ private slots:
     void damagedFile_data();
     void damagedFile();
     void damageFoundAfterFirstPaint();
+    void walAfterPartialCheckpoint_data();
     void walAfterPartialCheckpoint();
     void readOnlyFolder_data();
     void readOnlyFolder();
@@ -506,12 +507,22 @@ void TestStartupFaults::damageFoundAfterFirstPaint()
     QCOMPARE(sink->events, QStringList{"msg:" + DamageNotice(data.file)});
 }
 
+void TestStartupFaults::walAfterPartialCheckpoint_data()
+{
+    QTest::addColumn<QString>("link");   // what of the path is a symbolic link
+    QTest::newRow("the file by its own path") << "";
+    QTest::newRow("the file through a link") << "file";
+    QTest::newRow("the file in a linked folder") << "folder";
+}
+
 void TestStartupFaults::walAfterPartialCheckpoint()
 {
     // A WAL file that a checkpoint left part way (a program stopped while it copied the log
     // into the file): page 1 with its new page count is in the file, the pages it counts
     // beyond the file's end still only in the log. SQLite reads it whole; so does the start,
-    // with no box, and the session saves.
+    // with no box, and the session saves. Reached through a link, the log is beside the real
+    // file, where SQLite keeps it.
+    QFETCH(QString, link);
     auto fx = test::Fixture::supplied("Update Settings Set FirstRun=0, ShowQuickStart=0");
     test::DataFolder data(fx->path());
     app->supportFolder = data.base.path();
@@ -544,7 +555,25 @@ void TestStartupFaults::walAfterPartialCheckpoint()
         QCOMPARE(file.write(page1), pageSize);
     }
     QCOMPARE(QFileInfo(data.file).size(), size);
-    QCOMPARE(test::otherProgram({"value", data.file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    {
+        // SQLite reads it whole; read on a connection that leaves the log as it is at its close.
+        Database db;
+        QVERIFY(db.Connect(data.file));
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        QCOMPARE(db.SQLSelect("PRAGMA integrity_check").IdxField(0).StringValue(), QStringLiteral("ok"));
+    }
+    QVERIFY(QFileInfo(data.file + "-wal").size() > 0);
+    QCOMPARE(QFileInfo(data.file).size(), size);
+    const QString folder = data.base.path() + "/Corvella";
+    if (link == "file") {
+        QVERIFY(QDir(data.base.path()).mkdir("real"));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QVERIFY(QFile::rename(data.file + suffix, data.base.path() + "/real/Corvella.sqlite" + suffix));
+        QVERIFY(QFile::link(data.base.path() + "/real/Corvella.sqlite", data.file));
+    } else if (link == "folder") {
+        QVERIFY(QDir(data.base.path()).rename("Corvella", "real"));
+        QVERIFY(QFile::link(data.base.path() + "/real", folder));
+    }
 
     QVERIFY(test::startApp(*app));
     AwaitFileCheck(data.file);

@@ -140,7 +140,8 @@ private slots:
     void damagedFileIsWrittenNoMore()
     {
         // Once a statement has found the file damaged, nothing writes to it: not this
-        // connection, not another; reads go on. Another file is not touched by it.
+        // connection, not another, not the commit of a transaction that wrote before; reads go
+        // on. Another file is not touched by it.
         auto* sink = test::installSink();
         auto fx = test::Fixture::empty("Insert into App (ID, Name) values (1, 'Alpha')");
         auto sound = test::Fixture::empty("Insert into App (ID, Name) values (1, 'Alpha')");
@@ -148,6 +149,10 @@ private slots:
         QVERIFY(db.Connect(fx->path()) && other.Connect(fx->path()) && elsewhere.Connect(sound->path()));
         QVERIFY(SavingStopped(fx->path()) == false);
         fx->exec("Create table Scratch (X)");
+        Database pending;
+        QVERIFY(pending.Connect(fx->path()));
+        pending.SQLExecute("BEGIN IMMEDIATE; Insert into Scratch values (7)");
+        QVERIFY(!pending.Error());
         const int page = fx->value("Select rootpage from sqlite_master where name='Expense'").toInt();
         {
             QFile f(fx->path());
@@ -173,6 +178,9 @@ private slots:
         rs.SetText("Name", "Delta");
         rs.Update();
         QVERIFY(other.Error());
+        pending.Commit();
+        QVERIFY(pending.Error());
+        QCOMPARE(PlainReason(pending), QStringLiteral("the database file is damaged"));
         QCOMPARE(fx->rows("Select Name from App"), QStringList{"Alpha"});
         QCOMPARE(fx->value("Select count(*) from Scratch"), QStringLiteral("0"));
 
