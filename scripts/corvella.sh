@@ -33,7 +33,7 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "${packages[*]}" ]; then
       if ! command -v sudo >/dev/null; then
         echo "Corvella needs these packages, which are not installed: ${missing[*]}" >&2
         echo "There is no sudo here to install them: as root (su -), run" >&2
-        echo "  apt-get install ${missing[*]}" >&2
+        echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
         echo "then run this again." >&2
         exit 1
       fi
@@ -104,12 +104,14 @@ case "$command" in
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
     ;;
   run)
-    # The supplied database goes into the data folder once; an existing one is never replaced.
+    # The supplied database goes into the data folder once, and says so; an existing one is
+    # never replaced.
     home="${HOME:-$(getent passwd "$(id -un)" | cut -d: -f6)}"
     data="${XDG_DATA_HOME:-$home/.local/share}/Corvella"
     if [ ! -f "$data/Corvella.sqlite" ]; then
       mkdir -p "$data"
       cp "$build/Corvella.sqlite" "$data/Corvella.sqlite"
+      echo "Corvella: no database was at $data/Corvella.sqlite; the supplied one (with sample records) was put there."
     fi
     exec "$build/corvella"
     ;;

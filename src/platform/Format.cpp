@@ -449,12 +449,16 @@ void DecimalSum::add(double amount)
             return;
         }
     }
-    // Otherwise the shortest text that reads back as the amount, cut after the twelfth decimal.
+    // Otherwise the shortest text that reads back as the amount, rounded half away from zero
+    // at the twelfth decimal: binary noise such as 0.7999999999999999 (0.7 + 0.1 in another
+    // program) counts as the 0.8 it stands for, where cutting it would lose a unit and could
+    // move an average across a half cent.
     char text[400];
     const auto res = std::to_chars(text, text + sizeof text, std::fabs(amount), std::chars_format::fixed);
     __int128 units = 0;
     int decimals = -1;   // digits read after the point; -1 before it
-    for (const char* p = text; p < res.ptr && decimals < kSumDecimals; ++p) {
+    const char* p = text;
+    for (; p < res.ptr && decimals < kSumDecimals; ++p) {
         if (*p == '.') {
             decimals = 0;
             continue;
@@ -465,6 +469,8 @@ void DecimalSum::add(double amount)
     }
     for (int k = std::max(decimals, 0); k < kSumDecimals; ++k)
         units *= 10;
+    if (decimals == kSumDecimals && p < res.ptr && *p >= '5')
+        ++units;
     m_units += amount < 0 ? -units : units;
 }
 

@@ -31,10 +31,10 @@ inline double FromCents(qint64 cents) { return double(cents) / 100.0; }
 inline double RoundCents(double value) { return FromCents(Cents(value)); }
 
 // A running total of amounts taken as the decimals they are written as (each value's
-// shortest text, to twelve decimals), added exactly: 0.1 + 0.2 - 0.3 is 0 and 1.005 + 2.675
-// + 0.015 is 3.695, where adding doubles leaves binary noise that can move a total across a
-// half cent. value() is the double nearest the exact total, so a total is rounded once, when
-// it is shown. A value that is no finite number, or beyond 1e20, makes value() the plain
+// shortest text, rounded half away from zero at twelve decimals: 0.7999999999999999 counts as
+// 0.8), added exactly: 0.1 + 0.2 - 0.3 is 0 and 1.005 + 2.675 + 0.015 is 3.695, where adding
+// doubles leaves binary noise that can move a total across a half cent. value() is the double
+// nearest the exact total, so a total is rounded once, when it is shown. A value that is no finite number, or beyond 1e20, makes value() the plain
 // double sum. All zero bytes are an empty sum (the database's aggregate keeps one so).
 class DecimalSum {
 public:

@@ -41,6 +41,43 @@ bool namesFile(const QByteArray& path, int fd)
     return ::fstat(fd, &mine) == 0 && ::stat(path.constData(), &named) == 0 && sameFile(mine, named);
 }
 
+// The lock of a folder, taken by the instances that replace or remove a file in it so that
+// they take turns: none replaces a lock file that another has just made.
+class FolderLock {
+public:
+    explicit FolderLock(const QByteArray& path)
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        int locked;
+        do
+            locked = ::flock(m_fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int refusal = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            errno = refusal;
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd < 0)
+            return;
+        const int kept = errno;
+        ::close(m_fd);
+        errno = kept;
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace
 
 // Opens the lock file, making it when it is not there; a folder, or a file that may be read
@@ -66,17 +103,35 @@ int InstanceLock::openPath(const QByteArray& path, bool* writable)
 }
 
 // A lock file that cannot be opened is made usable: given read permission when it is this
-// user's, else replaced by a file of this user's. No running instance holds a file that
+// user's alone, else replaced by a file of this user's (the modes of a file it shares with
+// another name are that file's, and stay as they are). No running instance holds a file that
 // cannot be opened, since each makes its lock file readable to all.
 bool InstanceLock::makeUsable(const QByteArray& path)
 {
     struct stat st;
     if (::stat(path.constData(), &st) != 0)
         return false;
-    if (st.st_uid == ::geteuid())
+    const bool regular = S_ISREG(st.st_mode);
+    if (st.st_uid == ::geteuid() && !(regular && st.st_nlink > 1))
         return ::chmod(path.constData(), (st.st_mode & 07777) | (S_ISDIR(st.st_mode) ? kFolderMode : kFileMode)) == 0;
-    if (!S_ISREG(st.st_mode))
+    return regular && replaceFile(path, st);
+}
+
+// Puts a new empty file of this user's, readable to all, in the place of the file `found`,
+// made beside it and renamed over it: the file found is never written, and any other name it
+// has keeps it as it was. Done under the lock of the folder, and only while the path still
+// names the file found; when it no longer does, another instance was first, and the next try
+// meets what it made.
+bool InstanceLock::replaceFile(const QByteArray& path, const struct stat& found)
+{
+    const FolderLock folder(path);
+    if (!folder.held())
         return false;
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!sameFile(st, found))
+        return true;
     QByteArray temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
@@ -85,7 +140,9 @@ bool InstanceLock::makeUsable(const QByteArray& path)
     ::close(fd);
     if (made && ::rename(temp.constData(), path.constData()) == 0)
         return true;
+    const int refusal = errno;
     ::unlink(temp.constData());
+    errno = refusal;
     return false;
 }
 
@@ -95,28 +152,15 @@ bool InstanceLock::makeUsable(const QByteArray& path)
 // that another has just made.
 bool InstanceLock::removeLink(const QByteArray& path)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
+    const FolderLock folder(path);
+    if (!folder.held())
         return false;
-    int locked;
-    do
-        locked = ::flock(dir, LOCK_EX);
-    while (locked != 0 && errno == EINTR);
     // Gone, or no longer a link, since the open: another instance was first, and the next try
     // meets what it made.
     struct stat st;
-    bool removed = false;
-    if (locked == 0) {
-        if (::lstat(path.constData(), &st) != 0)
-            removed = errno == ENOENT;
-        else
-            removed = !S_ISLNK(st.st_mode) || ::unlink(path.constData()) == 0;
-    }
-    const int refusal = errno;
-    ::close(dir);
-    errno = refusal;
-    return removed;
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT;
+    return !S_ISLNK(st.st_mode) || ::unlink(path.constData()) == 0;
 }
 
 InstanceLock::Outcome InstanceLock::Take(const QString& databaseFile)
@@ -166,7 +210,23 @@ InstanceLock::Outcome InstanceLock::Take(const QString& databaseFile)
             continue;
         }
         struct stat st;
-        ::fstat(fd, &st);
+        if (::fstat(fd, &st) != 0) {
+            m_errno = errno;
+            ::close(fd);
+            return Failed;
+        }
+        // A file with another name as well (a hard link to the database, say, left by a copy
+        // of the folder) is a leftover: it is replaced, never written. That is seen only now,
+        // holding its lock, so that a file another instance holds is found held and kept,
+        // and the new file is taken on the next try.
+        if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+            const bool replaced = replaceFile(path, st);
+            m_errno = errno;
+            ::close(fd);
+            if (replaced)
+                continue;
+            return Failed;
+        }
         m_fd = fd;
         m_errno = 0;
         m_regular = S_ISREG(st.st_mode);

@@ -4,6 +4,7 @@
 // it go when the process ends, however it ends, so what the file holds never matters: a
 // lock file that is empty, holds anything at all, or is a folder never blocks a start.
 #include <QString>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace corvella {
@@ -41,6 +42,7 @@ public:
 private:
     int openPath(const QByteArray& path, bool* writable);
     bool makeUsable(const QByteArray& path);
+    bool replaceFile(const QByteArray& path, const struct stat& found);
     bool removeLink(const QByteArray& path);
 
     int m_fd = -1;

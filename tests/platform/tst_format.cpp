@@ -235,6 +235,16 @@ void TestFormat::decimalSums_data()
     QTest::newRow("below the twelfth decimal") << QList<double>{0.1 + 0.2, 1e-15} << 0.3 << "0.30";
     QTest::newRow("negative") << QList<double>{-1.004, -1.001} << -2.005 << "-2.01";
     QTest::newRow("large") << QList<double>{9999999999999.99, 0.01} << 1e13 << "10000000000000.00";
+    // Binary noise below the twelfth decimal, as another program stores 0.7 + 0.1: each amount
+    // counts as the decimal it stands for, rounded half away from zero at the twelfth place.
+    QTest::newRow("noise below the amount") << QList<double>{0.7 + 0.1, 0.01} << 0.81 << "0.81";
+    QTest::newRow("noise below, negative") << QList<double>{-(0.7 + 0.1), -0.01} << -0.81 << "-0.81";
+    QTest::newRow("noise below wholes") << QList<double>{std::nextafter(1.0, 0.0), std::nextafter(-2.0, 0.0),
+                                                        std::nextafter(-2.0, 0.0)}
+                                        << -3.0 << "-3.00";
+    QTest::newRow("half a unit at the thirteenth decimal") << QList<double>{5e-13, 1, -5e-13, -1, 5e-13} << 1e-12
+                                                           << "0.00";
+    QTest::newRow("under half a unit") << QList<double>{4.9e-13, 1, -4.9e-13} << 1.0 << "1.00";
 }
 
 void TestFormat::decimalSums()
@@ -249,14 +259,15 @@ void TestFormat::decimalSums()
         if (i % 2 == 0)
             half.add(amounts[i]);
     }
-    QCOMPARE(sum.value(), total);
+    // Exactly the double nearest the total (a fuzzy compare would let a unit of 1e-12 pass).
+    QCOMPARE(PlainNumber(sum.value()), PlainNumber(total));
     QCOMPARE(Format(sum.value(), "-###0.00"), shown);
     // Two partial sums added together are the same total.
     DecimalSum other;
     for (int i = 1; i < amounts.size(); i += 2)
         other.add(amounts[i]);
     half.add(other);
-    QCOMPARE(half.value(), total);
+    QCOMPARE(PlainNumber(half.value()), PlainNumber(total));
 }
 
 // Averages are the exact quotient of the decimals, rounded once, half away from zero, as sums
@@ -281,6 +292,14 @@ void TestFormat::quotients_data()
     QTest::newRow("negative, away from zero") << L{-7.35} << L{6} << 2 << money << "-1.23" << "-1.23";
     QTest::newRow("negative divisor") << L{7.35} << L{-6} << 2 << money << "-1.23" << "-1.23";
     QTest::newRow("both negative") << L{-7.35} << L{-6} << 2 << money << "1.23" << "1.23";
+    // Amounts stored with binary noise below them (0.7 + 0.1, or 167.01 one step below) divide
+    // as the decimals they stand for.
+    QTest::newRow("noisy amounts over a count") << L{0.7 + 0.1, 0.01} << L{2} << 2 << money << "0.41" << "0.41";
+    QTest::newRow("noisy negative amounts") << L{-(0.7 + 0.1), -0.01} << L{2} << 2 << money << "-0.41" << "-0.41";
+    QTest::newRow("half cent one step below") << L{std::nextafter(167.01, 0.0)} << L{6} << 2 << money << "27.84"
+                                              << "27.84";
+    QTest::newRow("negative half cent one step below") << L{std::nextafter(-167.01, 0.0)} << L{6} << 2 << money
+                                                       << "-27.84" << "-27.84";
     QTest::newRow("negative rounding to zero") << L{-0.01} << L{3} << 2 << money << "0" << "0.00";
     QTest::newRow("zero dividend") << L{0} << L{7} << 2 << money << "0" << "0.00";
     QTest::newRow("zero divisor") << L{5} << L{0} << 2 << money << "0" << "0.00";

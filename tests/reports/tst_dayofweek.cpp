@@ -5,6 +5,7 @@
 #include "reports/DayOfWeek.h"
 
 #include <QHeaderView>
+#include <cmath>
 
 using namespace corvella;
 
@@ -168,6 +169,18 @@ void TestDayOfWeek::averagesRoundHalfCentsUp_data()
     QTest::newRow("a negative half cent, away from zero")
         << false << spread({-1.22, -1.22, -1.22, -1.23, -1.23, -1.23}, thursdays) << "DD"
         << QStringList{"Thu|6|-7.35|-1.23|6|-1.23|4"};
+    // Amounts another program stored with binary noise below them: 0.7 + 0.1 is
+    // 0.7999999999999999, shown 0.80, and 167.01 one step below shows 167.01; each averages as
+    // the decimal it shows (0.81 / 2 is 0.405, 167.01 / 6 is 27.835).
+    QTest::newRow("0.7 + 0.1 and 0.01 on two days")
+        << false << spread({0.7 + 0.1, 0.01}, thursdays.mid(0, 2)) << "All"
+        << QStringList{"Thu|2|0.81|0.41|2|0.41|4"};
+    QTest::newRow("negative 0.7 + 0.1 and 0.01 on two days")
+        << false << spread({-(0.7 + 0.1), -0.01}, thursdays.mid(0, 2)) << "DD"
+        << QStringList{"Thu|2|-0.81|-0.41|2|-0.41|4"};
+    QTest::newRow("167.01 one step below on six days")
+        << false << spread({std::nextafter(167.01, 0.0), 0, 0, 0, 0, 0}, thursdays) << "All"
+        << QStringList{"Thu|6|167.01|27.84|6|27.84|4"};
 }
 
 void TestDayOfWeek::averagesRoundHalfCentsUp()

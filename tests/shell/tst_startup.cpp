@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <latch>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -331,6 +332,13 @@ bool lockHeld(const QString& path)
     return held;
 }
 
+// How many names the file has.
+int linkCount(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_nlink) : -1;
+}
+
 // A process number that no process has now: that of a program that has ended.
 qint64 endedProcess()
 {
@@ -386,6 +394,10 @@ void TestStartup::leftoverLockDoesNotBlock_data()
     QTest::newRow("a link to itself") << "link" << QByteArray("Corvella.sqlite.lock");
     QTest::newRow("a link to nothing") << "link" << QByteArray("/nonexistent/folder/Corvella.sqlite.lock");
     QTest::newRow("a link to another file") << "link" << QByteArray("elsewhere");
+    // A second name of another file in its place (a hard link, left by a copy that kept
+    // links): a file of its own takes its place, and the file it shares is never written.
+    QTest::newRow("a hard link to the database") << "hard link" << QByteArray("database");
+    QTest::newRow("a hard link to another file") << "hard link" << QByteArray("elsewhere");
 }
 
 void TestStartup::leftoverLockDoesNotBlock()
@@ -405,11 +417,17 @@ void TestStartup::leftoverLockDoesNotBlock()
     } else if (leftover == "link") {
         writeFile(elsewhere, "kept");
         QVERIFY(QFile::link(bytes == "elsewhere" ? elsewhere : QString::fromUtf8(bytes), lock));
+    } else if (leftover == "hard link") {
+        writeFile(elsewhere, "kept");
+        QCOMPARE(::link(QFile::encodeName(bytes == "database" ? data.file : elsewhere).constData(),
+                        QFile::encodeName(lock).constData()),
+                 0);
     } else {
         writeFile(lock, bytes);
     }
     if (leftover.startsWith("unreadable"))
         QVERIFY(QFile::setPermissions(lock, QFileDevice::Permissions()));
+    const QByteArray databaseHash = test::fileHash(data.file);
 
     QVERIFY(test::startApp(*app));
 
@@ -422,6 +440,15 @@ void TestStartup::leftoverLockDoesNotBlock()
         // A file of its own took the link's place; what the link named is untouched.
         QVERIFY(!QFileInfo(lock).isSymLink());
         QCOMPARE(fileBytes(elsewhere), QByteArray("kept"));
+    }
+    if (leftover == "hard link") {
+        // Both files as they were, each with its one name again, and the lock on a file of
+        // its own.
+        QCOMPARE(test::fileHash(data.file), databaseHash);
+        QCOMPARE(fileBytes(elsewhere), QByteArray("kept"));
+        for (const QString& shared : {data.file, elsewhere})
+            QCOMPARE(linkCount(shared), 1);
+        QCOMPARE(linkCount(lock), 1);
     }
     const auto usable = folder ? QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
@@ -447,6 +474,9 @@ void TestStartup::heldLockRefuses_data()
     QTest::newRow("another process") << "process";
     // The file held through its own name, the second start reaching it through a link.
     QTest::newRow("a symbolic link to the held file") << "link";
+    // The held file has a second name: it is held all the same, not taken for a leftover to
+    // replace; once free, it is replaced and its other name keeps it as it was.
+    QTest::newRow("a held file with a hard link") << "hard link";
 }
 
 void TestStartup::heldLockRefuses()
@@ -457,6 +487,9 @@ void TestStartup::heldLockRefuses()
     const QString lock = data.file + ".lock";
     const QByteArray lockBytes("31337\n");
     writeFile(lock, lockBytes);
+    const QString secondName = data.base.path() + "/elsewhere";
+    if (holder == "hard link")
+        QCOMPARE(::link(QFile::encodeName(lock).constData(), QFile::encodeName(secondName).constData()), 0);
 
     // The second start's folder: the same, or one whose database is a link to the file.
     QTemporaryDir linkBase;
@@ -509,6 +542,10 @@ void TestStartup::heldLockRefuses()
     QCOMPARE(test::openTitles(), (QStringList{"Sample Data", "Deliveries"}));
     // Through the link too, the lock is the one beside the real file.
     QVERIFY(lockHeld(lock));
+    if (holder == "hard link") {
+        QCOMPARE(fileBytes(secondName), lockBytes);
+        QCOMPARE(linkCount(secondName), 1);
+    }
 }
 
 void TestStartup::simultaneousStartsLeaveOneHolder()
