@@ -109,6 +109,16 @@ case "$command" in
     home="${HOME:-$(getent passwd "$(id -un)" | cut -d: -f6)}"
     data="${XDG_DATA_HOME:-$home/.local/share}/Corvella"
     if [ ! -f "$data/Corvella.sqlite" ]; then
+      # A log or journal left without its database would be taken up for the new file.
+      for log in "$data/Corvella.sqlite-wal" "$data/Corvella.sqlite-journal"; do
+        if [ -e "$log" ]; then
+          echo "Corvella: no database is at $data/Corvella.sqlite," >&2
+          echo "but $log is there, left by one that was removed; the supplied database is not put beside it." >&2
+          echo "Put your database back in its place (or delete that file to start afresh with the sample" >&2
+          echo "records), then run this again." >&2
+          exit 1
+        fi
+      done
       mkdir -p "$data"
       cp "$build/Corvella.sqlite" "$data/Corvella.sqlite"
       echo "Corvella: no database was at $data/Corvella.sqlite; the supplied one (with sample records) was put there."
