@@ -139,6 +139,9 @@ FileProblem ProblemOf(int code)
 
 FileProblem CheckDatabaseFile(const QString& path)
 {
+    // SQLite keeps the journal and the log beside the real file, where the path is a link.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString real = canonical.isEmpty() ? path : canonical;
     Database db;
     if (!db.Connect(path)) {
         // The operating system's refusal says more than "cannot open".
@@ -146,7 +149,7 @@ FileProblem CheckDatabaseFile(const QString& path)
             && errno == EACCES)
             return ProblemOf(SQLITE_PERM);
         // A change left unfinished can only be undone where the journal beside the file can go.
-        if (QFileInfo::exists(path + QStringLiteral("-journal")) && !folderWritable(path))
+        if (QFileInfo::exists(real + QStringLiteral("-journal")) && !folderWritable(real))
             return {FileProblem::Unfinished,
                     QStringLiteral("the folder that holds the database is read-only, and a change left unfinished "
                                    "in the database must be undone before it can be read"),
@@ -154,7 +157,7 @@ FileProblem CheckDatabaseFile(const QString& path)
         // A file that cannot even be read for being read-only (in WAL mode, where its folder
         // cannot take the shared-memory file) cannot serve a session at all.
         const int primary = db.ErrorCode() & 0xff;
-        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && !folderWritable(path))
+        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && !folderWritable(real))
             return {FileProblem::Unfinished, PlainReason(SQLITE_READONLY_DIRECTORY), SQLITE_READONLY_DIRECTORY};
         FileProblem problem = ProblemOf(db.ErrorCode());
         if (problem.kind == FileProblem::ReadOnly)
@@ -204,7 +207,7 @@ FileProblem CheckDatabaseFile(const QString& path)
     if (sqlite3_db_readonly(h, "main") == 1)
         return ProblemOf(SQLITE_READONLY);
     // Every change goes through a journal file beside the database.
-    if (!folderWritable(path))
+    if (!folderWritable(real))
         return {FileProblem::ReadOnly, PlainReason(SQLITE_READONLY_DIRECTORY), SQLITE_READONLY_DIRECTORY};
     return {};
 }
