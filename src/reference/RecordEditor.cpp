@@ -343,11 +343,12 @@ void RecordEditor::SaveRecord()
     });
 }
 
+// Nothing of the window changes until the new row is stored: a refused insert leaves the
+// same row selected, the same fields and popups, and the same fields and buttons usable.
 void RecordEditor::pbNew_Action()
 {
     Try(texts().newAction, [&] {
-        const DatabaseRecord record = newRecord();
-        db.InsertRecord(tableName(), record);
+        db.InsertRecord(tableName(), newRecord());
         if (db.Error()) {
             // No list row: the last inserted row ID belongs to an earlier insert.
             refuseWrite(QStringLiteral("The new %1 could not be added"));
@@ -358,8 +359,6 @@ void RecordEditor::pbNew_Action()
         if (db.Error()) {
             // The row was not stored: no list row for it.
             refuseWrite(QStringLiteral("The new %1 could not be added"));
-            if (editAfterFailedNewCommit())
-                pbEdit_Action();
             return;
         }
         theList->AddRow(newListRow());

@@ -160,6 +160,12 @@ QStringList focusChain(QWidget* from, const QStringList& names);
 // (New, Edit, Delete, Help and the list).
 bool editorButtonsIn(QWidget* w, bool editing);
 
+// What a driver sees of a window's named controls, one line each in the order they were
+// made: the control's name, whether it is usable, and what it shows (a field's text, a
+// popup's entry, a box's check, a list's selected row and row count). Two states compare
+// equal when nothing of the form differs.
+QStringList formState(QWidget* w);
+
 // The text the title bar of the window's frame is drawn with, as a driver reads it (cut
 // short with "..." where the bar is too narrow for it).
 QString drawnTitle(Window* w);
