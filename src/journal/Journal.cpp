@@ -265,6 +265,13 @@ void Journal::theList_CellAction(int row, int column)
         if (!SaveCell)
             return;
         const QVariant id = theList->Cell(row, colID).toLongLong();
+        // A session that no longer saves says why before the typed text is read, and the row
+        // shows what is stored again, as after any refused save.
+        if (SaveRefusedByStop(db)) {
+            SaveCell = false;
+            ShowStoredRow(row, id);
+            return;
+        }
         // Only the cell whose edit ended is written. The others show what is stored as the
         // list shows it (the hours through their mask: two decimals, nothing for a negative
         // value, the zero section for an empty or unreadable one); written back, 7.125 would

@@ -310,9 +310,13 @@ void RecordEditor::pbHelp_Action()
     Ui::OpenUrl(HelpPageUrl(helpPage()));
 }
 
+// A session that no longer saves to its file says why before anything typed is checked; the
+// window stays in edit mode with what was typed.
 void RecordEditor::SaveRecord()
 {
     Try(texts().saveRecord, [&] {
+        if (SaveRefusedByStop(db))
+            return;
         if (!checkFields())
             return;
         // With no row selected there is no ID to save to: the catch-all reports it.
@@ -348,6 +352,8 @@ void RecordEditor::SaveRecord()
 void RecordEditor::pbNew_Action()
 {
     Try(texts().newAction, [&] {
+        if (SaveRefusedByStop(db))
+            return;
         db.InsertRecord(tableName(), newRecord());
         if (db.Error()) {
             // No list row: the last inserted row ID belongs to an earlier insert.
@@ -373,6 +379,8 @@ void RecordEditor::pbNew_Action()
 void RecordEditor::pbDelete_Action()
 {
     Try(texts().deleteAction, [&] {
+        if (SaveRefusedByStop(db))
+            return;
         const int count = theList->ListCount();
         if (count == 0) {
             // A list left empty by a read that failed is not an empty table: the delete is
