@@ -88,8 +88,8 @@ private:
 void beforeStatement(Database& db, const QString& start, std::function<void()> action);
 
 // Runs another program on a database file (tests/tools/sqlite_client: "exclusive FILE [MS]",
-// "visit FILE" or "value FILE SQL") and gives what it printed, trimmed; `meanwhile` runs on
-// this thread once it has started.
+// "visit FILE", "value FILE SQL" or "writes FILE MS") and gives what it printed, trimmed;
+// `meanwhile` runs on this thread once it has started.
 QString otherProgram(const QStringList& args, const std::function<void()>& meanwhile = {});
 
 // Closes every open window and resets the shared state (call in cleanup()).
