@@ -115,12 +115,11 @@ void Bonuses::clearMissingRecord()
     clearAppFields();
 }
 
-DatabaseRecord Bonuses::newRecord()
+DatabaseRecord Bonuses::newRecord() const
 {
     DatabaseRecord r;
     r.Column(QStringLiteral("Date"), code::SetDate());
     r.Column(QStringLiteral("Name"), QStringLiteral("New bonus"));
-    pmApp->setListIndex(-1);
     r.Column(QStringLiteral("Amount"), QStringLiteral("0.00"));
     r.Column(QStringLiteral("Notes"), QString(""));
     return r;
@@ -150,7 +149,7 @@ void Bonuses::rewriteListRow(int row)
     theList->setCell(row, 4, boolText(boxRecon->isChecked()).toLower());
 }
 
-// A change of app while a row is edited (or cleared by New and Delete) makes Save usable.
+// A change of app while a row is edited makes Save usable.
 void Bonuses::pmApp_Change()
 {
     popupChangeEnablesSave();

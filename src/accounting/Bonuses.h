@@ -33,7 +33,7 @@ protected:
     void clearAfterLastDelete() override;
     void fillFields(const RecordSet& rs) override;
     void clearMissingRecord() override;
-    DatabaseRecord newRecord() override;
+    DatabaseRecord newRecord() const override;
     QStringList newListRow() const override;
     void writeFields(RecordSet& rs) override;
     void rewriteListRow(int row) override;

@@ -134,6 +134,9 @@ void DepositTracker::LoadDeposits()
 void DepositTracker::pbReconcile_Action()
 {
     Try(QStringLiteral("Something went wrong in DepositTracker.pbReconcile.Action()."), [&] {
+        // A session that no longer saves says why before it asks anything.
+        if (SaveRefusedByStop(db))
+            return;
         const int row = theList->ListIndex();
         if (row < 0)
             return;   // nothing selected: nothing to reconcile

@@ -119,11 +119,10 @@ void Deposits::clearMissingRecord()
     clearAppFields();
 }
 
-DatabaseRecord Deposits::newRecord()
+DatabaseRecord Deposits::newRecord() const
 {
     DatabaseRecord r;
     r.Column(QStringLiteral("Date"), code::SetDate());
-    pmApp->setListIndex(-1);
     r.Column(QStringLiteral("Amount"), QString(""));
     r.Column(QStringLiteral("Notes"), QString(""));
     return r;

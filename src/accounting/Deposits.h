@@ -36,7 +36,7 @@ protected:
     QWidget* firstField() const override;
     void fillFields(const RecordSet& rs) override;
     void clearMissingRecord() override;
-    DatabaseRecord newRecord() override;
+    DatabaseRecord newRecord() const override;
     QStringList newListRow() const override;
     // The shared checks, then the fee: a number of 0 or more.
     bool checkFields() override;

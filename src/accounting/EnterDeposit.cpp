@@ -138,6 +138,9 @@ void EnterDeposit::SetDate()
 
 void EnterDeposit::pbSave_Action()
 {
+    // A session that no longer saves says why; the dialog stays open with what was typed.
+    if (SaveRefusedByStop(db))
+        return;
     const int row = listApps->ListIndex();
     // A deposit always belongs to an app: without a selected one nothing is written. A list
     // left empty by a read that failed says why, never that there are no apps.

@@ -472,6 +472,9 @@ void Deliveries::UpdateReconLabels()
 
 void Deliveries::ToggleRecon(int row, int column)
 {
+    // A session that no longer saves says why; the cell and the sums stay as they were.
+    if (SaveRefusedByStop(db))
+        return;
     const bool pay = column == colPayRecon;
     const QString flag = pay ? QStringLiteral("Recon_Pay") : QStringLiteral("Recon_Tip");
     const bool wasYes = theList->Cell(row, column).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
@@ -560,6 +563,9 @@ void Deliveries::theList_DoubleClick()
 void Deliveries::pbDeleteDelivery_Action()
 {
     Try(QStringLiteral("Something went wrong in Deliveries.pbDeleteDelivery.Action()."), [&] {
+        // A session that no longer saves says why before it asks anything.
+        if (SaveRefusedByStop(db))
+            return;
         const int row = theList->ListIndex();
         if (row < 0)
             return;

@@ -309,6 +309,10 @@ bool DeliveryEntry::saveRefused(const Database& db)
 bool DeliveryEntry::SaveRecord()
 {
     return Try(QStringLiteral("Something went wrong in DeliveryEntry.SaveRecord()."), [&]() -> bool {
+        // A session that no longer saves to its file says why, not what the form lacks (its
+        // popups may be empty for a read that failed); the form keeps what was typed.
+        if (SaveRefusedByStop(db))
+            return false;
         // Everything is read before anything is written: a typed value that does not read
         // is refused, and the form keeps what was typed.
         const std::optional<QString> date = AcceptRecordDate(tfDate, tfDate->text());

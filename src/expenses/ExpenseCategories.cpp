@@ -84,7 +84,7 @@ void ExpenseCategories::fillFields(const RecordSet& rs)
     taNotes->setText(rs.Field("Description").StringValue());
 }
 
-DatabaseRecord ExpenseCategories::newRecord()
+DatabaseRecord ExpenseCategories::newRecord() const
 {
     DatabaseRecord r;
     r.Column(QStringLiteral("Name"), QStringLiteral("New Category"));

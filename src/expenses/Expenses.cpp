@@ -136,7 +136,7 @@ void Expenses::fillFields(const RecordSet& rs)
     selectByTag(pmCategory, rs.Field("Expense_Category_ID").StringValue());
 }
 
-DatabaseRecord Expenses::newRecord()
+DatabaseRecord Expenses::newRecord() const
 {
     DatabaseRecord r;
     r.Column(QStringLiteral("Date"), code::SetDate());

@@ -33,7 +33,7 @@ protected:
     void clearFields() override;
     void clearAfterLastDelete() override;
     void fillFields(const RecordSet& rs) override;
-    DatabaseRecord newRecord() override;
+    DatabaseRecord newRecord() const override;
     QStringList newListRow() const override;
     void afterNewSelected() override;
     bool checkFields() override;

@@ -10,6 +10,7 @@
 #include "store/Connection.h"
 #include "store/Integrity.h"
 #include "store/Shared.h"
+#include "store/Transaction.h"
 
 #include <stdexcept>
 
@@ -265,6 +266,13 @@ void Journal::theList_CellAction(int row, int column)
         if (!SaveCell)
             return;
         const QVariant id = theList->Cell(row, colID).toLongLong();
+        // A session that no longer saves says why before the typed text is read, and the row
+        // shows what is stored again, as after any refused save.
+        if (SaveRefusedByStop(db)) {
+            SaveCell = false;
+            ShowStoredRow(row, id);
+            return;
+        }
         // Only the cell whose edit ended is written. The others show what is stored as the
         // list shows it (the hours through their mask: two decimals, nothing for a negative
         // value, the zero section for an empty or unreadable one); written back, 7.125 would
@@ -280,8 +288,13 @@ void Journal::theList_CellAction(int row, int column)
                 return;
             }
         }
-        db.SQLExecute(QStringLiteral("BEGIN"));
-        try {
+        if (!db.isConnected())
+            throw NilObjectException("no connection");
+        // The row is read and written under the write lock, taken when the transaction
+        // begins: another program writing the file meanwhile is waited for (as the busy
+        // timeout allows), never met between the read and the write. A failure rolls the
+        // transaction back and ends in the catch-all.
+        const bool saved = InWriteTransaction(db, [&] {
             RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal where ID=?"), {id});
             if (!rs)
                 throw NilObjectException("no record set");
@@ -295,21 +308,14 @@ void Journal::theList_CellAction(int row, int column)
             else if (column == colNotes)
                 rs.SetText(QStringLiteral("Notes"), theList->Cell(row, colNotes));
             rs.Update();
-            if (!db.Error())
-                db.Commit();
-            if (db.Error()) {
-                // Refused: nothing of the row is written, the driver is told why, and the
-                // row shows what is stored again.
-                db.RollbackFailed();
-                SaveCell = false;
-                Ui::MsgBox(WithReason(QStringLiteral("This day of the journal could not be saved"), db));
-                ShowStoredRow(row, id);
-                return;
-            }
-        } catch (...) {
-            // Nothing of the row is written, and the transaction does not stay open.
-            db.Rollback();
-            throw;
+            return !db.Error();
+        });
+        if (!saved) {
+            // Refused: nothing of the row is written, the driver is told why, and the row
+            // shows what is stored again.
+            SaveCell = false;
+            Ui::MsgBox(WithReason(QStringLiteral("This day of the journal could not be saved"), db));
+            ShowStoredRow(row, id);
         }
     });
 }

@@ -88,6 +88,9 @@ bool MakeDays::MoreThanAYearAgreed(const QString& start, const XDate& last)
 void MakeDays::pbGo_Action()
 {
     Try(QStringLiteral("Something went wrong in MakeDays.pbGo.Action()."), [&] {
+        // A session that no longer saves says why, not what is wrong with the typed day.
+        if (SaveRefusedByStop(db))
+            return;
         // From the start day up to yesterday; days already in the journal keep their one row.
         XDate yesterday = XDate::today();
         yesterday.setDay(yesterday.Day() - 1);

@@ -256,6 +256,12 @@ Settings::Settings()
         on(v.field, &TextField::LostFocus, this, [this, v] {
             if (!DoneLoading || v.field->Number(v.rule))
                 return;
+            // A session that no longer saves says why rather than refuse the text, and the
+            // field shows the setting in memory again.
+            if (SaveRefusedByStop(db)) {
+                ShowKept(v.column);
+                return;
+            }
             // Another tab chosen: the focus left the field as its page began to go, and the
             // refusal was said then. The page is hidden now; it comes back once the switch
             // is over, with the focus in the field.
@@ -346,6 +352,11 @@ void Settings::Event_Open()
 
 void Settings::SaveSetting(const QString& column, const QVariant& value)
 {
+    // A session that no longer saves says why, and the controls show the value in memory.
+    if (SaveRefusedByStop(db)) {
+        ShowKept(column);
+        throw ToldFailure("not saved");
+    }
     try {
         RecordSet rs = db.SQLSelect(QStringLiteral("Select %1 from Settings").arg(column));
         if (!rs)
@@ -536,6 +547,9 @@ void Settings::rbTipCashTotal_Action()
 void Settings::pbSaveColumnTitles_Action()
 {
     Try(QStringLiteral("Something went wrong in Settings.pbSaveColumnTitles.Action()"), [&] {
+        // A session that no longer saves says why; the titles keep what was typed.
+        if (SaveRefusedByStop(db))
+            return;
         RecordSet rs = db.SQLSelect(QStringLiteral("Select * from Journal_Prefs"));
         if (!rs || rs.AtEnd())
             return;

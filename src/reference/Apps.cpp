@@ -106,7 +106,7 @@ void Apps::fillFields(const RecordSet& rs)
     cbActive->setChecked(isTrueText(rs.Field("Active").StringValue()));
 }
 
-DatabaseRecord Apps::newRecord()
+DatabaseRecord Apps::newRecord() const
 {
     DatabaseRecord r;
     r.Column(QStringLiteral("Name"), QStringLiteral("New app"));

@@ -86,7 +86,7 @@ void Buildings::fillFields(const RecordSet& rs)
     taNotes->setText(rs.Field("Notes").StringValue());
 }
 
-DatabaseRecord Buildings::newRecord()
+DatabaseRecord Buildings::newRecord() const
 {
     DatabaseRecord r;
     r.Column(QStringLiteral("Name"), QStringLiteral("New building"));

@@ -85,7 +85,7 @@ void Cuisines::fillFields(const RecordSet& rs)
     tfName->setText(rs.Field("Name").StringValue());
 }
 
-DatabaseRecord Cuisines::newRecord()
+DatabaseRecord Cuisines::newRecord() const
 {
     DatabaseRecord r;
     r.Column(QStringLiteral("Name"), QStringLiteral("New cuisine"));

@@ -27,13 +27,12 @@ protected:
     QWidget* firstField() const override;
     void clearFields() override;
     void fillFields(const RecordSet& rs) override;
-    DatabaseRecord newRecord() override;
+    DatabaseRecord newRecord() const override;
     QStringList newListRow() const override;
     bool checkFields() override;
     void writeFields(RecordSet& rs) override;
     void rewriteListRow(int row) override;
     // A refused commit after New still enters edit mode, on the row selected before.
-    bool editAfterFailedNewCommit() const override { return true; }
 
 private:
     Label* lbName;

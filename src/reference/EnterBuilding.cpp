@@ -32,6 +32,9 @@ void EnterBuilding::Event_Open()
 
 void EnterBuilding::pbSave_Action()
 {
+    // A session that no longer saves says why; the dialog stays open with what was typed.
+    if (SaveRefusedByStop(db))
+        return;
     if (tfName->text().isEmpty()) {
         Ui::Beep();
         Ui::MsgBox(QStringLiteral("Please enter a name."));

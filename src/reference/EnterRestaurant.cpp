@@ -39,6 +39,9 @@ void EnterRestaurant::Event_Open()
 void EnterRestaurant::pbSave_Action()
 {
     Try(QStringLiteral("Something went wrong in EnterRestaurant.pbSave.Action()."), [&] {
+        // A session that no longer saves says why; the dialog stays open with what was typed.
+        if (SaveRefusedByStop(db))
+            return;
         if (tfName->text().isEmpty()) {
             Ui::Beep();
             return;

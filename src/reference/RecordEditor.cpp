@@ -310,9 +310,13 @@ void RecordEditor::pbHelp_Action()
     Ui::OpenUrl(HelpPageUrl(helpPage()));
 }
 
+// A session that no longer saves to its file says why before anything typed is checked; the
+// window stays in edit mode with what was typed.
 void RecordEditor::SaveRecord()
 {
     Try(texts().saveRecord, [&] {
+        if (SaveRefusedByStop(db))
+            return;
         if (!checkFields())
             return;
         // With no row selected there is no ID to save to: the catch-all reports it.
@@ -343,11 +347,14 @@ void RecordEditor::SaveRecord()
     });
 }
 
+// Nothing of the window changes until the new row is stored: a refused insert leaves the
+// same row selected, the same fields and popups, and the same fields and buttons usable.
 void RecordEditor::pbNew_Action()
 {
     Try(texts().newAction, [&] {
-        const DatabaseRecord record = newRecord();
-        db.InsertRecord(tableName(), record);
+        if (SaveRefusedByStop(db))
+            return;
+        db.InsertRecord(tableName(), newRecord());
         if (db.Error()) {
             // No list row: the last inserted row ID belongs to an earlier insert.
             refuseWrite(QStringLiteral("The new %1 could not be added"));
@@ -358,8 +365,6 @@ void RecordEditor::pbNew_Action()
         if (db.Error()) {
             // The row was not stored: no list row for it.
             refuseWrite(QStringLiteral("The new %1 could not be added"));
-            if (editAfterFailedNewCommit())
-                pbEdit_Action();
             return;
         }
         theList->AddRow(newListRow());
@@ -374,6 +379,8 @@ void RecordEditor::pbNew_Action()
 void RecordEditor::pbDelete_Action()
 {
     Try(texts().deleteAction, [&] {
+        if (SaveRefusedByStop(db))
+            return;
         const int count = theList->ListCount();
         if (count == 0) {
             // A list left empty by a read that failed is not an empty table: the delete is

@@ -117,8 +117,10 @@ protected:
     // The fields when the selected row's record is no longer stored: nothing of another
     // record may stay in them (the same as no selection unless a window keeps fields then).
     virtual void clearMissingRecord() { clearFields(); }
-    // The record New inserts, and the cells of the list row it appends.
-    virtual DatabaseRecord newRecord() = 0;
+    // The record New inserts, and the cells of the list row it appends. Neither touches the
+    // form: a New that the database refuses leaves the window as it was, and the fields of
+    // the new row are those LoadRecord shows once it is selected.
+    virtual DatabaseRecord newRecord() const = 0;
     virtual QStringList newListRow() const = 0;
     // Save's checks, in the window's order: refuse() at the first failure and return false.
     virtual bool checkFields() = 0;
@@ -135,8 +137,6 @@ protected:
     virtual bool commitBeforeErrorTest() const { return false; }
     // New after its row was selected, before Edit is pressed.
     virtual void afterNewSelected() {}
-    // New whose commit was refused: report it and stop, or (one window) still press Edit.
-    virtual bool editAfterFailedNewCommit() const { return false; }
 
     // A popup's change while no record is being loaded makes Save and Cancel usable and
     // New not (the change handler of a popup that belongs to the edited record).

@@ -129,11 +129,10 @@ void Restaurants::fillFields(const RecordSet& rs)
     taNotes->setText(rs.Field("Description").StringValue());
 }
 
-DatabaseRecord Restaurants::newRecord()
+DatabaseRecord Restaurants::newRecord() const
 {
     DatabaseRecord r;
     r.Column(QStringLiteral("Name"), QStringLiteral("New restaurant"));
-    pmCuisine->setListIndex(-1);
     r.Column(QStringLiteral("Active"), QStringLiteral("true"));
     r.Column(QStringLiteral("Description"), QString(""));
     return r;

@@ -32,7 +32,7 @@ protected:
     QWidget* firstField() const override;
     void clearFields() override;
     void fillFields(const RecordSet& rs) override;
-    DatabaseRecord newRecord() override;
+    DatabaseRecord newRecord() const override;
     QStringList newListRow() const override;
     bool checkFields() override;
     void writeFields(RecordSet& rs) override;

@@ -25,6 +25,8 @@ void SaveConfiguration()
         Database db;
         if (!OpenRoutineDatabase(db) && !SavingStopped(db.DatabaseFile))
             return;
+        if (SaveRefusedByStop(db))
+            return;
         // The whole set is written at once; titles go in as values, so a title with a
         // quote in it marks nothing and breaks nothing.
         std::vector<Statement> statements{{QStringLiteral("Update WindowPositions Set Open='no'")}};
@@ -65,6 +67,8 @@ void RemoveSampleData()
         // As in SaveConfiguration, the refusal of the writes tells a damaged file.
         Database db;
         if (!OpenRoutineDatabase(db) && !SavingStopped(db.DatabaseFile))
+            return;
+        if (SaveRefusedByStop(db))
             return;
 
         // An edit in progress ends first, while its record is still there to take it.

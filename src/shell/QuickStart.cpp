@@ -131,6 +131,12 @@ void QuickStart::boxDontShow_Action()
     Try(QStringLiteral("Something went wrong in boxDontShow.Action()"), [&] {
         if (!DoneLoading)
             return;
+        if (SaveRefusedByStop(db)) {
+            // The box shows what is stored again, quietly.
+            LoadingScope quiet(DoneLoading);
+            boxDontShow->setChecked(!boxDontShow->isChecked());
+            return;
+        }
         if (boxDontShow->isChecked())
             db.SQLExecute(QStringLiteral("Update Settings Set ShowQuickStart=0"));
         else

@@ -16,6 +16,7 @@
 #include "platform/ListBox.h"
 #include "store/Shared.h"
 #include "store/Database.h"
+#include "store/Integrity.h"
 
 #include <sqlite3.h>
 
@@ -214,6 +215,8 @@ private slots:
     void refusedUpdateKeepsStoredCells();
     void refusedInsertAddsNoRow_data() { eachEditor(); }
     void refusedInsertAddsNoRow();
+    void refusedNewLeavesTheEditorAsItWas_data();
+    void refusedNewLeavesTheEditorAsItWas();
     void refusedDeleteKeepsRow_data() { eachEditor(); }
     void refusedDeleteKeepsRow();
     void saveFindsNoRecord_data() { eachEditor(); }
@@ -631,6 +634,46 @@ void TestMoneyEditors::refusedInsertAddsNoRow()
     QCOMPARE(listOf(w)->ListCount(), 3);
     QCOMPARE(listOf(w)->ListIndex(), 0);
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+}
+
+void TestMoneyEditors::refusedNewLeavesTheEditorAsItWas_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("stored");     // what Save writes back of the second row
+    QTest::addColumn<QString>("values");
+    QTest::newRow("Bonuses") << "Bonuses" << "Select Name, App_ID from Bonus where ID=2" << "Beta|2";
+    QTest::newRow("Deposits") << "Deposits" << "Select App_ID, Notes from Deposit where ID=2" << "2|b";
+    QTest::newRow("Expenses") << "Expenses" << "Select Name, Expense_Category_ID from Expense where ID=2" << "Oil|2";
+    QTest::newRow("ExpenseCategories") << "ExpenseCategories"
+                                       << "Select Name, Description from Expense_Category where ID=1" << "Fuel|gas";
+}
+
+// A New that the database refuses changes nothing of the window: the same row selected, the
+// same fields and popups, the same fields and buttons usable; Edit and Save then store the
+// row shown as they would have before.
+void TestMoneyEditors::refusedNewLeavesTheEditorAsItWas()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    QFETCH(QString, values);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    listOf(w)->setListIndex(1);
+    const QStringList before = formState(w);
+    NoteReadOnly(fx->path(), SQLITE_READONLY);
+    button(w, "pbNew")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The new " + m.record + " could not be added: the database is read-only."}));
+    QCOMPARE(formState(w), before);
+    QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+
+    EndFileCheck();   // the file takes writes again
+    button(w, "pbEdit")->click();
+    QVERIFY(inEditMode(w, m));
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), QStringList());
+    QVERIFY(inBrowseMode(w, m));
+    QCOMPARE(fx->rows(stored), QStringList{values});
 }
 
 void TestMoneyEditors::refusedDeleteKeepsRow()

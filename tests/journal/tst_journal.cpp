@@ -72,6 +72,7 @@ private slots:
     void closingMidEditSavesTheRow();
     void saveOfARemovedDayWritesNothingAndEndsTheTransaction();
     void refusedSaveSaysWhyAndShowsTheStoredRow();
+    void editsWaitForAnotherProgramWriting();
     void layoutRowIsRestoredAndSaved();
     void suppliedSampleScreenshot();
 
@@ -573,6 +574,59 @@ void TestJournal::refusedSaveSaysWhyAndShowsTheStoredRow()
     QCOMPARE(w->theList->Cell(0, 2), QString("7.50"));
     // Nothing holds the database afterwards.
     fx->exec("Insert into Journal (Date) values ('2020-01-01')");
+}
+
+// Another program writes the file (in WAL mode) in short transactions all the while: each
+// edit waits for its write lock and is stored, none is refused as the file being busy.
+void TestJournal::editsWaitForAnotherProgramWriting()
+{
+    const int busyTimeout = Database::BusyTimeoutMs;
+    const auto restore = qScopeGuard([&] { Database::BusyTimeoutMs = busyTimeout; });
+    Database::BusyTimeoutMs = 20000;
+    QString days;
+    for (int i = 1; i <= 10; ++i)
+        days += day(i, daysFromToday(i - 10));
+    // The other program's table is there from the start: its writes change no schema under
+    // the session, and touch nothing that the edits write.
+    fx = test::Fixture::empty(kPrefs + days + "CREATE TABLE OtherWrites (n INTEGER);\n");
+    QCOMPARE(test::otherProgram({"value", fx->path(), "PRAGMA journal_mode=WAL"}), QString("wal"));
+    auto* w = open();
+    QCOMPARE(w->theList->ListCount(), 10);
+
+    const int writingMs = 2000;
+    QStringList expected;
+    QElapsedTimer clock;
+    const QString other = test::otherProgram({"writes", fx->path(), QString::number(writingMs)}, [&] {
+        clock.start();
+        QVERIFY(QTest::qWaitFor([&] { return fx->value("Select count(*) from OtherWrites") != "0"; }, 5000));
+        // Hours, a custom column and the notes of each day, each edit ended as a driver ends
+        // it, the events running between the keys.
+        auto end = [&](Qt::Key key) {
+            QTest::keyClick(editor(w), key);
+            test::settle();
+        };
+        for (int row = 0; row < 10; ++row) {
+            const QString hours = QString::number(row + 1) + ".5";
+            const QString custom = QStringLiteral("m%1").arg(row);
+            const QString notes = QStringLiteral("note %1").arg(row);
+            edit(w, row, 2, hours);
+            // Tab ends the edit and opens the next cell of the row.
+            end(Qt::Key_Tab);
+            QLineEdit* next = editor(w);
+            QVERIFY(next);
+            next->selectAll();
+            QTest::keyClicks(next, custom);
+            end(Qt::Key_Return);
+            edit(w, row, 13, notes);
+            end(Qt::Key_Return);
+            expected << hours + "|" + custom + "|" + notes;
+        }
+        // The other program was still writing when the last edit ended.
+        QVERIFY2(clock.elapsed() < writingMs, qPrintable(QString::number(clock.elapsed())));
+    });
+    QVERIFY2(other.toInt() > 0, qPrintable(other));
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(fx->rows("Select Hours_Worked, Custom1, Notes from Journal order by ID"), expected);
 }
 
 void TestJournal::layoutRowIsRestoredAndSaved()

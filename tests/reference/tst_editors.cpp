@@ -14,6 +14,7 @@
 #include "reference/Restaurants.h"
 #include "store/Shared.h"
 #include "store/Database.h"
+#include "store/Integrity.h"
 
 #include <sqlite3.h>
 
@@ -136,6 +137,8 @@ private slots:
     void refusedUpdateKeepsStoredCells();
     void refusedInsertAddsNoRow_data();
     void refusedInsertAddsNoRow();
+    void refusedNewLeavesTheEditorAsItWas_data();
+    void refusedNewLeavesTheEditorAsItWas();
     void refusedDeleteKeepsRow_data();
     void refusedDeleteKeepsRow();
     void refusedNewCommit_data();
@@ -588,6 +591,46 @@ void TestEditors::refusedInsertAddsNoRow()
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
 }
 
+void TestEditors::refusedNewLeavesTheEditorAsItWas_data()
+{
+    addEditors();
+    QTest::addColumn<QString>("stored");     // what Save writes back of the selected row
+    QTest::addColumn<QString>("values");
+    QTest::newRow("Apps") << "Apps" << "Select Name, Abbreviation from App where ID=2" << "Beta|B";
+    QTest::newRow("Buildings") << "Buildings" << "Select Name, Address from Building where ID=2" << "Beta|2 Second St";
+    QTest::newRow("Cuisines") << "Cuisines" << "Select Name from Cuisine where ID=2" << "Beta";
+    QTest::newRow("Restaurants") << "Restaurants" << "Select Name, Cuisine_ID from Restaurant where ID=2" << "Beta|10";
+}
+
+// A New that the database refuses changes nothing of the window: the same row selected, the
+// same fields and popup, the same fields and buttons usable; Edit and Save then store the
+// row shown as they would have before.
+void TestEditors::refusedNewLeavesTheEditorAsItWas()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    QFETCH(QString, values);
+    const Member m = member(editor);
+    fx = Fixture::empty(threeRows(editor));
+    RecordEditor* w = openEditor(editor);
+    listOf(w)->setListIndex(1);
+    const QStringList before = formState(w);
+    NoteReadOnly(fx->path(), SQLITE_READONLY);
+    button(w, "pbNew")->click();
+    QCOMPARE(sink->take(), (QStringList{"beep", "msg:The new " + m.table.toLower()
+                                                    + " could not be added: the database is read-only."}));
+    QCOMPARE(formState(w), before);
+    QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
+
+    EndFileCheck();   // the file takes writes again
+    button(w, "pbEdit")->click();
+    QVERIFY(inEditMode(w));
+    button(w, "pbSave")->click();
+    QCOMPARE(sink->take(), QStringList());
+    QVERIFY(inBrowseMode(w));
+    QCOMPARE(fx->rows(stored), QStringList{values});
+}
+
 void TestEditors::refusedDeleteKeepsRow_data()
 {
     addEditors();
@@ -621,24 +664,22 @@ void TestEditors::refusedNewCommit_data()
 {
     addEditors();
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("editsPrevious");
     const QString busy = " could not be added: the database is busy (another program is using it).";
-    QTest::newRow("Apps") << "Apps" << "The new app" + busy << false;
-    QTest::newRow("Buildings") << "Buildings" << "The new building" + busy << false;
-    // Cuisines reports it and still presses Edit, on the row selected before.
-    QTest::newRow("Cuisines") << "Cuisines" << "The new cuisine" + busy << true;
-    QTest::newRow("Restaurants") << "Restaurants" << "The new restaurant" + busy << false;
+    QTest::newRow("Apps") << "Apps" << "The new app" + busy;
+    QTest::newRow("Buildings") << "Buildings" << "The new building" + busy;
+    QTest::newRow("Cuisines") << "Cuisines" << "The new cuisine" + busy;
+    QTest::newRow("Restaurants") << "Restaurants" << "The new restaurant" + busy;
 }
 
 void TestEditors::refusedNewCommit()
 {
     QFETCH(QString, editor);
     QFETCH(QString, message);
-    QFETCH(bool, editsPrevious);
     const Member m = member(editor);
     fx = Fixture::empty(threeRows(editor));
     RecordEditor* w = openEditor(editor);
     listOf(w)->setListIndex(1);
+    const QStringList before = formState(w);
     // The insert runs in an open transaction, and another connection reading the file
     // keeps its commit from finishing.
     sqlite3_busy_timeout(w->db.handle(), 0);
@@ -653,8 +694,8 @@ void TestEditors::refusedNewCommit()
     QCOMPARE(column(listOf(w), 0), (QStringList{"Alpha", "Beta", "Gamma"}));
     QCOMPARE(listOf(w)->ListIndex(), 1);
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
-    QVERIFY(editsPrevious ? inEditMode(w) : inBrowseMode(w));
-    QCOMPARE(nameOf(w)->text(), QString("Beta"));
+    // The window is as it was: still browsing the row selected before.
+    QCOMPARE(formState(w), before);
 }
 
 void TestEditors::saveFindsNoRecord_data()

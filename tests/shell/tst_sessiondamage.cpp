@@ -7,10 +7,12 @@
 #include <QtTest>
 
 #include "ShellTest.h"
+#include "accounting/Bonuses.h"
 #include "accounting/EnterDeposit.h"
 #include "deliveries/DeliveryEntry.h"
 #include "journal/Journal.h"
 #include "journal/MakeDays.h"
+#include "reference/Buildings.h"
 #include "reference/EnterBuilding.h"
 #include "reference/EnterRestaurant.h"
 #include "shell/Code.h"
@@ -49,6 +51,8 @@ private slots:
     void firstActionSaysTheNotice();
     void laterActionSaysWhyNothingWasSaved_data();
     void laterActionSaysWhyNothingWasSaved();
+    void saveAfterAStopSaysWhyBeforeAnyCheck_data();
+    void saveAfterAStopSaysWhyBeforeAnyCheck();
     void fileChangedUnderTheSession_data();
     void fileChangedUnderTheSession();
     void removedFileIsWrittenBack_data();
@@ -271,6 +275,90 @@ void TestSessionDamage::laterActionSaysWhyNothingWasSaved()
     test::settle();
     QCOMPARE(messages(sink->take()), QStringList());
     QCOMPARE(test::fileHash(data->file), damaged);
+}
+
+void TestSessionDamage::saveAfterAStopSaysWhyBeforeAnyCheck_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("told");          // the stop's notice was said before the save
+    QTest::addColumn<QString>("save");
+    // Each save meets a form that its own checks would refuse: no building (its popup could
+    // not be read) and a day that does not exist, an empty name, a start day that does not
+    // exist; and a New, which changes nothing of its window when it is refused.
+    QTest::newRow("damaged, Delivery Entry") << "damaged" << true << "Delivery Entry";
+    QTest::newRow("damaged, Buildings Save") << "damaged" << true << "Buildings Save";
+    QTest::newRow("damaged, Enter New Building") << "damaged" << true << "Enter New Building";
+    QTest::newRow("damaged, Make Journal Days") << "damaged" << true << "Make Journal Days";
+    QTest::newRow("removed, Bonuses New") << "removed" << true << "Bonuses New";
+    // The first save that meets a stop noted but not yet said says its notice.
+    QTest::newRow("damaged not yet said, Delivery Entry") << "damaged" << false << "Delivery Entry";
+    QTest::newRow("removed not yet said, Buildings Save") << "removed" << false << "Buildings Save";
+}
+
+void TestSessionDamage::saveAfterAStopSaysWhyBeforeAnyCheck()
+{
+    // After a stop, a save says why nothing is saved and nothing about what was typed; its
+    // window stays as it was, open with what was typed.
+    QFETCH(QString, change);
+    QFETCH(bool, told);
+    QFETCH(QString, save);
+    startSession();
+    Window* w = nullptr;
+    QPushButton* pressed = nullptr;
+    if (save == "Delivery Entry") {
+        form->tfDate->setText("2024-02-30");
+        form->pmBuildings->setListIndex(-1);
+        w = form;
+        pressed = form->pbSave;
+    } else if (save == "Buildings Save") {
+        w = Window::instance<Buildings>();
+        test::button(w, "pbEdit")->click();
+        test::child<QLineEdit>(w, "tfName")->clear();
+        pressed = test::button(w, "pbSave");
+    } else if (save == "Enter New Building") {
+        auto* dialog = Window::instance<EnterBuilding>();
+        dialog->tfAddress->setText("5 Main St");
+        w = dialog;
+        pressed = dialog->pbSave;
+    } else if (save == "Make Journal Days") {
+        makeDays->tfDate->setText("2024-13-45");
+        w = makeDays;
+        pressed = makeDays->pbGo;
+    } else {
+        w = Window::instance<Bonuses>();
+        test::listOf(w)->setListIndex(1);
+        pressed = test::button(w, "pbNew");
+    }
+    test::settle();
+    QCOMPARE(sink->take(), QStringList());
+
+    QString cause, notice;
+    if (change == "damaged") {
+        damage("header");
+        cause = "the database file is damaged";
+        notice = DamageNotice(data->file);
+    } else {
+        QVERIFY(QFile::remove(data->file));
+        cause = "the database file was removed while Corvella was running";
+        notice = "Corvella cannot save to its database: " + cause + ".\n\n" + data->file
+            + "\n\nYour records can be looked at, but no change will be saved. Quit Corvella, put "
+              "Corvella.sqlite back in its place, then start it again.";
+    }
+    if (told) {
+        act("Save Configuration");
+        QCOMPARE(messages(sink->take()), QStringList{"msg:" + notice});
+    } else {
+        NoteStopped(data->file, change == "damaged" ? Stop::Damaged : Stop::Removed);
+    }
+    const QStringList before = test::formState(w);
+    const QByteArray file = test::fileHash(data->file);
+
+    pressed->click();
+    test::settle();
+    QCOMPARE(messages(sink->take()), QStringList{"msg:" + (told ? "Not saved: " + cause + "." : notice)});
+    QVERIFY(Window::openWindows().contains(w));
+    QCOMPARE(test::formState(w), before);
+    QCOMPARE(test::fileHash(data->file), file);
 }
 
 QString TestSessionDamage::count(const QString& file, const QString& sql)

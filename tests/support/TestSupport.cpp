@@ -12,7 +12,11 @@
 #include <QMdiSubWindow>
 #include <QProxyStyle>
 #include <QStyleOptionTitleBar>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QAbstractButton>
 #include <QFile>
 #include <QProcess>
 #include <map>
@@ -266,6 +270,34 @@ bool editorButtonsIn(QWidget* w, bool editing)
     return !button(w, "pbSave")->isEnabled() && !button(w, "pbCancel")->isEnabled() && button(w, "pbNew")->isEnabled()
         && button(w, "pbEdit")->isEnabled() && button(w, "pbDelete")->isEnabled() && listOf(w)->isEnabled()
         && button(w, "pbHelp")->isEnabled();
+}
+
+QStringList formState(QWidget* w)
+{
+    QStringList out;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        QString shown;
+        if (auto* list = qobject_cast<ListBox*>(c))
+            shown = QStringLiteral("row %1 of %2").arg(list->ListIndex()).arg(list->ListCount());
+        else if (auto* popup = qobject_cast<QComboBox*>(c))
+            shown = QStringLiteral("entry %1 '%2'").arg(popup->currentIndex()).arg(popup->currentText());
+        else if (auto* line = qobject_cast<QLineEdit*>(c))
+            shown = "'" + line->text() + "'";
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(c))
+            shown = "'" + area->toPlainText() + "'";
+        else if (auto* box = qobject_cast<QAbstractButton*>(c); box && box->isCheckable())
+            shown = box->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+        else if (!qobject_cast<QAbstractButton*>(c))
+            continue;
+        QString line = name + (c->isEnabled() ? QStringLiteral(" usable") : QStringLiteral(" locked"));
+        if (!shown.isEmpty())
+            line += " " + shown;
+        out << line;
+    }
+    return out;
 }
 
 void saveShot(Window* w, const QString& name)

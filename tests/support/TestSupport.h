@@ -88,8 +88,8 @@ private:
 void beforeStatement(Database& db, const QString& start, std::function<void()> action);
 
 // Runs another program on a database file (tests/tools/sqlite_client: "exclusive FILE [MS]",
-// "visit FILE" or "value FILE SQL") and gives what it printed, trimmed; `meanwhile` runs on
-// this thread once it has started.
+// "visit FILE", "value FILE SQL" or "writes FILE MS") and gives what it printed, trimmed;
+// `meanwhile` runs on this thread once it has started.
 QString otherProgram(const QStringList& args, const std::function<void()>& meanwhile = {});
 
 // Closes every open window and resets the shared state (call in cleanup()).
@@ -159,6 +159,12 @@ QStringList focusChain(QWidget* from, const QStringList& names);
 // An editor's buttons and list in edit mode (Save and Cancel only) or in browse mode
 // (New, Edit, Delete, Help and the list).
 bool editorButtonsIn(QWidget* w, bool editing);
+
+// What a driver sees of a window's named controls, one line each in the order they were
+// made: the control's name, whether it is usable, and what it shows (a field's text, a
+// popup's entry, a box's check, a list's selected row and row count). Two states compare
+// equal when nothing of the form differs.
+QStringList formState(QWidget* w);
 
 // The text the title bar of the window's frame is drawn with, as a driver reads it (cut
 // short with "..." where the bar is too narrow for it).

@@ -7,13 +7,20 @@
 //                                  or "busy"
 //   sqlite_client visit FILE       opens the file, reads it and closes it; prints "ok"
 //   sqlite_client value FILE SQL   prints the first column of the query's first row
+//   sqlite_client writes FILE MS   puts the file in WAL mode and, for MS milliseconds, writes
+//                                  it in short transactions one after the other, each adding
+//                                  a row to a table of its own (OtherWrites) and holding the
+//                                  write lock a few milliseconds before it commits; prints
+//                                  the number of transactions committed
 //
 // Any other failure prints SQLite's message and exits with 1.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -24,12 +31,45 @@ int fail(sqlite3* db)
     return 1;
 }
 
+// The write transactions of "writes": each takes the write lock, adds a row, keeps the lock
+// for `hold`, commits and lets the file be for `pause`, until `ms` milliseconds have passed.
+// A connection that reads the file while the lock is held and then asks to write meets it.
+int writes(sqlite3* db, int ms)
+{
+    using namespace std::chrono;
+    const auto hold = milliseconds(4);
+    const auto pause = milliseconds(2);
+    sqlite3_busy_timeout(db, 30000);
+    sqlite3_stmt* mode = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK
+        || sqlite3_step(mode) != SQLITE_ROW
+        || std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") != 0)
+        return sqlite3_finalize(mode), fail(db);
+    sqlite3_finalize(mode);
+    if (sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS OtherWrites (n INTEGER)", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db);
+    const auto end = steady_clock::now() + milliseconds(ms);
+    int count = 0;
+    while (steady_clock::now() < end) {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO OtherWrites VALUES (1)", nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return fail(db);
+        std::this_thread::sleep_for(hold);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail(db);
+        ++count;
+        std::this_thread::sleep_for(pause);
+    }
+    std::printf("%d\n", count);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3 || (std::strcmp(argv[1], "value") == 0 && argc < 4)) {
-        std::fprintf(stderr, "usage: sqlite_client exclusive|visit|value FILE [SQL]\n");
+        std::fprintf(stderr, "usage: sqlite_client exclusive|visit|value|writes FILE [SQL|MS]\n");
         return 2;
     }
     const char* what = argv[1];
@@ -52,6 +92,9 @@ int main(int argc, char** argv)
         if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail(db);
         std::printf("ok\n");
+    } else if (std::strcmp(what, "writes") == 0) {
+        if (writes(db, argc > 3 ? std::atoi(argv[3]) : 1000) != 0)
+            return 1;
     } else if (std::strcmp(what, "value") == 0) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, argv[3], -1, &st, nullptr) != SQLITE_OK)
