@@ -667,7 +667,7 @@ void TestMoneyEditors::refusedNewLeavesTheEditorAsItWas()
     QCOMPARE(formState(w), before);
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
 
-    EndFileCheck();   // the file takes writes again
+    EndSession();   // the file takes writes again
     button(w, "pbEdit")->click();
     QVERIFY(inEditMode(w, m));
     button(w, "pbSave")->click();

@@ -593,11 +593,11 @@ void TestJournal::editsWaitForAnotherProgramWriting()
     auto* w = open();
     QCOMPARE(w->theList->ListCount(), 10);
 
-    const int writingMs = 2000;
+    // The other program writes until the edits have ended (or the test failed).
+    const QString stop = fx->path() + ".stop";
     QStringList expected;
-    QElapsedTimer clock;
-    const QString other = test::otherProgram({"writes", fx->path(), QString::number(writingMs)}, [&] {
-        clock.start();
+    const QString other = test::otherProgram({"writes", fx->path(), stop}, [&] {
+        const auto stopWriting = qScopeGuard([&] { QFile(stop).open(QIODevice::WriteOnly); });
         QVERIFY(QTest::qWaitFor([&] { return fx->value("Select count(*) from OtherWrites") != "0"; }, 5000));
         // Hours, a custom column and the notes of each day, each edit ended as a driver ends
         // it, the events running between the keys.
@@ -621,8 +621,6 @@ void TestJournal::editsWaitForAnotherProgramWriting()
             end(Qt::Key_Return);
             expected << hours + "|" + custom + "|" + notes;
         }
-        // The other program was still writing when the last edit ended.
-        QVERIFY2(clock.elapsed() < writingMs, qPrintable(QString::number(clock.elapsed())));
     });
     QVERIFY2(other.toInt() > 0, qPrintable(other));
     QCOMPARE(sink->take(), QStringList());

@@ -622,7 +622,7 @@ void TestEditors::refusedNewLeavesTheEditorAsItWas()
     QCOMPARE(formState(w), before);
     QCOMPARE(fx->value("Select count(*) from " + m.table), QString("3"));
 
-    EndFileCheck();   // the file takes writes again
+    EndSession();   // the file takes writes again
     button(w, "pbEdit")->click();
     QVERIFY(inEditMode(w));
     button(w, "pbSave")->click();

@@ -341,8 +341,8 @@ void TestSessionDamage::saveAfterAStopSaysWhyBeforeAnyCheck()
         QVERIFY(QFile::remove(data->file));
         cause = "the database file was removed while Corvella was running";
         notice = "Corvella cannot save to its database: " + cause + ".\n\n" + data->file
-            + "\n\nYour records can be looked at, but no change will be saved. Quit Corvella, put "
-              "Corvella.sqlite back in its place, then start it again.";
+            + "\n\nCorvella has written the records it still had back to " + data->file
+            + ". Quit Corvella and start it again to go on.";
     }
     if (told) {
         act("Save Configuration");
@@ -358,7 +358,10 @@ void TestSessionDamage::saveAfterAStopSaysWhyBeforeAnyCheck()
     QCOMPARE(messages(sink->take()), QStringList{"msg:" + (told ? "Not saved: " + cause + "." : notice)});
     QVERIFY(Window::openWindows().contains(w));
     QCOMPARE(test::formState(w), before);
-    QCOMPARE(test::fileHash(data->file), file);
+    // A damaged file is left as it was; a removed one is back in its place (written back by
+    // the notice) and takes nothing more.
+    if (change == "damaged" || told)
+        QCOMPARE(test::fileHash(data->file), file);
 }
 
 QString TestSessionDamage::count(const QString& file, const QString& sql)

@@ -7,11 +7,12 @@
 //                                  or "busy"
 //   sqlite_client visit FILE       opens the file, reads it and closes it; prints "ok"
 //   sqlite_client value FILE SQL   prints the first column of the query's first row
-//   sqlite_client writes FILE MS   puts the file in WAL mode and, for MS milliseconds, writes
-//                                  it in short transactions one after the other, each adding
-//                                  a row to a table of its own (OtherWrites) and holding the
-//                                  write lock a few milliseconds before it commits; prints
-//                                  the number of transactions committed
+//   sqlite_client writes FILE STOP puts the file in WAL mode and, until the file STOP exists
+//                                  (a minute at most), writes it in short transactions one
+//                                  after the other, each adding a row to a table of its own
+//                                  (OtherWrites) and holding the write lock a few milliseconds
+//                                  before it commits; prints the number of transactions
+//                                  committed
 //
 // Any other failure prints SQLite's message and exits with 1.
 #include <sqlite3.h>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -32,9 +34,9 @@ int fail(sqlite3* db)
 }
 
 // The write transactions of "writes": each takes the write lock, adds a row, keeps the lock
-// for `hold`, commits and lets the file be for `pause`, until `ms` milliseconds have passed.
-// A connection that reads the file while the lock is held and then asks to write meets it.
-int writes(sqlite3* db, int ms)
+// for `hold`, commits and lets the file be for `pause`, until the file `stop` exists. A
+// connection that reads the file while the lock is held and then asks to write meets it.
+int writes(sqlite3* db, const char* stop)
 {
     using namespace std::chrono;
     const auto hold = milliseconds(4);
@@ -48,9 +50,10 @@ int writes(sqlite3* db, int ms)
     sqlite3_finalize(mode);
     if (sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS OtherWrites (n INTEGER)", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db);
-    const auto end = steady_clock::now() + milliseconds(ms);
+    const auto end = steady_clock::now() + minutes(1);
     int count = 0;
-    while (steady_clock::now() < end) {
+    struct stat st;
+    while (::stat(stop, &st) != 0 && steady_clock::now() < end) {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO OtherWrites VALUES (1)", nullptr, nullptr, nullptr)
             != SQLITE_OK)
             return fail(db);
@@ -69,7 +72,7 @@ int writes(sqlite3* db, int ms)
 int main(int argc, char** argv)
 {
     if (argc < 3 || (std::strcmp(argv[1], "value") == 0 && argc < 4)) {
-        std::fprintf(stderr, "usage: sqlite_client exclusive|visit|value|writes FILE [SQL|MS]\n");
+        std::fprintf(stderr, "usage: sqlite_client exclusive|visit|value|writes FILE [SQL|STOP]\n");
         return 2;
     }
     const char* what = argv[1];
@@ -93,7 +96,7 @@ int main(int argc, char** argv)
             return fail(db);
         std::printf("ok\n");
     } else if (std::strcmp(what, "writes") == 0) {
-        if (writes(db, argc > 3 ? std::atoi(argv[3]) : 1000) != 0)
+        if (argc < 4 || writes(db, argv[3]) != 0)
             return 1;
     } else if (std::strcmp(what, "value") == 0) {
         sqlite3_stmt* st = nullptr;
