@@ -562,21 +562,24 @@ void Database::noteFailure()
 
 // ---- the way to the session's file ----------------------------------------------------
 //
-// What a connection and a write meet on their way to the session's file, in the order they
-// meet it (other files meet none of it):
+// What a connection, a read and a write meet on their way to the session's file, in the order
+// they meet it (other files meet none of it):
 //   opening (Connect)
 //     1. the path names the file that the session opened (its device and inode), looked at
 //        just before the open and again just after it, before anything is read: SQLite would
 //        take up the session's log beside the path for another file put there;
 //     2. the session has not found the file removed or replaced: once it has, no connection
 //        opens the path again, whatever stands there;
+//   beginning a transaction (every statement outside one, a read as well as a write)
+//     3. the path still names the session's file (else the loss is noted at once), or the
+//        connection would not take up a journal or log standing at the path: SQLite looks
+//        there as every read begins (see ReadWouldTakeUpLogAtPath);
 //   writing (every statement that writes, and the commit of a transaction that wrote)
-//     3. the verdict of the whole-file check, waited for;
 //     4. the session has not stopped saving to the file, for any cause;
-//     5. the session may write at all (the file is not read-only, the instance lock is held);
-//     6. the look at the file (LookAtFile), at the first write of a transaction or at a write
+//     5. the verdict of the whole-file check, waited for;
+//     6. the session may write at all (the file is not read-only, the instance lock is held);
+//     7. the look at the file (LookAtFile), at the first write of a transaction or at a write
 //        outside one: a file cut, overwritten, removed or replaced is never written into.
-// Reads meet only the opening's checks.
 
 bool Database::pathNamesSessionFile()
 {
@@ -591,8 +594,21 @@ bool Database::pathNamesSessionFile()
     return false;
 }
 
+bool Database::mayBegin()
+{
+    const Stop found = LookAtPath(DatabaseFile).finding;
+    if (found != Stop::Removed && found != Stop::Replaced)
+        return true;
+    NoteStopped(DatabaseFile, found);
+    if (!ReadWouldTakeUpLogAtPath(m_db))
+        return true;
+    return refuseStopped();
+}
+
 bool Database::mayWrite()
 {
+    if (SavingStopped(DatabaseFile))
+        return refuseStopped();
     AwaitFileCheck(DatabaseFile);
     if (SavingStopped(DatabaseFile))
         return refuseStopped();
@@ -678,6 +694,8 @@ bool Database::bindAndRun(const QString& sql, const QVariantList& params, Record
     }
     // A statement outside a transaction begins afresh: its first write looks at the file.
     if (sqlite3_get_autocommit(m_db)) {
+        if (!mayBegin())
+            return false;
         m_looked = false;
         m_changesBefore = sqlite3_total_changes64(m_db);
     }

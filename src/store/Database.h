@@ -134,9 +134,11 @@ private:
     // for the system's error number of the failure.
     void noteConnectFailure();
     // The way to the session's file (see Database.cpp): whether a connection may open the path
-    // (and, just after the open, whether it opened the session's file); whether a write may go
-    // in; whether a statement may run (reads always, writes as mayWrite says).
+    // (and, just after the open, whether it opened the session's file); whether a statement may
+    // begin a transaction; whether a write may go in; whether a statement may run (reads
+    // always, writes as mayWrite says).
     bool pathNamesSessionFile();
+    bool mayBegin();
     bool mayWrite();
     bool mayRun(sqlite3_stmt* stmt);
     // Refuses a write on a file that the session no longer saves to, with the stop's code.

@@ -31,8 +31,9 @@ struct State {
     int stopCode = 0;
     bool afterSave = false;
     bool noticeDue = false;
-    // The work on a file removed or replaced (SettleLostFile): the write-back, done once, and
-    // the session's log, emptied into the file it opened.
+    // The work on a file removed or replaced (SettleLostFile): the write-back, due once (again
+    // after a failure of the moment), and the session's log, to be emptied into the file it
+    // opened; a log that could not be emptied is said at the end of the session.
     bool writeBackDue = false, logDue = false;
     WrittenBack writtenBack;
     // A change went into the file since the event loop last ran.
@@ -149,7 +150,7 @@ bool quickCheckFindsDamage(State& s, sqlite3* db)
 void runCheck(const QString& file)
 {
     State& s = state();
-    auto namesTheSessionFile = [&] { return LookAtPath(file).finding == Stop::None; };
+    auto namesTheSessionFile = [&] { return !LostTheFile(file) && LookAtPath(file).finding == Stop::None; };
     bool damaged = false;
     sqlite3* db = nullptr;
     if (namesTheSessionFile()) {
@@ -252,6 +253,13 @@ QString afterRemoval(const State& s)
 {
     const WrittenBack& back = s.writtenBack;
     const QString file = QFileInfo(s.stoppedFile).fileName();
+    if (back.putBack)
+        return QStringLiteral("It is back in its place now. Quit Corvella and start it again to go on.");
+    if (back.file.isEmpty() && back.again)
+        return QStringLiteral("Corvella could not write the records it still had back to its place yet: %1. It tries "
+                              "again as it quits, and says where they went. Your records can be looked at, but no "
+                              "change will be saved.")
+            .arg(back.failure);
     if (back.file.isEmpty()) {
         const QString why = back.failure.isEmpty() ? QString()
                                                    : QStringLiteral("Corvella could not write the records it still had "
@@ -340,40 +348,74 @@ QString StopCause(const QString& file)
     return !s.stoppedFile.isEmpty() && s.stoppedFile == file ? stopCause(s) : QString();
 }
 
+bool ReadWouldTakeUpLogAtPath(sqlite3* db)
+{
+    sqlite3_stmt* mode = nullptr;
+    const bool wal = sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &mode, nullptr) == SQLITE_OK
+        && sqlite3_step(mode) == SQLITE_ROW
+        && qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+    sqlite3_finalize(mode);
+    if (wal)
+        return false;
+    const char* file = sqlite3_db_filename(db, "main");
+    struct stat st {};
+    for (const char* companion : {sqlite3_filename_journal(file), sqlite3_filename_wal(file)})
+        if (companion && ::stat(companion, &st) == 0)
+            return true;
+    return false;
+}
+
 void SettleLostFile()
 {
     State& s = state();
     QString file;
-    bool writeBack, emptyLog;
+    bool writeBack, emptyLog, triedBefore;
     sqlite3* keeper;
     {
         std::lock_guard lock(s.mutex);
-        file = s.stoppedFile;
+        file = s.sessionFile;
         writeBack = s.writeBackDue;
         emptyLog = s.logDue;
+        triedBefore = !s.writtenBack.failure.isEmpty();
         keeper = s.keeper ? s.keeper->handle() : nullptr;
-        s.writeBackDue = false;
     }
+    if (file.isEmpty())
+        return;
+    // A file lost after another stop (damaged, then replaced) leaves the log behind as well.
+    const Stop now = LookAtPath(file).finding;
+    emptyLog = emptyLog || now == Stop::Removed || now == Stop::Replaced;
     if (!writeBack && !emptyLog)
         return;
-    WrittenBack back;
-    if (writeBack) {
-        if (keeper)
-            back = WriteRecordsBack(keeper, file);
-        else
+    // The whole-file check no longer reads the path, and its read keeps no checkpoint off.
+    forgetCheck(s);
+    auto writeRecordsBack = [&] {
+        WrittenBack back;
+        if (now == Stop::None)
+            back.putBack = true;
+        else if (!keeper)
             back.failure = QStringLiteral("Corvella no longer had it open");
-    }
+        else if (ReadWouldTakeUpLogAtPath(keeper))
+            back.failure = QStringLiteral("a journal or log that is not its own stands in its place");
+        else
+            back = WriteRecordsBack(keeper, file);
+        return back;
+    };
+    const WrittenBack back = writeBack ? writeRecordsBack() : WrittenBack();
     // In WAL mode the log holds pages that only the session's file may take: moved into it
     // (the file that the session opened, wherever it is now) and the log cut to nothing, so that
-    // a file put at the path never takes them up. Outside WAL mode there is nothing to do.
-    // A checkpoint kept off by a reader is tried again at the end of the session.
+    // a file put at the path never takes them up. Outside WAL mode there is nothing to do. A
+    // checkpoint kept off by a reader is tried again at the end of the session.
     const int emptied = emptyLog && keeper
         ? sqlite3_wal_checkpoint_v2(keeper, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) & 0xff
         : SQLITE_OK;
     std::lock_guard lock(s.mutex);
-    if (writeBack)
+    if (writeBack) {
         s.writtenBack = back;
-    s.logDue = emptied == SQLITE_BUSY || emptied == SQLITE_LOCKED;
+        s.writeBackDue = back.file.isEmpty() && back.again;
+        // Records written back at a later try are said again.
+        s.noticeDue = s.noticeDue || (triedBefore && !back.file.isEmpty());
+    }
+    s.logDue = emptyLog && (emptied == SQLITE_BUSY || emptied == SQLITE_LOCKED);
 }
 
 bool SavingStopped(const QString& file)
@@ -682,14 +724,17 @@ void AwaitFileCheck(const QString& file)
 void EndSession()
 {
     State& s = state();
-    SettleLostFile();
+    // The whole-file check ends first: its read would keep the log from being emptied.
     forgetCheck(s);
+    SettleLostFile();
+    // What the session found at its very end (its file lost at quit) is still said.
+    SayStopNotice();
     std::unique_ptr<Database> keeper;
-    bool stopped;
+    bool logLeft;
     {
         std::lock_guard lock(s.mutex);
         keeper = std::move(s.keeper);
-        stopped = !s.stoppedFile.isEmpty();
+        logLeft = s.logDue;
         s.stoppedFile.clear();
         s.stop = Stop::None;
         s.stopReason.clear();
@@ -703,9 +748,18 @@ void EndSession()
         s.readOnlyCode = 0;
         s.readOnlyReason.clear();
     }
-    // A file the session stopped saving to is not written at its close either.
-    if (keeper && keeper->isConnected() && stopped)
-        sqlite3_db_config(keeper->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A log that another program's read kept from being emptied stays beside the path of a
+    // lost file: it must not meet a file put there.
+    if (logLeft && keeper && keeper->isConnected()) {
+        const QString log = QFile::decodeName(sqlite3_filename_wal(sqlite3_db_filename(keeper->handle(), "main")));
+        Ui::MsgBox(QStringLiteral("Corvella could not empty the log that it kept beside its database file:\n\n%1\n\n"
+                                  "Delete it, and %2 beside it, before a file is put in the place of %3: that file "
+                                  "would take up the log's pages and be spoiled.")
+                       .arg(QDir::toNativeSeparators(log), QFileInfo(log.chopped(4) + QStringLiteral("-shm")).fileName(),
+                            QFileInfo(log.chopped(4)).fileName()));
+    }
+    // The session's connection closes last: as every close, it moves a log into the file and
+    // removes it, unless the file was removed or replaced (SQLite then leaves both alone).
 }
 
 } // namespace corvella

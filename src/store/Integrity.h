@@ -65,12 +65,20 @@ bool IsStopRefusal(const QString& file, int sqliteCode);
 // or replaced, the work on the lost file is done first (see SettleLostFile), so that the
 // notice says where the records went.
 QString TakeStopNotice();
-// The work on a file removed or replaced while the session runs, done once, through the
-// session's own connection, once no transaction of the session's holds the file: the log that
-// the session kept beside the path is emptied into the file the session opened, so that it is
-// never taken up for another file put in its place; and a removed file whose path is free is
-// written back there (or beside it under another name where a log still stands at the path).
+// The work on a file removed or replaced while the session runs, done through the session's
+// own connection once no transaction of the session's holds the file (when its notice is
+// taken, and at the end of the session): the whole-file check stops; the log that the session
+// kept beside the path is emptied into the file the session opened, so that it is never taken
+// up for another file put in its place; and a removed file's records are written back to its
+// path (or beside it under another name where a log still stands at the path), once, or again
+// after a failure of the moment.
 void SettleLostFile();
+// Whether a read through the connection would take up a journal or log standing at its path:
+// it is not in WAL mode (a connection in WAL mode reads its own log through a descriptor of
+// its own), and a "-journal" or "-wal" stands there. SQLite looks at the path at the start of
+// every read of such a connection, and would roll a hot journal back into the connection's
+// file or read it through the log; once the path names another file, neither is its own.
+bool ReadWouldTakeUpLogAtPath(sqlite3* db);
 // Says the notice when it is due.
 void SayStopNotice();
 // Why a write to a stopped file was refused: the notice while it is due (the refusal that

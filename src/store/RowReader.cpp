@@ -13,6 +13,10 @@ RowReader::RowReader(Database& db, const QString& sql, const QVariantList& param
         m_error = QStringLiteral("The database is not connected.");
         return;
     }
+    if (sqlite3_get_autocommit(handle) && !db.mayBegin()) {
+        m_error = db.ErrorMessage();
+        return;
+    }
     const QByteArray u = sql.toUtf8();
     if (sqlite3_prepare_v2(handle, u.constData(), int(u.size()), &m_stmt, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(handle));

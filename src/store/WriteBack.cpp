@@ -30,14 +30,21 @@ QStringList filesAt(const QString& path)
     return found;
 }
 
+// Notes why nothing was written, from SQLite's result code and the system's error number.
+void failed(WrittenBack& result, int sqliteCode, int systemErrno)
+{
+    result.failure = sqliteCode ? UnreadableReason(sqliteCode, systemErrno) : SystemReason(systemErrno);
+    result.again = TellsNothingAboutFile(sqliteCode ? sqliteCode : SQLITE_CANTOPEN, systemErrno);
+}
+
 // Copies what `source` reads into a new file in the folder, named after `name` and hidden; its
-// path, or empty text with the reason in `failure`.
-QString copyIntoFolder(sqlite3* source, const QString& folder, const QString& name, QString* failure)
+// path, or empty text with why not in `result`.
+QString copyIntoFolder(sqlite3* source, const QString& folder, const QString& name, WrittenBack& result)
 {
     QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + name) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        *failure = SystemReason(errno);
+        failed(result, 0, errno);
         return QString();
     }
     ::close(fd);
@@ -62,7 +69,7 @@ QString copyIntoFolder(sqlite3* source, const QString& folder, const QString& na
         rc = SQLITE_IOERR;
     if (rc != SQLITE_OK) {
         ::unlink(temp.constData());
-        *failure = UnreadableReason(rc, systemErrno);
+        failed(result, rc, systemErrno);
         return QString();
     }
     return QFile::decodeName(temp);
@@ -108,10 +115,10 @@ WrittenBack WriteRecordsBack(sqlite3* source, const QString& file)
         return result;
     }
     if (looked != 0) {
-        result.failure = SystemReason(looked);
+        failed(result, 0, looked);
         return result;
     }
-    const QString copy = copyIntoFolder(source, folder, info.fileName(), &result.failure);
+    const QString copy = copyIntoFolder(source, folder, info.fileName(), result);
     if (copy.isEmpty())
         return result;
 
@@ -130,7 +137,7 @@ WrittenBack WriteRecordsBack(sqlite3* source, const QString& file)
             return result;
         }
         if (error != EEXIST) {
-            result.failure = SystemReason(error);
+            failed(result, 0, error);
             break;
         }
         // Taken meanwhile: the path by a file put back, or a name beside it.

@@ -17,6 +17,11 @@ struct WrittenBack {
     QStringList inTheWay;
     // Why nothing was written, in the driver's words ("the disk is full").
     QString failure;
+    // The failure is of the moment (too many files open, memory short, the file busy): the
+    // records can be written back later.
+    bool again = false;
+    // The removed file itself was found back at the path: nothing needed writing.
+    bool putBack = false;
 };
 
 // Copies every record that `source` reads (SQLite's backup of its main database) into a new

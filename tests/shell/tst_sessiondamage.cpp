@@ -59,6 +59,10 @@ private slots:
     void removedFileIsWrittenBack();
     void backupPutInPlaceOfAWalSession_data();
     void backupPutInPlaceOfAWalSession();
+    void goodCopyPutInPlaceOfADamagedWalFile_data();
+    void goodCopyPutInPlaceOfADamagedWalFile();
+    void backupPutInPlaceWithItsJournal();
+    void writeBackTriedAgainAfterAFailureOfTheMoment();
     void tooManyFilesOpenStopsNothing();
     void busyFileIsSaidAsBusy();
     void damageFoundAfterASave();
@@ -459,23 +463,25 @@ void TestSessionDamage::removedFileIsWrittenBack_data()
     QTest::addColumn<QString>("removed");     // "file", "file and its log" or "folder"
     QTest::addColumn<QString>("said");        // the notice after the cause and the file
     QTest::addColumn<QString>("recordsAt");   // "file", "copy" (Corvella-recovered.sqlite) or "" for nowhere
+    QTest::addColumn<bool>("atQuit");         // the removal is first met as Corvella quits
     const QString back = "Corvella has written the records it still had back to <file>. Quit Corvella and start it "
                          "again to go on.";
-    QTest::newRow("rollback journal, the file removed") << "delete" << "file" << back << "file";
-    QTest::newRow("WAL, the file and its log removed") << "wal" << "file and its log" << back << "file";
+    QTest::newRow("rollback journal, the file removed") << "delete" << "file" << back << "file" << false;
+    QTest::newRow("rollback journal, the file removed, met at quit") << "delete" << "file" << back << "file" << true;
+    QTest::newRow("WAL, the file and its log removed") << "wal" << "file and its log" << back << "file" << false;
     QTest::newRow("WAL, the file removed and its log left")
         << "wal" << "file"
         << "Corvella has written the records it still had to <copy>, beside it: Corvella.sqlite-wal and "
            "Corvella.sqlite-shm, left by the removed file, would spoil a file put in its place. Quit Corvella, delete "
            "Corvella.sqlite-wal and Corvella.sqlite-shm, rename Corvella-recovered.sqlite to Corvella.sqlite, then "
            "start it again."
-        << "copy";
+        << "copy" << false;
     QTest::newRow("the folder removed")
         << "delete" << "folder"
         << "Corvella could not write the records it still had back to its place: the folder that held it is gone "
            "too. Your records can be looked at, but no change will be saved. Quit Corvella, put Corvella.sqlite back "
            "in its place, then start it again."
-        << "";
+        << "" << false;
 }
 
 void TestSessionDamage::removedFileIsWrittenBack()
@@ -487,6 +493,7 @@ void TestSessionDamage::removedFileIsWrittenBack()
     QFETCH(QString, removed);
     QFETCH(QString, said);
     QFETCH(QString, recordsAt);
+    QFETCH(bool, atQuit);
     startSession(mode);
     act("delivery save");
     act("add a building");
@@ -505,12 +512,16 @@ void TestSessionDamage::removedFileIsWrittenBack()
         if (removed == "file and its log")
             QVERIFY(QFile::remove(data->file + "-wal") && QFile::remove(data->file + "-shm"));
     }
-    act("Save Configuration");
+    if (atQuit)
+        quit();
+    else
+        act("Save Configuration");
     const QString copy = folder + "/Corvella-recovered.sqlite";
     QCOMPARE(messages(sink->take()),
              QStringList{"msg:Corvella cannot save to its database: the database file was removed while Corvella was "
                          "running.\n\n" + data->file + "\n\n" + said.replace("<file>", data->file).replace("<copy>", copy)});
-    quit();
+    if (!atQuit)
+        quit();
     if (recordsAt.isEmpty()) {
         // Nothing was made in the folder's place.
         QVERIFY(!QFileInfo::exists(folder));
@@ -569,6 +580,123 @@ void TestSessionDamage::backupPutInPlaceOfAWalSession()
     QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
     QCOMPARE(test::fileHash(data->file), bytes);
     QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("0"));
+    QVERIFY(restart());
+}
+
+void TestSessionDamage::goodCopyPutInPlaceOfADamagedWalFile_data()
+{
+    QTest::addColumn<bool>("whileItRuns");
+    QTest::newRow("once Corvella has quit, as the notice says") << false;
+    QTest::newRow("while Corvella runs") << true;
+}
+
+void TestSessionDamage::goodCopyPutInPlaceOfADamagedWalFile()
+{
+    // The damage notice of a WAL-mode file says to put a good copy in its place. The log that
+    // the session kept beside the path never meets that copy: it goes into the damaged file as
+    // Corvella quits, or, with the copy put in place while Corvella runs, into the file it
+    // opened. The copy opens as it was.
+    QFETCH(bool, whileItRuns);
+    startSession("wal");
+    act("delivery save");
+    damage("header");
+    act("Save Configuration");
+    QCOMPARE(messages(sink->take()), QStringList{"msg:" + DamageNotice(data->file)});
+    QVERIFY(QFileInfo(data->file + "-wal").size() > 0);
+    const QString copy = data->base.path() + "/good.sqlite";
+    QVERIFY(QFile::copy(fx->path(), copy));
+    const QByteArray bytes = test::fileHash(copy);
+    auto putInPlace = [&] {
+        QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(data->file).constData()) == 0);
+    };
+    if (whileItRuns)
+        putInPlace();
+    quit();
+    QCOMPARE(messages(sink->take()), QStringList());
+    if (!whileItRuns)
+        putInPlace();
+    QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    QCOMPARE(test::fileHash(data->file), bytes);
+    QVERIFY(restart());
+    QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("0"));
+}
+
+void TestSessionDamage::backupPutInPlaceWithItsJournal()
+{
+    // A backup caught in the middle of a change (a hot journal beside it) put in the place of a
+    // rollback-mode session's file, with its journal. SQLite would roll that journal back into
+    // the session's file at the next read of a window's connection, and remove it, leaving the
+    // backup half changed: no read of the session's takes it up.
+    startSession();
+    const QString original = data->base.path() + "/original.sqlite";
+    QVERIFY(::link(QFile::encodeName(data->file).constData(), QFile::encodeName(original).constData()) == 0);
+    const QString backup = data->base.path() + "/backup.sqlite", hot = data->base.path() + "/hot.sqlite";
+    QVERIFY(QFile::copy(fx->path(), backup));
+    {
+        // A change under way, its pages partly in the file: a copy of the file and its journal
+        // taken now is a file with a hot journal.
+        Database writer;
+        QVERIFY(writer.Connect(backup));
+        writer.SQLExecute("PRAGMA cache_size=2");
+        writer.SQLExecute("BEGIN; Update Delivery Set Notes=hex(randomblob(200))");
+        QVERIFY(!writer.Error());
+        QVERIFY(QFileInfo(backup + "-journal").size() > 0);
+        QVERIFY(QFile::copy(backup, hot) && QFile::copy(backup + "-journal", hot + "-journal"));
+        writer.Rollback();
+    }
+    const QByteArray file = test::fileHash(hot), journal = test::fileHash(hot + "-journal");
+    QVERIFY(QFile::rename(hot + "-journal", data->file + "-journal"));
+    QVERIFY(::rename(QFile::encodeName(hot).constData(), QFile::encodeName(data->file).constData()) == 0);
+
+    act("Make Journal Days");
+    QCOMPARE(messages(sink->take()),
+             QStringList{"msg:Corvella cannot save to its database: the database file was replaced by another file "
+                         "while Corvella was running.\n\n" + data->file
+                         + "\n\nYour records can be looked at, but no change will be saved, neither to the file "
+                           "Corvella opened nor to the one now in its place. Quit Corvella, then start it again to "
+                           "work on the file that is there now."});
+    quit();
+    QCOMPARE(test::fileHash(data->file), file);
+    QCOMPARE(test::fileHash(data->file + "-journal"), journal);
+    QCOMPARE(test::otherProgram({"value", original, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    // Its journal rolled back by the next program to open it, the backup is whole.
+    QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+}
+
+void TestSessionDamage::writeBackTriedAgainAfterAFailureOfTheMoment()
+{
+    // The file removed while every file descriptor of the process is taken: the records cannot
+    // be written back yet, and the notice says so. As Corvella quits, with files free again,
+    // they are, and it says where.
+    startSession();
+    act("delivery save");
+    QVERIFY(QFile::remove(data->file));
+    struct rlimit limit {};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &limit) == 0);
+    int highest = 0;
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System))
+        highest = std::max(highest, fd.toInt());
+    const struct rlimit lowered = {rlim_t(highest + 8), limit.rlim_max};
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        taken.push_back(fd);
+    act("Save Configuration");
+    for (int fd : taken)
+        ::close(fd);
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    const QString head = "msg:Corvella cannot save to its database: the database file was removed while Corvella "
+                         "was running.\n\n" + data->file + "\n\n";
+    QCOMPARE(messages(sink->take()),
+             QStringList{head + "Corvella could not write the records it still had back to its place yet: too many "
+                                "files are open. It tries again as it quits, and says where they went. Your records "
+                                "can be looked at, but no change will be saved."});
+    QVERIFY(!QFileInfo::exists(data->file));
+    quit();
+    QCOMPARE(messages(sink->take()),
+             QStringList{head + "Corvella has written the records it still had back to " + data->file
+                         + ". Quit Corvella and start it again to go on."});
+    QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("1"));
     QVERIFY(restart());
 }
 
