@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvella;
 
@@ -39,6 +40,36 @@ QStringList messages(const QStringList& events)
 }
 
 const QString kNotSaved = QStringLiteral("msg:Not saved: the database file is damaged.");
+
+// Takes every file descriptor that the process may still open (its limit lowered to a few
+// above those open), and gives them back when it goes.
+class EveryFileTaken {
+public:
+    EveryFileTaken()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        int highest = 0;
+        for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System))
+            highest = std::max(highest, fd.toInt());
+        const struct rlimit lowered = {rlim_t(highest + 8), m_limit.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::dup(0)) >= 0;)
+            m_taken.push_back(fd);
+        m_all = errno == EMFILE;
+    }
+    ~EveryFileTaken()
+    {
+        for (int fd : m_taken)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+    bool all() const { return m_all; }
+
+private:
+    struct rlimit m_limit {};
+    std::vector<int> m_taken;
+    bool m_all = false;
+};
 
 } // namespace
 
@@ -671,20 +702,11 @@ void TestSessionDamage::writeBackTriedAgainAfterAFailureOfTheMoment()
     startSession();
     act("delivery save");
     QVERIFY(QFile::remove(data->file));
-    struct rlimit limit {};
-    QVERIFY(::getrlimit(RLIMIT_NOFILE, &limit) == 0);
-    int highest = 0;
-    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System))
-        highest = std::max(highest, fd.toInt());
-    const struct rlimit lowered = {rlim_t(highest + 8), limit.rlim_max};
-    QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
-    std::vector<int> taken;
-    for (int fd; (fd = ::dup(0)) >= 0;)
-        taken.push_back(fd);
-    act("Save Configuration");
-    for (int fd : taken)
-        ::close(fd);
-    QVERIFY(::setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    {
+        const EveryFileTaken files;
+        QVERIFY(files.all());
+        act("Save Configuration");
+    }
     const QString head = "msg:Corvella cannot save to its database: the database file was removed while Corvella "
                          "was running.\n\n" + data->file + "\n\n";
     QCOMPARE(messages(sink->take()),
@@ -705,23 +727,12 @@ void TestSessionDamage::tooManyFilesOpenStopsNothing()
     // With every file descriptor of the process taken, a window cannot open and a save cannot
     // make its journal: each says so, and once files are free again, saving goes on.
     startSession();
-    struct rlimit limit {};
-    QVERIFY(::getrlimit(RLIMIT_NOFILE, &limit) == 0);
-    int highest = 0;
-    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System))
-        highest = std::max(highest, fd.toInt());
-    const struct rlimit lowered = {rlim_t(highest + 8), limit.rlim_max};
-    QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
-    std::vector<int> taken;
-    for (int fd; (fd = ::dup(0)) >= 0;)
-        taken.push_back(fd);
-    QCOMPARE(errno, EMFILE);
-
-    act("Journal");
-    act("delivery save");
-    for (int fd : taken)
-        ::close(fd);
-    QVERIFY(::setrlimit(RLIMIT_NOFILE, &limit) == 0);
+    {
+        const EveryFileTaken files;
+        QVERIFY(files.all());
+        act("Journal");
+        act("delivery save");
+    }
     QCOMPARE(messages(sink->take()),
              (QStringList{"msg:Can't open Corvella.sqlite database file: too many files are open.",
                           "msg:The delivery could not be saved: too many files are open."}));
