@@ -33,8 +33,9 @@ struct State {
     bool noticeDue = false;
     // The work on a file removed or replaced (SettleLostFile): the write-back, due once (again
     // after a failure of the moment), and the session's log, to be emptied into the file it
-    // opened; a log that could not be emptied is said at the end of the session.
-    bool writeBackDue = false, logDue = false;
+    // opened (once: nothing more goes into it); a log that could not be emptied is said at the
+    // end of the session.
+    bool writeBackDue = false, logDue = false, logEmptied = false;
     WrittenBack writtenBack;
     // A change went into the file since the event loop last ran.
     bool changeJustSaved = false;
@@ -369,13 +370,14 @@ void SettleLostFile()
 {
     State& s = state();
     QString file;
-    bool writeBack, emptyLog, triedBefore;
+    bool writeBack, emptyLog, emptied, triedBefore;
     sqlite3* keeper;
     {
         std::lock_guard lock(s.mutex);
         file = s.sessionFile;
         writeBack = s.writeBackDue;
         emptyLog = s.logDue;
+        emptied = s.logEmptied;
         triedBefore = !s.writtenBack.failure.isEmpty();
         keeper = s.keeper ? s.keeper->handle() : nullptr;
     }
@@ -383,7 +385,7 @@ void SettleLostFile()
         return;
     // A file lost after another stop (damaged, then replaced) leaves the log behind as well.
     const Stop now = LookAtPath(file).finding;
-    emptyLog = emptyLog || now == Stop::Removed || now == Stop::Replaced;
+    emptyLog = (emptyLog || now == Stop::Removed || now == Stop::Replaced) && !emptied;
     if (!writeBack && !emptyLog)
         return;
     // The whole-file check no longer reads the path, and its read keeps no checkpoint off.
@@ -405,7 +407,7 @@ void SettleLostFile()
     // (the file that the session opened, wherever it is now) and the log cut to nothing, so that
     // a file put at the path never takes them up. Outside WAL mode there is nothing to do. A
     // checkpoint kept off by a reader is tried again at the end of the session.
-    const int emptied = emptyLog && keeper
+    const int checkpoint = emptyLog && keeper
         ? sqlite3_wal_checkpoint_v2(keeper, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) & 0xff
         : SQLITE_OK;
     std::lock_guard lock(s.mutex);
@@ -415,7 +417,9 @@ void SettleLostFile()
         // Records written back at a later try are said again.
         s.noticeDue = s.noticeDue || (triedBefore && !back.file.isEmpty());
     }
-    s.logDue = emptyLog && (emptied == SQLITE_BUSY || emptied == SQLITE_LOCKED);
+    const bool keptOff = checkpoint == SQLITE_BUSY || checkpoint == SQLITE_LOCKED;
+    s.logDue = emptyLog && keptOff;
+    s.logEmptied = s.logEmptied || (emptyLog && !keptOff);
 }
 
 bool SavingStopped(const QString& file)
@@ -740,7 +744,7 @@ void EndSession()
         s.stopReason.clear();
         s.stopCode = 0;
         s.afterSave = s.noticeDue = s.changeJustSaved = false;
-        s.writeBackDue = s.logDue = false;
+        s.writeBackDue = s.logDue = s.logEmptied = false;
         s.writtenBack = {};
         s.sessionFile.clear();
         s.sessionIdentityKnown = false;
