@@ -581,13 +581,18 @@ void Database::noteFailure()
 //     7. the look at the file (LookAtFile), at the first write of a transaction or at a write
 //        outside one: a file cut, overwritten, removed or replaced is never written into.
 
-bool Database::pathNamesSessionFile()
+bool Database::pathLeftSessionFile()
 {
     const Stop found = LookAtPath(DatabaseFile).finding;
-    const bool elsewhere = found == Stop::Removed || found == Stop::Replaced;
-    if (elsewhere)
-        NoteStopped(DatabaseFile, found);
-    if (!elsewhere && !LostTheFile(DatabaseFile))
+    if (found != Stop::Removed && found != Stop::Replaced)
+        return false;
+    NoteStopped(DatabaseFile, found);
+    return true;
+}
+
+bool Database::pathNamesSessionFile()
+{
+    if (!pathLeftSessionFile() && !LostTheFile(DatabaseFile))
         return true;
     setErrorWithCode(QStringLiteral("The database file is no longer the one this session opened."),
                      SQLITE_READONLY_DBMOVED);
@@ -596,13 +601,7 @@ bool Database::pathNamesSessionFile()
 
 bool Database::mayBegin()
 {
-    const Stop found = LookAtPath(DatabaseFile).finding;
-    if (found != Stop::Removed && found != Stop::Replaced)
-        return true;
-    NoteStopped(DatabaseFile, found);
-    if (!ReadWouldTakeUpLogAtPath(m_db))
-        return true;
-    return refuseStopped();
+    return !pathLeftSessionFile() || !ReadWouldTakeUpLogAtPath(m_db) || refuseStopped();
 }
 
 bool Database::mayWrite()
