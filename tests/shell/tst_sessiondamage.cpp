@@ -429,6 +429,8 @@ void TestSessionDamage::fileChangedUnderTheSession_data()
     QTest::newRow("removed, then a window opens") << "removed" << "Journal" << removed << backAgain;
     QTest::newRow("replaced, then a save") << "replaced" << "delivery save" << replaced << startAgain;
     QTest::newRow("replaced, then a new window saves") << "replaced" << "add a building" << replaced << startAgain;
+    QTest::newRow("replaced by a file that is not a database, then a window opens")
+        << "not a database" << "Journal" << replaced << startAgain;
     QTest::newRow("made unreadable, then a window opens") << "unreadable" << "Journal" << unreadable << readable;
 }
 
@@ -453,8 +455,13 @@ void TestSessionDamage::fileChangedUnderTheSession()
     const QString replacement = folder + "/replacement.sqlite";
     if (change == "removed") {
         QVERIFY(QFile::remove(data->file));
-    } else if (change == "replaced") {
-        QVERIFY(QFile::copy(fx->path(), replacement));
+    } else if (change == "replaced" || change == "not a database") {
+        if (change == "replaced") {
+            QVERIFY(QFile::copy(fx->path(), replacement));
+        } else {
+            QFile other(replacement);
+            QVERIFY(other.open(QIODevice::WriteOnly) && other.write(QByteArray(8192, 'x')) == 8192);
+        }
         QVERIFY(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(data->file).constData())
                 == 0);
     } else {
@@ -485,7 +492,10 @@ void TestSessionDamage::fileChangedUnderTheSession()
     const QString written = "Select (Select count(*) From Delivery Where Name='Pat') + "
                             "(Select count(*) From Building Where Name='Tower')";
     QCOMPARE(count(original, written), QStringLiteral("0"));
-    QCOMPARE(count(data->file, written), QStringLiteral("0"));
+    if (change == "not a database")
+        QCOMPARE(test::fileHash(data->file), QCryptographicHash::hash(QByteArray(8192, 'x'), QCryptographicHash::Sha256).toHex());
+    else
+        QCOMPARE(count(data->file, written), QStringLiteral("0"));
 }
 
 void TestSessionDamage::removedFileIsWrittenBack_data()
@@ -754,10 +764,9 @@ void TestSessionDamage::busyFileIsSaidAsBusy()
     other.SQLExecute("BEGIN EXCLUSIVE");
     QVERIFY(!other.Error());
     act("Journal");
-    const QStringList said = messages(sink->take());
-    QCOMPARE(said.size(), 1);
-    QVERIFY2(said.value(0).contains("the database is busy (another program is using it)"), qPrintable(said.value(0)));
-    QVERIFY2(!said.value(0).contains("Can't open"), qPrintable(said.value(0)));
+    QCOMPARE(messages(sink->take()),
+             QStringList{"msg:Something went wrong in Journal.Open(): the database is busy (another program is using "
+                         "it)."});
     other.Rollback();
     act("delivery save");
     QCOMPARE(messages(sink->take()), QStringList());
