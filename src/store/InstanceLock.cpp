@@ -1,10 +1,11 @@
 #include "store/InstanceLock.h"
 
+#include "store/Integrity.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -266,22 +267,13 @@ void InstanceLock::Release()
 QString InstanceLock::reason() const
 {
     switch (m_errno) {
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("the disk is full");
-    case EROFS: return QStringLiteral("the disk is read-only");
     case EACCES:
     case EPERM: return QStringLiteral("permission is denied");
-    case EIO: return QStringLiteral("the disk could not be read or written");
     case ENOLCK:
     case EOPNOTSUPP:
     case ENOSYS:
     case EINVAL: return QStringLiteral("the disk does not allow locks");
-    default: {
-        QString text = QString::fromLocal8Bit(std::strerror(m_errno));
-        if (!text.isEmpty())
-            text[0] = text[0].toLower();
-        return text;
-    }
+    default: return SystemReason(m_errno);
     }
 }
 
