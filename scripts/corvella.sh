@@ -108,11 +108,26 @@ case "$command" in
     # never replaced.
     home="${HOME:-$(getent passwd "$(id -un)" | cut -d: -f6)}"
     data="${XDG_DATA_HOME:-$home/.local/share}/Corvella"
-    if [ ! -f "$data/Corvella.sqlite" ]; then
+    db="$data/Corvella.sqlite"
+    if [ -L "$db" ] && [ ! -e "$db" ]; then
+      echo "Corvella: $db is a link to $(readlink "$db"), which is not there; nothing was put in its place." >&2
+    elif [ ! -e "$db" ]; then
+      # A running Corvella holds the lock on the file beside its database (flock, as here): the
+      # folder is its own, even with the database gone from it, since it keeps the records.
+      lock="$db.lock"
+      if [ -f "$lock" ] && [ ! -L "$lock" ]; then
+        held=0
+        flock -n -E 75 "$lock" true 2>/dev/null || held=$?
+        if [ "$held" -eq 75 ]; then
+          echo "Corvella is already running on $data, with no database at $db;" >&2
+          echo "nothing was put there. Go to that Corvella: it says where your records are." >&2
+          exit 1
+        fi
+      fi
       # A log or journal left without its database would be taken up for the new file.
-      for log in "$data/Corvella.sqlite-wal" "$data/Corvella.sqlite-journal"; do
+      for log in "$db-wal" "$db-journal"; do
         if [ -e "$log" ]; then
-          echo "Corvella: no database is at $data/Corvella.sqlite," >&2
+          echo "Corvella: no database is at $db," >&2
           echo "but $log is there, left by one that was removed; the supplied database is not put beside it." >&2
           echo "Put your database back in its place (or delete that file to start afresh with the sample" >&2
           echo "records), then run this again." >&2
@@ -120,8 +135,18 @@ case "$command" in
         fi
       done
       mkdir -p "$data"
-      cp "$build/Corvella.sqlite" "$data/Corvella.sqlite"
-      echo "Corvella: no database was at $data/Corvella.sqlite; the supplied one (with sample records) was put there."
+      # Copied beside it, then given its name only while the name is free: a file that appeared
+      # there meanwhile is never replaced.
+      copy="$(mktemp "$data/.Corvella.sqlite.XXXXXX")"
+      cp "$build/Corvella.sqlite" "$copy"
+      chmod --reference="$build/Corvella.sqlite" "$copy"
+      mv -n "$copy" "$db" || true
+      if [ -e "$copy" ]; then
+        rm -f "$copy"
+        echo "Corvella: a file appeared at $db meanwhile; it was left as it is." >&2
+      else
+        echo "Corvella: no database was at $db; the supplied one (with sample records) was put there."
+      fi
     fi
     exec "$build/corvella"
     ;;

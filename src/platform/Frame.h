@@ -2,6 +2,7 @@
 // The one frame window: the menu bar and the MDI area that holds every window.
 #include <QMainWindow>
 #include <QRect>
+#include <functional>
 
 class QMdiArea;
 
@@ -23,6 +24,8 @@ public:
     // Bounds partly off the screen are brought onto it by the least move, and bounds smaller
     // than the supplied layout needs are raised to that.
     void restoreBounds(const QRect& bounds, bool maximized);
+    // Asked first when the frame is asked to close: false keeps it open, with every window.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -40,6 +43,7 @@ private:
 
     Frame();
     QMdiArea* m_area;
+    std::function<bool()> m_closeGuard;
 };
 
 } // namespace corvella

@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace corvella {
@@ -76,6 +78,34 @@ void DesktopSink::setClipboard(const QString& text)
 QString DesktopSink::clipboard()
 {
     return QApplication::clipboard()->text();
+}
+
+int Ui::Choose(const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvella"), text, QMessageBox::NoButton, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    QList<QPushButton*> made;
+    for (const QString& caption : buttons)
+        made << box.addButton(caption, QMessageBox::AcceptRole);
+    if (!made.isEmpty()) {
+        box.setDefaultButton(made.first());
+        box.setEscapeButton(made.last());
+    }
+    ExecModal(&box);
+    return int(made.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+QString Ui::ChooseNewFile(const QString& caption, const QString& suggested)
+{
+    QFileDialog dialog(parentWindow(), caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A new file: a name that is taken is refused by the caller rather than replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(suggested);
+    if (ExecModal(&dialog) != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 UiSink& Ui::sink()

@@ -60,6 +60,13 @@ inline int ExecModal(QDialog* d) { return sink().execModal(d); }
 inline void OpenUrl(const QString& url) { sink().openUrl(url); }
 inline void OpenFolder(const QString& path) { sink().openFolder(path); }
 inline void SetClipboard(const QString& text) { sink().setClipboard(text); }
+// A message box titled "Corvella" with buttons of its own, run as a modal dialog: the index of
+// the button chosen, or -1 when it was closed without one. The first button is the default,
+// the last the one that Escape chooses.
+int Choose(const QString& text, const QStringList& buttons);
+// The dialog that asks for a new file's name and place, run as a modal dialog: the path
+// chosen, or empty text.
+QString ChooseNewFile(const QString& caption, const QString& suggested);
 } // namespace Ui
 
 } // namespace corvella

@@ -93,6 +93,10 @@ void Frame::restoreBounds(const QRect& bounds, bool maximized)
 
 void Frame::closeEvent(QCloseEvent* e)
 {
+    if (m_closeGuard && !m_closeGuard()) {
+        e->ignore();
+        return;
+    }
     emit quitting();
     // Every window closes first, each saving its own layout.
     for (Window* w : Window::openWindows()) {

@@ -271,6 +271,8 @@ App::App()
         if (QMenu* menu = top->menu())
             connect(menu, &QMenu::aboutToShow, this, [this] { Event_EnableMenuItems(); });
     connect(frame->area(), &QMdiArea::subWindowActivated, this, [this] { Event_EnableMenuItems(); });
+    // Quitting never drops records that only this session still holds (a file that lost its name).
+    frame->setCloseGuard([] { return KeepRecordsBeforeQuit(); });
 }
 
 App::~App()

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <sqlite3.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <condition_variable>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace corvella {
 
@@ -31,12 +34,16 @@ struct State {
     int stopCode = 0;
     bool afterSave = false;
     bool noticeDue = false;
-    // The work on a file removed or replaced (SettleLostFile): the write-back, due once (again
-    // after a failure of the moment), and the session's log, to be emptied into the file it
-    // opened (once: nothing more goes into it); a log that could not be emptied is said at the
-    // end of the session.
-    bool writeBackDue = false, logDue = false, logEmptied = false;
+    // The work on a file removed or replaced (SettleLostFile): the write-back, due until the
+    // records are written (or found to need no writing), and the session's log, to be emptied
+    // into the file it opened (once: nothing more goes into it); a log that could not be
+    // emptied is said at the end of the session.
+    bool writeBackDue = false, writeBackTried = false, logDue = false, logEmptied = false;
     WrittenBack writtenBack;
+    // The records of a lost file that could not be written yet, copied into memory before its
+    // log was emptied: later tries write them from here, never again through a log beside the
+    // path, which another file put there may have taken up since.
+    sqlite3* snapshot = nullptr;
     // A change went into the file since the event loop last ran.
     bool changeJustSaved = false;
 
@@ -51,6 +58,9 @@ struct State {
     QString readOnlyReason;
     // The session's own connection to its file, kept for the whole run.
     std::unique_ptr<Database> keeper;
+    // Watches the path and its folder, so that a loss is met at once, even while the driver
+    // does nothing (GUI thread only; deleted at the end of the session).
+    QFileSystemWatcher* watcher = nullptr;
 
     // The whole-file check.
     QString checkFile;
@@ -60,7 +70,11 @@ struct State {
     sqlite3* checking = nullptr;   // the worker's connection while its check runs
 
     // A check still running when the program ends is stopped, never left to run on.
-    ~State() { stopWorker(); }
+    ~State()
+    {
+        stopWorker();
+        sqlite3_close(snapshot);
+    }
 
     // Interrupts a check that is running and waits for its thread.
     void stopWorker()
@@ -248,18 +262,23 @@ QString listed(const QStringList& names)
     return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
 }
 
-// What the notice of a removed file says after the cause and the file: where the records went,
-// and what to do.
-QString afterRemoval(const State& s)
+// What the notice of a file removed or replaced says after the cause and the file: where the
+// records went, and what to do.
+QString afterLoss(const State& s)
 {
     const WrittenBack& back = s.writtenBack;
     const QString file = QFileInfo(s.stoppedFile).fileName();
     if (back.putBack)
         return QStringLiteral("It is back in its place now. Quit Corvella and start it again to go on.");
-    if (back.file.isEmpty() && back.again)
-        return QStringLiteral("Corvella could not write the records it still had back to its place yet: %1. It tries "
-                              "again as it quits, and says where they went. Your records can be looked at, but no "
-                              "change will be saved.")
+    if (back.stillNamed)
+        return QStringLiteral("Your records can be looked at, but no change will be saved, neither to the file "
+                              "Corvella opened nor to the one now in its place. Quit Corvella, then start it again "
+                              "to work on the file that is there now.");
+    // Never advice to quit while the records are only in the file Corvella holds open.
+    if (back.file.isEmpty() && s.writeBackDue)
+        return QStringLiteral("Corvella could not write the records it still had to a file yet: %1. It tries again "
+                              "at each save and as it quits, and says where they went. Your records can be looked "
+                              "at, but no change will be saved.")
             .arg(back.failure);
     if (back.file.isEmpty()) {
         const QString why = back.failure.isEmpty() ? QString()
@@ -269,15 +288,21 @@ QString afterRemoval(const State& s)
         return why + QStringLiteral("Your records can be looked at, but no change will be saved. Quit Corvella, "
                                     "put Corvella.sqlite back in its place, then start it again.");
     }
+    const QString copy = QDir::toNativeSeparators(back.file), copyName = QFileInfo(back.file).fileName();
+    if (back.chosen)
+        return QStringLiteral("Corvella has written the records it still had to %1. To go on with them, put that "
+                              "file in the place of %2, then start Corvella again.")
+            .arg(copy, QDir::toNativeSeparators(s.stoppedFile));
     if (back.inTheWay.isEmpty())
         return QStringLiteral("Corvella has written the records it still had back to %1. Quit Corvella and start it "
                               "again to go on.")
-            .arg(QDir::toNativeSeparators(back.file));
-    const QString copy = QDir::toNativeSeparators(back.file), copyName = QFileInfo(back.file).fileName();
+            .arg(copy);
     if (back.inTheWay.contains(file))
         return QStringLiteral("Corvella has written the records it still had to %1, since another file now stands in "
-                              "the place of %2. Quit Corvella, then start it again to work on the file that is "
-                              "there now, or first put %3 in its place.")
+                              "the place of %2. To go on with them, quit Corvella, move %2 to another folder (with "
+                              "%2-wal, %2-shm and %2-journal, where they stand beside it), rename %3 to %2, then "
+                              "start it again. To go on with the file that is there now instead, quit Corvella and "
+                              "start it again.")
             .arg(copy, file, copyName);
     return QStringLiteral("Corvella has written the records it still had to %1, beside it: %2, left by the removed "
                           "file, would spoil a file put in its place. Quit Corvella, delete %2, rename %3 to %4, "
@@ -288,12 +313,8 @@ QString afterRemoval(const State& s)
 QString stopNotice(const State& s)
 {
     switch (s.stop) {
-    case Stop::Removed: return cannotSave(stopCause(s), s.stoppedFile, afterRemoval(s));
-    case Stop::Replaced:
-        return cannotSave(stopCause(s), s.stoppedFile,
-                          QStringLiteral("Your records can be looked at, but no change will be saved, neither to the "
-                                         "file Corvella opened nor to the one now in its place. Quit Corvella, then "
-                                         "start it again to work on the file that is there now."));
+    case Stop::Removed:
+    case Stop::Replaced: return cannotSave(stopCause(s), s.stoppedFile, afterLoss(s));
     case Stop::Unreadable:
         return cannotSave(stopCause(s), s.stoppedFile,
                           QStringLiteral("Your records can be looked at in the windows already open, but no change "
@@ -322,7 +343,8 @@ void NoteStopped(const QString& file, Stop why, const QString& reason, int sqlit
         }
         s.afterSave = why == Stop::Damaged && s.changeJustSaved;
         s.noticeDue = true;
-        s.writeBackDue = why == Stop::Removed;
+        s.writeBackDue = why == Stop::Removed || why == Stop::Replaced;
+        s.writeBackTried = false;
         s.logDue = why == Stop::Removed || why == Stop::Replaced;
     }
     later([] { SayStopNotice(); });
@@ -366,20 +388,78 @@ bool ReadWouldTakeUpLogAtPath(sqlite3* db)
     return false;
 }
 
-void SettleLostFile()
+namespace {
+
+// How many names the file that the session opened still has: its link count, read through one
+// of the process's own descriptors of it (/proc/self/fd, looked at by stat, which opens
+// nothing); -1 when none tells.
+int namesOfSessionFile(dev_t device, ino_t inode)
+{
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return -1;
+    int names = -1;
+    while (const dirent* entry = ::readdir(fds)) {
+        struct stat st {};
+        const QByteArray fd = QByteArray("/proc/self/fd/") + entry->d_name;
+        if (entry->d_name[0] != '.' && ::stat(fd.constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && st.st_dev == device && st.st_ino == inode) {
+            names = int(st.st_nlink);
+            break;
+        }
+    }
+    ::closedir(fds);
+    return names;
+}
+
+// Every record that `source` reads, copied into a database in memory; null when memory runs
+// short.
+sqlite3* copyIntoMemory(sqlite3* source)
+{
+    sqlite3* copy = nullptr;
+    sqlite3_stmt* size = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A copy in memory takes the pages only at their own size.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(source, "PRAGMA main.page_size", -1, &size, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(size) == SQLITE_ROW)
+        rc = sqlite3_exec(copy, QByteArray("PRAGMA page_size=" + QByteArray::number(sqlite3_column_int(size, 0))),
+                          nullptr, nullptr, nullptr);
+    sqlite3_finalize(size);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+        const int finished = backup ? sqlite3_backup_finish(backup) : SQLITE_ERROR;
+        rc = rc == SQLITE_DONE ? finished : SQLITE_ERROR;
+    }
+    if (rc == SQLITE_OK)
+        return copy;
+    sqlite3_close(copy);
+    return nullptr;
+}
+
+// The work on a lost file (see SettleLostFile); `writeAgain`: a write-back that failed is tried
+// again (else only what was never tried is done).
+void settle(bool writeAgain)
 {
     State& s = state();
     QString file;
-    bool writeBack, emptyLog, emptied, triedBefore;
-    sqlite3* keeper;
+    bool writeBack, emptyLog, emptied, triedBefore, identityKnown;
+    dev_t device;
+    ino_t inode;
+    sqlite3 *keeper, *snapshot;
     {
         std::lock_guard lock(s.mutex);
         file = s.sessionFile;
-        writeBack = s.writeBackDue;
+        triedBefore = s.writeBackTried;
+        writeBack = s.writeBackDue && (writeAgain || !triedBefore);
         emptyLog = s.logDue;
         emptied = s.logEmptied;
-        triedBefore = !s.writtenBack.failure.isEmpty();
         keeper = s.keeper ? s.keeper->handle() : nullptr;
+        snapshot = s.snapshot;
+        identityKnown = s.sessionIdentityKnown;
+        device = s.sessionDevice;
+        inode = s.sessionInode;
     }
     if (file.isEmpty())
         return;
@@ -390,19 +470,31 @@ void SettleLostFile()
         return;
     // The whole-file check no longer reads the path, and its read keeps no checkpoint off.
     forgetCheck(s);
-    auto writeRecordsBack = [&] {
-        WrittenBack back;
-        if (now == Stop::None)
+    WrittenBack back;
+    bool needed = false;
+    if (writeBack) {
+        // Read through the session's connection only while no journal or log at the path would
+        // be taken up for it; once copied into memory, from there.
+        sqlite3* source = snapshot ? snapshot : keeper && !ReadWouldTakeUpLogAtPath(keeper) ? keeper : nullptr;
+        if (now == Stop::None) {
             back.putBack = true;
-        else if (!keeper)
+        } else if (now == Stop::Replaced && identityKnown && namesOfSessionFile(device, inode) > 0) {
+            // Moved, or known by a second name: its records are there. Where that cannot be
+            // told, a copy is written.
+            back.stillNamed = true;
+        } else if (!keeper && !snapshot) {
             back.failure = QStringLiteral("Corvella no longer had it open");
-        else if (ReadWouldTakeUpLogAtPath(keeper))
+        } else if (!source) {
             back.failure = QStringLiteral("a journal or log that is not its own stands in its place");
-        else
-            back = WriteRecordsBack(keeper, file);
-        return back;
-    };
-    const WrittenBack back = writeBack ? writeRecordsBack() : WrittenBack();
+            needed = true;
+        } else {
+            back = WriteRecordsBack(source, file);
+            needed = back.file.isEmpty();
+        }
+        // Records still to be written are copied into memory before the log is emptied below.
+        if (needed && !snapshot && source)
+            snapshot = copyIntoMemory(source);
+    }
     // In WAL mode the log holds pages that only the session's file may take: moved into it
     // (the file that the session opened, wherever it is now) and the log cut to nothing, so that
     // a file put at the path never takes them up. Outside WAL mode there is nothing to do. A
@@ -410,16 +502,121 @@ void SettleLostFile()
     const int checkpoint = emptyLog && keeper
         ? sqlite3_wal_checkpoint_v2(keeper, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) & 0xff
         : SQLITE_OK;
-    std::lock_guard lock(s.mutex);
-    if (writeBack) {
-        s.writtenBack = back;
-        s.writeBackDue = back.file.isEmpty() && back.again;
-        // Records written back at a later try are said again.
-        s.noticeDue = s.noticeDue || (triedBefore && !back.file.isEmpty());
+    sqlite3* done = nullptr;
+    {
+        std::lock_guard lock(s.mutex);
+        if (writeBack) {
+            s.writtenBack = back;
+            s.writeBackTried = true;
+            s.writeBackDue = needed;
+            // Records written at a later try are said again.
+            s.noticeDue = s.noticeDue || (triedBefore && !needed);
+            if (!needed)
+                std::swap(done, snapshot);
+            s.snapshot = snapshot;
+        }
+        const bool keptOff = checkpoint == SQLITE_BUSY || checkpoint == SQLITE_LOCKED;
+        s.logDue = emptyLog && keptOff;
+        s.logEmptied = s.logEmptied || (emptyLog && !keptOff);
     }
-    const bool keptOff = checkpoint == SQLITE_BUSY || checkpoint == SQLITE_LOCKED;
-    s.logDue = emptyLog && keptOff;
-    s.logEmptied = s.logEmptied || (emptyLog && !keptOff);
+    sqlite3_close(done);
+}
+
+// The path or its folder changed: a loss is noted and settled at once, and said.
+void pathChanged()
+{
+    State& s = state();
+    QString file;
+    {
+        std::lock_guard lock(s.mutex);
+        file = s.sessionFile;
+    }
+    const Stop found = file.isEmpty() ? Stop::None : LookAtPath(file).finding;
+    if (found != Stop::Removed && found != Stop::Replaced)
+        return;
+    if (!SavingStopped(file)) {
+        NoteStopped(file, found);
+        SayStopNotice();
+        return;
+    }
+    // Stopped before: only what was never done. A failed write-back waits for the next save
+    // or the quit, rather than for a change in the folder (its own tries make some).
+    settle(false);
+}
+
+} // namespace
+
+void SettleLostFile()
+{
+    settle(true);
+}
+
+bool KeepRecordsBeforeQuit()
+{
+    State& s = state();
+    QString file;
+    {
+        std::lock_guard lock(s.mutex);
+        file = s.sessionFile;
+    }
+    if (file.isEmpty())
+        return true;
+    // A loss first met now is noted, so that its records are written too.
+    const Stop found = LookAtPath(file).finding;
+    if (found == Stop::Removed || found == Stop::Replaced)
+        NoteStopped(file, found);
+    for (;;) {
+        SettleLostFile();
+        QString failure;
+        sqlite3* source;
+        {
+            std::lock_guard lock(s.mutex);
+            if (!s.writeBackDue)
+                return true;
+            failure = s.writtenBack.failure;
+            source = s.snapshot;
+        }
+        const int choice = Ui::Choose(QStringLiteral("Corvella could not write the records it still had to a file: "
+                                                     "%1.\n\nIf Corvella quits now, they are lost. Stay in "
+                                                     "Corvella, put the cause right (free some space, for instance) "
+                                                     "and try again, or choose another place for them.")
+                                          .arg(failure),
+                                      {QStringLiteral("Try Again"), QStringLiteral("Choose Another Place..."),
+                                       QStringLiteral("Stay")});
+        if (choice == 0)
+            continue;
+        if (choice != 1)
+            return false;
+        const QString target = Ui::ChooseNewFile(QStringLiteral("Write the Records To"),
+                                                 QDir::home().filePath(QStringLiteral("Corvella-recovered.sqlite")));
+        if (target.isEmpty())
+            continue;
+        if (!source) {
+            sqlite3* keeper;
+            {
+                std::lock_guard lock(s.mutex);
+                keeper = s.keeper ? s.keeper->handle() : nullptr;
+            }
+            source = keeper && !ReadWouldTakeUpLogAtPath(keeper) ? keeper : nullptr;
+        }
+        const WrittenBack back = source ? WriteRecordsTo(source, target) : WrittenBack{};
+        if (back.file.isEmpty()) {
+            Ui::MsgBox(QStringLiteral("The records could not be written to %1: %2.")
+                           .arg(QDir::toNativeSeparators(target),
+                                back.failure.isEmpty() ? QStringLiteral("Corvella no longer had them") : back.failure));
+            continue;
+        }
+        sqlite3* done;
+        {
+            std::lock_guard lock(s.mutex);
+            s.writtenBack = back;
+            s.writeBackDue = false;
+            s.noticeDue = true;
+            done = std::exchange(s.snapshot, nullptr);
+        }
+        sqlite3_close(done);
+        return true;
+    }
 }
 
 bool SavingStopped(const QString& file)
@@ -557,6 +754,7 @@ QString SystemReason(int systemErrno)
     case EPERM: return PlainReason(SQLITE_PERM);
     case EMFILE:
     case ENFILE: return QStringLiteral("too many files are open");
+    case EEXIST: return QStringLiteral("a file of that name is already there");
     case ENOSPC:
     case EDQUOT: return PlainReason(SQLITE_FULL);
     case EROFS: return QStringLiteral("the disk is read-only");
@@ -703,6 +901,20 @@ void BeginSession(const QString& file)
         std::lock_guard lock(s.mutex);
         s.keeper = std::move(keeper);
     }
+    // The path, its folder, and the folder of the real file where the path is a link. The
+    // watcher opens none of them: it asks the system to tell of changes.
+    delete std::exchange(s.watcher, nullptr);
+    if (QCoreApplication::instance()) {
+        const QFileInfo info(file);
+        QStringList paths{file, info.absolutePath()};
+        const QString real = info.canonicalFilePath();
+        if (!real.isEmpty())
+            paths << QFileInfo(real).absolutePath();
+        paths.removeDuplicates();
+        s.watcher = new QFileSystemWatcher(paths);
+        QObject::connect(s.watcher, &QFileSystemWatcher::fileChanged, s.watcher, [] { pathChanged(); });
+        QObject::connect(s.watcher, &QFileSystemWatcher::directoryChanged, s.watcher, [] { pathChanged(); });
+    }
 }
 
 void StartFileCheck()
@@ -728,6 +940,7 @@ void AwaitFileCheck(const QString& file)
 void EndSession()
 {
     State& s = state();
+    delete std::exchange(s.watcher, nullptr);
     // The whole-file check ends first: its read would keep the log from being emptied.
     forgetCheck(s);
     SettleLostFile();
@@ -744,8 +957,9 @@ void EndSession()
         s.stopReason.clear();
         s.stopCode = 0;
         s.afterSave = s.noticeDue = s.changeJustSaved = false;
-        s.writeBackDue = s.logDue = s.logEmptied = false;
+        s.writeBackDue = s.writeBackTried = s.logDue = s.logEmptied = false;
         s.writtenBack = {};
+        sqlite3_close(std::exchange(s.snapshot, nullptr));
         s.sessionFile.clear();
         s.sessionIdentityKnown = false;
         s.readOnlyFile.clear();

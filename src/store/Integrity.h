@@ -66,13 +66,19 @@ bool IsStopRefusal(const QString& file, int sqliteCode);
 // notice says where the records went.
 QString TakeStopNotice();
 // The work on a file removed or replaced while the session runs, done through the session's
-// own connection once no transaction of the session's holds the file (when its notice is
-// taken, and at the end of the session): the whole-file check stops; the log that the session
-// kept beside the path is emptied into the file the session opened, so that it is never taken
-// up for another file put in its place; and a removed file's records are written back to its
-// path (or beside it under another name where a log still stands at the path), once, or again
-// after a failure of the moment.
+// own connection once no transaction of the session's holds the file (as soon as a watch on
+// the path and its folder tells of the loss, when its notice is taken, at each refused save,
+// and at the end of the session): the whole-file check stops; a file left with no name has
+// its records written to a new file in its folder (at the path while it is free, else beside
+// it, see WriteRecordsBack), while one that still has a name elsewhere needs nothing; the log
+// that the session kept beside the path is emptied into the file the session opened, so that
+// it is never taken up for another file put in its place. Records that could not be written
+// are copied into memory before the log is emptied, and written from there at the next try.
 void SettleLostFile();
+// Before the program ends: records of a lost file that could not be written yet are tried
+// again; while they still cannot be, the driver is told that quitting would lose them and
+// chooses to try again, to write them to another place, or to stay. False: the driver stays.
+bool KeepRecordsBeforeQuit();
 // Whether a read through the connection would take up a journal or log standing at its path:
 // it is not in WAL mode (a connection in WAL mode reads its own log through a descriptor of
 // its own), and a "-journal" or "-wal" stands there. SQLite looks at the path at the start of
@@ -119,12 +125,12 @@ bool TellsNothingAboutFile(int sqliteCode, int systemErrno);
 // The file that start-up checked and the session runs on.
 bool IsSessionFile(const QString& file);
 // Begins the session on the file that start-up checked: notes which file its path names now
-// (device and inode), opens the session's own connection to it, and schedules the whole-file
-// check (see StartFileCheck).
+// (device and inode), opens the session's own connection to it, watches the path and its
+// folder, and schedules the whole-file check (see StartFileCheck).
 void BeginSession(const QString& file);
-// Ends the session: the work on a lost file is done if it is still due, the file check is
-// stopped and forgotten, the session's connection closed, and what was found about the file
-// forgotten (at quit, and between tests).
+// Ends the session: the watch ends, the work on a lost file is done if it is still due, the
+// file check is stopped and forgotten, the session's connection closed, and what was found
+// about the file forgotten (at quit, and between tests).
 void EndSession();
 // A session that start-up found unable to write to its file: every write is refused with
 // this result code (SQLITE_READONLY, or SQLITE_READONLY_DIRECTORY when it is the folder),

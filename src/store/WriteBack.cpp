@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,7 +36,15 @@ QStringList filesAt(const QString& path)
 void failed(WrittenBack& result, int sqliteCode, int systemErrno)
 {
     result.failure = sqliteCode ? UnreadableReason(sqliteCode, systemErrno) : SystemReason(systemErrno);
-    result.again = TellsNothingAboutFile(sqliteCode ? sqliteCode : SQLITE_CANTOPEN, systemErrno);
+}
+
+// The fault a test asked for at this step, as the system would give it (errno set): 0 for none.
+int fault(const char* step, const QString& folder)
+{
+    const int error = WriteBackFault ? WriteBackFault(step, folder) : 0;
+    if (error)
+        errno = error;
+    return error;
 }
 
 // Copies what `source` reads into a new file in the folder, named after `name` and hidden; its
@@ -42,7 +52,7 @@ void failed(WrittenBack& result, int sqliteCode, int systemErrno)
 QString copyIntoFolder(sqlite3* source, const QString& folder, const QString& name, WrittenBack& result)
 {
     QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + name) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = fault("make", folder) ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         failed(result, 0, errno);
         return QString();
@@ -80,6 +90,8 @@ QString copyIntoFolder(sqlite3* source, const QString& folder, const QString& na
 int moveToFreeName(const QString& from, const QString& to)
 {
     const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (fault("name", QFileInfo(to).absolutePath()))
+        return errno;
     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
@@ -108,15 +120,15 @@ WrittenBack WriteRecordsBack(sqlite3* source, const QString& file)
     WrittenBack result;
     const QFileInfo info(file);
     const QString folder = info.absolutePath();
+    // A folder that is gone is made again for the records: they have no other place to go.
     struct stat st {};
-    const int looked = ::stat(QFile::encodeName(folder).constData(), &st) == 0 ? 0 : errno;
-    if (looked == ENOENT || looked == ENOTDIR || (looked == 0 && !S_ISDIR(st.st_mode))) {
-        result.failure = QStringLiteral("the folder that held it is gone too");
-        return result;
-    }
-    if (looked != 0) {
-        failed(result, 0, looked);
-        return result;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        std::error_code made;
+        std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
+        if (made) {
+            failed(result, 0, made.value());
+            return result;
+        }
     }
     const QString copy = copyIntoFolder(source, folder, info.fileName(), result);
     if (copy.isEmpty())
@@ -147,6 +159,29 @@ WrittenBack WriteRecordsBack(sqlite3* source, const QString& file)
     ::unlink(QFile::encodeName(copy).constData());
     if (result.failure.isEmpty())
         result.failure = QStringLiteral("no free name was found for it in its folder");
+    return result;
+}
+
+WrittenBack WriteRecordsTo(sqlite3* source, const QString& target)
+{
+    WrittenBack result;
+    const QFileInfo info(target);
+    if (!filesAt(target).isEmpty()) {
+        failed(result, 0, EEXIST);
+        return result;
+    }
+    const QString copy = copyIntoFolder(source, info.absolutePath(), info.fileName(), result);
+    if (copy.isEmpty())
+        return result;
+    const int error = moveToFreeName(copy, target);
+    if (error != 0) {
+        ::unlink(QFile::encodeName(copy).constData());
+        failed(result, 0, error);
+        return result;
+    }
+    syncFolder(info.absolutePath());
+    result.file = target;
+    result.chosen = true;
     return result;
 }
 

@@ -17,6 +17,10 @@
 #include "reference/EnterRestaurant.h"
 #include "shell/Code.h"
 #include "store/Integrity.h"
+#include "store/WriteBack.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <cerrno>
@@ -88,12 +92,17 @@ private slots:
     void fileChangedUnderTheSession();
     void removedFileIsWrittenBack_data();
     void removedFileIsWrittenBack();
-    void backupPutInPlaceOfAWalSession_data();
-    void backupPutInPlaceOfAWalSession();
+    void backupRenamedOverTheFile_data();
+    void backupRenamedOverTheFile();
     void goodCopyPutInPlaceOfADamagedWalFile_data();
     void goodCopyPutInPlaceOfADamagedWalFile();
     void backupPutInPlaceWithItsJournal();
-    void writeBackTriedAgainAfterAFailureOfTheMoment();
+    void writeBackTriedAgainAfterAFailure_data();
+    void writeBackTriedAgainAfterAFailure();
+    void quitAsksWhileRecordsAreNotWritten_data();
+    void quitAsksWhileRecordsAreNotWritten();
+    void lossMetWhileIdle_data();
+    void lossMetWhileIdle();
     void tooManyFilesOpenStopsNothing();
     void busyFileIsSaidAsBusy();
     void damageFoundAfterASave();
@@ -132,6 +141,8 @@ void TestSessionDamage::init()
 
 void TestSessionDamage::cleanup()
 {
+    WriteBackFault = nullptr;
+    sink->onModal = nullptr;
     test::closeAllWindows();
     app.reset();
     data.reset();
@@ -170,6 +181,8 @@ void TestSessionDamage::startSession(const QString& journalMode)
 
 void TestSessionDamage::quit()
 {
+    // As the driver quits: the frame is asked to close, and agrees.
+    QVERIFY(Frame::get()->close());
     test::closeAllWindows();
     app->Event_Close();
     test::settle();
@@ -501,9 +514,10 @@ void TestSessionDamage::fileChangedUnderTheSession()
 void TestSessionDamage::removedFileIsWrittenBack_data()
 {
     QTest::addColumn<QString>("mode");        // the session's journal mode
-    QTest::addColumn<QString>("removed");     // "file", "file and its log" or "folder"
+    QTest::addColumn<QString>("removed");     // "file", "file and its log", "folder", or "file, then
+                                              // another put there"
     QTest::addColumn<QString>("said");        // the notice after the cause and the file
-    QTest::addColumn<QString>("recordsAt");   // "file", "copy" (Corvella-recovered.sqlite) or "" for nowhere
+    QTest::addColumn<QString>("recordsAt");   // "file" or "copy" (Corvella-recovered.sqlite)
     QTest::addColumn<bool>("atQuit");         // the removal is first met as Corvella quits
     const QString back = "Corvella has written the records it still had back to <file>. Quit Corvella and start it "
                          "again to go on.";
@@ -517,12 +531,20 @@ void TestSessionDamage::removedFileIsWrittenBack_data()
            "Corvella.sqlite-wal and Corvella.sqlite-shm, rename Corvella-recovered.sqlite to Corvella.sqlite, then "
            "start it again."
         << "copy" << false;
-    QTest::newRow("the folder removed")
-        << "delete" << "folder"
-        << "Corvella could not write the records it still had back to its place: the folder that held it is gone "
-           "too. Your records can be looked at, but no change will be saved. Quit Corvella, put Corvella.sqlite back "
-           "in its place, then start it again."
-        << "" << false;
+    // The folder is made again for them.
+    QTest::newRow("the folder removed") << "delete" << "folder" << back << "file" << false;
+    // Another file put at the path before Corvella's next statement (the supplied database put
+    // in place again, say): the records go beside it.
+    const QString beside = "Corvella has written the records it still had to <copy>, since another file now stands "
+                           "in the place of Corvella.sqlite. To go on with them, quit Corvella, move Corvella.sqlite "
+                           "to another folder (with Corvella.sqlite-wal, Corvella.sqlite-shm and "
+                           "Corvella.sqlite-journal, where they stand beside it), rename Corvella-recovered.sqlite to "
+                           "Corvella.sqlite, then start it again. To go on with the file that is there now instead, "
+                           "quit Corvella and start it again.";
+    QTest::newRow("rollback journal, the file removed, then another put there")
+        << "delete" << "file, then another put there" << beside << "copy" << false;
+    QTest::newRow("WAL, the file and its log removed, then another put there, met at quit")
+        << "wal" << "file and its log, then another put there" << beside << "copy" << true;
 }
 
 void TestSessionDamage::removedFileIsWrittenBack()
@@ -550,27 +572,31 @@ void TestSessionDamage::removedFileIsWrittenBack()
         QVERIFY(QDir(folder).removeRecursively());
     } else {
         QVERIFY(QFile::remove(data->file));
-        if (removed == "file and its log")
+        if (removed.startsWith("file and its log"))
             QVERIFY(QFile::remove(data->file + "-wal") && QFile::remove(data->file + "-shm"));
+        if (removed.endsWith("another put there"))
+            QVERIFY(QFile::copy(fx->path(), data->file));
     }
+    const QByteArray other = test::fileHash(data->file);
     if (atQuit)
         quit();
     else
         act("Save Configuration");
     const QString copy = folder + "/Corvella-recovered.sqlite";
+    // A file put in the place of the one removed is met as a replacement.
+    const QString cause = removed.endsWith("another put there") ? "replaced by another file" : "removed";
     QCOMPARE(messages(sink->take()),
-             QStringList{"msg:Corvella cannot save to its database: the database file was removed while Corvella was "
-                         "running.\n\n" + data->file + "\n\n" + said.replace("<file>", data->file).replace("<copy>", copy)});
+             QStringList{"msg:Corvella cannot save to its database: the database file was " + cause
+                         + " while Corvella was running.\n\n" + data->file + "\n\n"
+                         + said.replace("<file>", data->file).replace("<copy>", copy)});
     if (!atQuit)
         quit();
-    if (recordsAt.isEmpty()) {
-        // Nothing was made in the folder's place.
-        QVERIFY(!QFileInfo::exists(folder));
-        return;
-    }
     if (recordsAt == "copy") {
-        // As the notice says.
-        QVERIFY(QFile::remove(data->file + "-wal") && QFile::remove(data->file + "-shm"));
+        // The other file was never written; then, as the notice says, the copy takes its place.
+        if (removed.endsWith("another put there"))
+            QCOMPARE(test::fileHash(data->file), other);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(data->file + suffix);
         QVERIFY(QFile::rename(copy, data->file));
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Corvella.sqlite"});
@@ -581,23 +607,28 @@ void TestSessionDamage::removedFileIsWrittenBack()
     QCOMPARE(messages(sink->take()), QStringList());
 }
 
-void TestSessionDamage::backupPutInPlaceOfAWalSession_data()
+void TestSessionDamage::backupRenamedOverTheFile_data()
 {
-    QTest::addColumn<QString>("mode");   // the backup's journal mode
-    QTest::newRow("a backup in rollback mode") << "delete";
-    QTest::newRow("a backup in WAL mode") << "wal";
+    QTest::addColumn<QString>("session");   // the session's journal mode
+    QTest::addColumn<QString>("mode");      // the backup's
+    QTest::newRow("rollback session, a backup in rollback mode") << "delete" << "delete";
+    QTest::newRow("WAL session, a backup in rollback mode") << "wal" << "delete";
+    QTest::newRow("WAL session, a backup in WAL mode") << "wal" << "wal";
 }
 
-void TestSessionDamage::backupPutInPlaceOfAWalSession()
+void TestSessionDamage::backupRenamedOverTheFile()
 {
-    // A backup renamed over the file of a session in WAL mode: the session's log beside the
-    // path belongs to the file it opened. No window takes it up for the backup, nothing
-    // touches the backup, and the backup opens as it was once Corvella has quit.
+    // A backup renamed over the session's file, which then has no name left: its records are
+    // written beside the backup, which nothing touches. In WAL mode the session's log beside
+    // the path belongs to the file it opened: no window takes it up for the backup, and the
+    // backup opens as it was once Corvella has quit.
+    QFETCH(QString, session);
     QFETCH(QString, mode);
-    startSession("wal");
+    startSession(session);
     act("delivery save");
     QCOMPARE(messages(sink->take()), QStringList());
-    QVERIFY(QFileInfo(data->file + "-wal").size() > 0);
+    if (session == "wal")
+        QVERIFY(QFileInfo(data->file + "-wal").size() > 0);
     const QString backup = data->base.path() + "/backup.sqlite";
     QVERIFY(QFile::copy(fx->path(), backup));
     QCOMPARE(test::otherProgram({"value", backup, "PRAGMA journal_mode=" + mode}), mode);
@@ -608,11 +639,16 @@ void TestSessionDamage::backupPutInPlaceOfAWalSession()
     act("Journal");
     act("add a building");
     const QString cause = "the database file was replaced by another file while Corvella was running";
+    const QString copy = data->base.path() + "/Corvella/Corvella-recovered.sqlite";
     QCOMPARE(messages(sink->take()),
              (QStringList{"msg:Corvella cannot save to its database: " + cause + ".\n\n" + data->file
-                              + "\n\nYour records can be looked at, but no change will be saved, neither to the file "
-                                "Corvella opened nor to the one now in its place. Quit Corvella, then start it "
-                                "again to work on the file that is there now.",
+                              + "\n\nCorvella has written the records it still had to " + copy
+                              + ", since another file now stands in the place of Corvella.sqlite. To go on with "
+                                "them, quit Corvella, move Corvella.sqlite to another folder (with "
+                                "Corvella.sqlite-wal, Corvella.sqlite-shm and Corvella.sqlite-journal, where they "
+                                "stand beside it), rename Corvella-recovered.sqlite to Corvella.sqlite, then start it "
+                                "again. To go on with the file that is there now instead, quit Corvella and start it "
+                                "again.",
                           "msg:Can't open database file: " + cause + ".", "msg:Not saved: " + cause + "."}));
     QCOMPARE(test::fileHash(data->file), bytes);
     quit();
@@ -621,6 +657,9 @@ void TestSessionDamage::backupPutInPlaceOfAWalSession()
     QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
     QCOMPARE(test::fileHash(data->file), bytes);
     QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("0"));
+    // The session's records, whole, beside it.
+    QCOMPARE(test::otherProgram({"value", copy, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    QCOMPARE(count(copy, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("1"));
     QVERIFY(restart());
 }
 
@@ -704,31 +743,235 @@ void TestSessionDamage::backupPutInPlaceWithItsJournal()
     QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
 }
 
-void TestSessionDamage::writeBackTriedAgainAfterAFailureOfTheMoment()
+void TestSessionDamage::writeBackTriedAgainAfterAFailure_data()
 {
-    // The file removed while every file descriptor of the process is taken: the records cannot
-    // be written back yet, and the notice says so. As Corvella quits, with files free again,
-    // they are, and it says where.
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");      // as the notice gives it
+    QTest::addColumn<QString>("retried");     // "at a later save" or "at quit"
+    QTest::newRow("too many files open, at quit") << "files" << "too many files are open" << "at quit";
+    QTest::newRow("the folder full, at a later save") << "make" << "the disk is full" << "at a later save";
+    // A file system that can neither rename without replacing nor give a second name.
+    QTest::newRow("no free name can be given, at a later save")
+        << "name" << "you do not have permission to read or write the file" << "at a later save";
+}
+
+void TestSessionDamage::writeBackTriedAgainAfterAFailure()
+{
+    // The file removed while its records cannot be written: the notice says why and that
+    // Corvella tries again, never to quit. Once the cause is gone, the next save (or the quit)
+    // writes them back, and says where.
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    QFETCH(QString, retried);
     startSession();
     act("delivery save");
     QVERIFY(QFile::remove(data->file));
-    {
+    if (failure == "files") {
         const EveryFileTaken files;
         QVERIFY(files.all());
         act("Save Configuration");
+    } else {
+        static QString step;
+        step = failure;
+        WriteBackFault = [](const char* at, const QString&) {
+            return step == QLatin1String(at) ? (step == "make" ? ENOSPC : EPERM) : 0;
+        };
+        act("Save Configuration");
+        // Each later save tries again, and fails again while the cause stays.
+        act("Make Journal Days");
+        WriteBackFault = nullptr;
     }
     const QString head = "msg:Corvella cannot save to its database: the database file was removed while Corvella "
                          "was running.\n\n" + data->file + "\n\n";
-    QCOMPARE(messages(sink->take()),
-             QStringList{head + "Corvella could not write the records it still had back to its place yet: too many "
-                                "files are open. It tries again as it quits, and says where they went. Your records "
-                                "can be looked at, but no change will be saved."});
+    QStringList said{head + "Corvella could not write the records it still had to a file yet: " + reason
+                     + ". It tries again at each save and as it quits, and says where they went. Your records can "
+                       "be looked at, but no change will be saved."};
+    if (failure != "files")
+        said << "msg:Not saved: the database file was removed while Corvella was running.";
+    QCOMPARE(messages(sink->take()), said);
     QVERIFY(!QFileInfo::exists(data->file));
-    quit();
-    QCOMPARE(messages(sink->take()),
-             QStringList{head + "Corvella has written the records it still had back to " + data->file
-                         + ". Quit Corvella and start it again to go on."});
+    QCOMPARE(QDir(data->base.path() + "/Corvella").entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Corvella.sqlite.lock"});
+
+    const QString back = head + "Corvella has written the records it still had back to " + data->file
+        + ". Quit Corvella and start it again to go on.";
+    if (retried == "at a later save") {
+        // The dialog that opens says why it shows nothing; its save writes the records.
+        act("add a building");
+        QCOMPARE(messages(sink->take()),
+                 (QStringList{"msg:Can't open database file: the database file was removed while Corvella was "
+                              "running.",
+                              back}));
+        quit();
+        QCOMPARE(messages(sink->take()), QStringList());
+    } else {
+        quit();
+        QCOMPARE(messages(sink->take()), QStringList{back});
+    }
     QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("1"));
+    QVERIFY(restart());
+}
+
+void TestSessionDamage::quitAsksWhileRecordsAreNotWritten_data()
+{
+    QTest::addColumn<QStringList>("answers");   // the buttons pressed, in turn
+    QTest::addColumn<QString>("recordsAt");     // "file", "chosen", or "" (still within reach only)
+    QTest::newRow("stay") << QStringList{"Stay"} << "";
+    QTest::newRow("try again, once the disk has room") << QStringList{"Try Again"} << "file";
+    QTest::newRow("choose another place") << QStringList{"Choose Another Place..."} << "chosen";
+    QTest::newRow("choose a name that is taken, then another place")
+        << QStringList{"Choose Another Place...", "Choose Another Place..."} << "chosen";
+    QTest::newRow("choose no place, then stay") << QStringList{"Choose Another Place...", "Stay"} << "";
+}
+
+void TestSessionDamage::quitAsksWhileRecordsAreNotWritten()
+{
+    // Records that could not be written are lost if Corvella ends: quitting says so first, and
+    // offers to stay, to try again, or to write them to a place of the driver's choice.
+    QFETCH(QStringList, answers);
+    QFETCH(QString, recordsAt);
+    startSession();
+    act("delivery save");
+    // The data folder's disk is full; another place has room.
+    WriteBackFault = [](const char* step, const QString& folder) {
+        return qstrcmp(step, "make") == 0 && folder.endsWith("/Corvella") ? ENOSPC : 0;
+    };
+    QVERIFY(QFile::remove(data->file));
+    act("Save Configuration");
+    sink->take();
+
+    const QString elsewhere = data->base.path() + "/Elsewhere";
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString taken = elsewhere + "/Taken.sqlite", chosen = elsewhere + "/Records.sqlite";
+    QVERIFY(QFile::copy(fx->path(), taken));
+    const QByteArray takenBytes = test::fileHash(taken);
+    QStringList asked, pressed = answers, picked;
+    if (answers.size() == 2 && answers.last() == "Choose Another Place...")
+        picked << taken << chosen;
+    else if (answers.contains("Choose Another Place...") && answers.last() == "Stay")
+        picked << QString();
+    else if (answers.contains("Choose Another Place..."))
+        picked << chosen;
+    sink->onModal = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            const QString pick = picked.isEmpty() ? QString() : picked.takeFirst();
+            if (pick.isEmpty())
+                return int(QDialog::Rejected);
+            files->selectFile(pick);
+            return int(QDialog::Accepted);
+        }
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box || pressed.isEmpty())
+            return int(QDialog::Rejected);
+        asked << box->text();
+        const QString answer = pressed.takeFirst();
+        if (answer == "Try Again")
+            WriteBackFault = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == answer)
+                b->click();
+        return int(QDialog::Accepted);
+    };
+
+    const bool quits = recordsAt != "";
+    QCOMPARE(Frame::get()->close(), quits);
+    const QString question = "Corvella could not write the records it still had to a file: the disk is full.\n\nIf "
+                             "Corvella quits now, they are lost. Stay in Corvella, put the cause right (free some "
+                             "space, for instance) and try again, or choose another place for them.";
+    QCOMPARE(asked, QStringList(answers.size(), question));
+    QStringList said;
+    if (answers.size() == 2 && answers.last() == "Choose Another Place...")
+        said << "msg:The records could not be written to " + taken + ": a file of that name is already there.";
+    QCOMPARE(messages(sink->take()).filter("msg:"), said);
+    QCOMPARE(test::fileHash(taken), takenBytes);
+    sink->onModal = nullptr;
+    if (!quits) {
+        // Still running, with every window: once the disk has room, the next save writes them.
+        QVERIFY(Frame::get()->isVisible());
+        QVERIFY(test::openTitles().contains("Make Journal Days"));
+        WriteBackFault = nullptr;
+        act("add a building");
+        QCOMPARE(messages(sink->take()).size(), 2);
+        QCOMPARE(test::otherProgram({"value", data->file, "Select count(*) From Delivery Where Name='Pat'"}),
+                 QStringLiteral("1"));
+        quit();
+        return;
+    }
+    WriteBackFault = nullptr;
+    quit();
+    const QString head = "msg:Corvella cannot save to its database: the database file was removed while Corvella "
+                         "was running.\n\n" + data->file + "\n\n";
+    if (recordsAt == "file") {
+        QCOMPARE(messages(sink->take()), QStringList{head + "Corvella has written the records it still had back to "
+                                                     + data->file + ". Quit Corvella and start it again to go on."});
+        QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("1"));
+        return;
+    }
+    QCOMPARE(messages(sink->take()),
+             QStringList{head + "Corvella has written the records it still had to " + chosen
+                         + ". To go on with them, put that file in the place of " + data->file
+                         + ", then start Corvella again."});
+    QVERIFY(!QFileInfo::exists(data->file));
+    QCOMPARE(test::otherProgram({"value", chosen, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    QCOMPARE(count(chosen, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("1"));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), (QStringList{"Records.sqlite", "Taken.sqlite"}));
+}
+
+void TestSessionDamage::lossMetWhileIdle_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("change");   // "removed" or "replaced" (a backup renamed over it)
+    QTest::newRow("rollback journal, the file removed") << "delete" << "removed";
+    QTest::newRow("WAL, a backup renamed over the file") << "wal" << "replaced";
+}
+
+void TestSessionDamage::lossMetWhileIdle()
+{
+    // The file loses its name while the driver does nothing: Corvella meets it at once, writes
+    // the records where they are safe and, in WAL mode, empties its log, before any other
+    // program can take it up for the file now at the path. Another program that then opens
+    // that file reads and writes its own records.
+    QFETCH(QString, mode);
+    QFETCH(QString, change);
+    startSession(mode);
+    act("delivery save");
+    sink->take();
+    const QString copy = data->base.path() + "/Corvella/Corvella-recovered.sqlite";
+    QByteArray backup;
+    if (change == "removed") {
+        QVERIFY(QFile::remove(data->file));
+    } else {
+        QVERIFY(QFileInfo(data->file + "-wal").size() > 0);
+        const QString other = data->base.path() + "/backup.sqlite";
+        QVERIFY(QFile::copy(fx->path(), other));
+        backup = test::fileHash(other);
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(data->file).constData()) == 0);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !sink->events.isEmpty(); }, 5000));
+    QCOMPARE(messages(sink->take()).size(), 1);
+    if (change == "removed") {
+        // Back at the path before the driver did anything: the run command finds it there.
+        QCOMPARE(test::otherProgram({"value", data->file, "Select count(*) From Delivery Where Name='Pat'"}),
+                 QStringLiteral("1"));
+    } else {
+        QCOMPARE(QFileInfo(data->file + "-wal").size(), qint64(0));
+        QCOMPARE(test::otherProgram({"value", copy, "Select count(*) From Delivery Where Name='Pat'"}),
+                 QStringLiteral("1"));
+        const QString supplied = count(fx->path(), "Select count(*) From Delivery");
+        QCOMPARE(test::otherProgram({"value", data->file, "Select count(*) From Delivery"}), supplied);
+        QCOMPARE(test::otherProgram({"value", data->file,
+                                     "Insert Into Expense_Category (Name) Values ('From Another Program') Returning 'ok'"}),
+                 QStringLiteral("ok"));
+        QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+        QCOMPARE(test::otherProgram({"value", data->file, "Select count(*) From Delivery"}), supplied);
+    }
+    quit();
+    QCOMPARE(messages(sink->take()), QStringList());
+    if (change == "replaced") {
+        QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("0"));
+        QCOMPARE(count(data->file, "Select count(*) From Expense_Category Where Name='From Another Program'"),
+                 QStringLiteral("1"));
+    }
     QVERIFY(restart());
 }
 
