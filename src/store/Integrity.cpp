@@ -371,14 +371,23 @@ QString StopCause(const QString& file)
     return !s.stoppedFile.isEmpty() && s.stoppedFile == file ? stopCause(s) : QString();
 }
 
-bool ReadWouldTakeUpLogAtPath(sqlite3* db)
+namespace {
+
+bool inWalMode(sqlite3* db)
 {
     sqlite3_stmt* mode = nullptr;
     const bool wal = sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &mode, nullptr) == SQLITE_OK
         && sqlite3_step(mode) == SQLITE_ROW
         && qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
     sqlite3_finalize(mode);
-    if (wal)
+    return wal;
+}
+
+} // namespace
+
+bool ReadWouldTakeUpLogAtPath(sqlite3* db)
+{
+    if (inWalMode(db))
         return false;
     const char* file = sqlite3_db_filename(db, "main");
     struct stat st {};
@@ -472,10 +481,8 @@ void settle(bool writeAgain)
     forgetCheck(s);
     WrittenBack back;
     bool needed = false;
+    sqlite3* source = nullptr;
     if (writeBack) {
-        // Read through the session's connection only while no journal or log at the path would
-        // be taken up for it; once copied into memory, from there.
-        sqlite3* source = snapshot ? snapshot : keeper && !ReadWouldTakeUpLogAtPath(keeper) ? keeper : nullptr;
         if (now == Stop::None) {
             back.putBack = true;
         } else if (now == Stop::Replaced && identityKnown && namesOfSessionFile(device, inode) > 0) {
@@ -484,16 +491,17 @@ void settle(bool writeAgain)
             back.stillNamed = true;
         } else if (!keeper && !snapshot) {
             back.failure = QStringLiteral("Corvella no longer had it open");
-        } else if (!source) {
-            back.failure = QStringLiteral("a journal or log that is not its own stands in its place");
-            needed = true;
         } else {
-            back = WriteRecordsBack(source, file);
-            needed = back.file.isEmpty();
+            needed = true;
+            // Read through the session's connection only while no journal or log at the path
+            // would be taken up for it; once copied into memory, from there.
+            source = snapshot ? snapshot : !ReadWouldTakeUpLogAtPath(keeper) ? keeper : nullptr;
+            // A WAL-mode file's records are copied into memory first: its log is emptied below
+            // as soon as that is done, rather than once they are on the disk.
+            if (source && source == keeper && emptyLog && inWalMode(keeper))
+                if (sqlite3* copy = copyIntoMemory(keeper))
+                    source = snapshot = copy;
         }
-        // Records still to be written are copied into memory before the log is emptied below.
-        if (needed && !snapshot && source)
-            snapshot = copyIntoMemory(source);
     }
     // In WAL mode the log holds pages that only the session's file may take: moved into it
     // (the file that the session opened, wherever it is now) and the log cut to nothing, so that
@@ -502,6 +510,17 @@ void settle(bool writeAgain)
     const int checkpoint = emptyLog && keeper
         ? sqlite3_wal_checkpoint_v2(keeper, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) & 0xff
         : SQLITE_OK;
+    if (needed) {
+        if (source) {
+            back = WriteRecordsBack(source, file);
+            needed = back.file.isEmpty();
+        } else {
+            back.failure = QStringLiteral("a journal or log that is not its own stands in its place");
+        }
+        // Records still to be written are kept in memory for the next try.
+        if (needed && !snapshot && source)
+            snapshot = copyIntoMemory(source);
+    }
     sqlite3* done = nullptr;
     {
         std::lock_guard lock(s.mutex);
