@@ -541,8 +541,9 @@ void settle(bool writeAgain)
     sqlite3_close(done);
 }
 
-// The path or its folder changed: a loss is noted and settled at once, and said.
-void pathChanged()
+// Whether the session's path has left its file (removed or replaced), as the path shows it
+// now; the loss is noted, unless another stop came first.
+bool noteLossAtPath()
 {
     State& s = state();
     QString file;
@@ -552,14 +553,22 @@ void pathChanged()
     }
     const Stop found = file.isEmpty() ? Stop::None : LookAtPath(file).finding;
     if (found != Stop::Removed && found != Stop::Replaced)
+        return false;
+    NoteStopped(file, found);
+    return true;
+}
+
+// The path or its folder changed: a loss is settled at once, and said.
+void pathChanged()
+{
+    if (!noteLossAtPath())
         return;
-    if (!SavingStopped(file)) {
-        NoteStopped(file, found);
+    if (StopNoticeDue()) {
         SayStopNotice();
         return;
     }
-    // Stopped before: only what was never done. A failed write-back waits for the next save
-    // or the quit, rather than for a change in the folder (its own tries make some).
+    // Said before: only what was never done. A failed write-back waits for the next save or
+    // the quit, rather than for a change in the folder (its own tries make some).
     settle(false);
 }
 
@@ -573,17 +582,8 @@ void SettleLostFile()
 bool KeepRecordsBeforeQuit()
 {
     State& s = state();
-    QString file;
-    {
-        std::lock_guard lock(s.mutex);
-        file = s.sessionFile;
-    }
-    if (file.isEmpty())
-        return true;
     // A loss first met now is noted, so that its records are written too.
-    const Stop found = LookAtPath(file).finding;
-    if (found == Stop::Removed || found == Stop::Replaced)
-        NoteStopped(file, found);
+    noteLossAtPath();
     for (;;) {
         SettleLostFile();
         QString failure;
