@@ -447,6 +447,13 @@ sqlite3* copyIntoMemory(sqlite3* source)
     return nullptr;
 }
 
+// The session's connection, while a read through it takes up no journal or log that stands at
+// the path; else null.
+sqlite3* readableKeeper(sqlite3* keeper)
+{
+    return keeper && !ReadWouldTakeUpLogAtPath(keeper) ? keeper : nullptr;
+}
+
 // The work on a lost file (see SettleLostFile); `writeAgain`: a write-back that failed is tried
 // again (else only what was never tried is done).
 void settle(bool writeAgain)
@@ -495,7 +502,7 @@ void settle(bool writeAgain)
             needed = true;
             // Read through the session's connection only while no journal or log at the path
             // would be taken up for it; once copied into memory, from there.
-            source = snapshot ? snapshot : !ReadWouldTakeUpLogAtPath(keeper) ? keeper : nullptr;
+            source = snapshot ? snapshot : readableKeeper(keeper);
             // A WAL-mode file's records are copied into memory first: its log is emptied below
             // as soon as that is done, rather than once they are on the disk.
             if (source && source == keeper && emptyLog && inWalMode(keeper))
@@ -587,13 +594,14 @@ bool KeepRecordsBeforeQuit()
     for (;;) {
         SettleLostFile();
         QString failure;
-        sqlite3* source;
+        sqlite3 *source, *keeper;
         {
             std::lock_guard lock(s.mutex);
             if (!s.writeBackDue)
                 return true;
             failure = s.writtenBack.failure;
             source = s.snapshot;
+            keeper = s.keeper ? s.keeper->handle() : nullptr;
         }
         const int choice = Ui::Choose(QStringLiteral("Corvella could not write the records it still had to a file: "
                                                      "%1.\n\nIf Corvella quits now, they are lost. Stay in "
@@ -610,14 +618,8 @@ bool KeepRecordsBeforeQuit()
                                                  QDir::home().filePath(QStringLiteral("Corvella-recovered.sqlite")));
         if (target.isEmpty())
             continue;
-        if (!source) {
-            sqlite3* keeper;
-            {
-                std::lock_guard lock(s.mutex);
-                keeper = s.keeper ? s.keeper->handle() : nullptr;
-            }
-            source = keeper && !ReadWouldTakeUpLogAtPath(keeper) ? keeper : nullptr;
-        }
+        if (!source)
+            source = readableKeeper(keeper);
         const WrittenBack back = source ? WriteRecordsTo(source, target) : WrittenBack{};
         if (back.file.isEmpty()) {
             Ui::MsgBox(QStringLiteral("The records could not be written to %1: %2.")
