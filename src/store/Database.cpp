@@ -516,10 +516,15 @@ void Database::noteConnectFailure()
         return;
     }
     const FileLook look = LookAtPath(DatabaseFile);
-    if (look.finding != Stop::None)
+    if (look.finding == Stop::Removed || look.finding == Stop::Replaced) {
+        // The file on its way back: the failure was of the moment.
+        if (ConfirmLoss(DatabaseFile, look.finding) == Stop::None)
+            return;
+    } else if (look.finding != Stop::None) {
         NoteStopped(DatabaseFile, look.finding, look.reason, look.code);
-    else
+    } else {
         NoteStopped(DatabaseFile, Stop::Unreadable, UnreadableReason(m_errorCode, m_systemErrno), m_errorCode);
+    }
     m_errorCode = StopCode(DatabaseFile);
 }
 
@@ -571,7 +576,8 @@ void Database::noteFailure()
 //     2. the session has not found the file removed or replaced: once it has, no connection
 //        opens the path again, whatever stands there;
 //   beginning a transaction (every statement outside one, a read as well as a write)
-//     3. the path still names the session's file (else the loss is noted at once), or the
+//     3. the path still names the session's file (else the loss is confirmed and noted at once,
+//        see ConfirmLoss: a file on its way back is waited for a moment), or the
 //        connection would not take up a journal or log standing at the path: SQLite looks
 //        there as every read begins (see ReadWouldTakeUpLogAtPath);
 //   writing (every statement that writes, and the commit of a transaction that wrote)
@@ -584,10 +590,7 @@ void Database::noteFailure()
 bool Database::pathLeftSessionFile()
 {
     const Stop found = LookAtPath(DatabaseFile).finding;
-    if (found != Stop::Removed && found != Stop::Replaced)
-        return false;
-    NoteStopped(DatabaseFile, found);
-    return true;
+    return (found == Stop::Removed || found == Stop::Replaced) && ConfirmLoss(DatabaseFile, found) != Stop::None;
 }
 
 bool Database::pathNamesSessionFile()

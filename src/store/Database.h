@@ -137,7 +137,8 @@ private:
     // (and, just after the open, whether it opened the session's file); whether a statement may
     // begin a transaction; whether a write may go in; whether a statement may run (reads
     // always, writes as mayWrite says).
-    // Whether the path now names another file than the session's, or none (the loss is noted).
+    // Whether the path now names another file than the session's, or none, for good (the loss is
+    // confirmed, see ConfirmLoss, and noted).
     bool pathLeftSessionFile();
     bool pathNamesSessionFile();
     bool mayBegin();

@@ -1,96 +1,20 @@
 #include "store/Integrity.h"
 
 #include "platform/Ui.h"
-#include "store/Database.h"
-#include "store/WriteBack.h"
+#include "store/SessionState.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <sqlite3.h>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <utility>
 
 namespace corvella {
 
-namespace {
+using namespace session;
 
-struct State {
-    std::mutex mutex;
-    std::condition_variable finishedChanged;
-
-    // The file the session stopped saving to, why, and whether its notice is still to be said.
-    QString stoppedFile;
-    Stop stop = Stop::None;
-    QString stopReason;
-    int stopCode = 0;
-    bool afterSave = false;
-    bool noticeDue = false;
-    // The work on a file removed or replaced (SettleLostFile): the write-back, due until the
-    // records are written (or found to need no writing), and the session's log, to be emptied
-    // into the file it opened (once: nothing more goes into it); a log that could not be
-    // emptied is said at the end of the session.
-    bool writeBackDue = false, writeBackTried = false, logDue = false, logEmptied = false;
-    WrittenBack writtenBack;
-    // The records of a lost file that could not be written yet, copied into memory before its
-    // log was emptied: later tries write them from here, never again through a log beside the
-    // path, which another file put there may have taken up since.
-    sqlite3* snapshot = nullptr;
-    // A change went into the file since the event loop last ran.
-    bool changeJustSaved = false;
-
-    // The file the session runs on, the file its path named when the session began, and the
-    // code that refuses its writes when it cannot be written.
-    QString sessionFile;
-    bool sessionIdentityKnown = false;
-    dev_t sessionDevice = 0;
-    ino_t sessionInode = 0;
-    QString readOnlyFile;
-    int readOnlyCode = 0;
-    QString readOnlyReason;
-    // The session's own connection to its file, kept for the whole run.
-    std::unique_ptr<Database> keeper;
-    // Watches the path and its folder, so that a loss is met at once, even while the driver
-    // does nothing (GUI thread only; deleted at the end of the session).
-    QFileSystemWatcher* watcher = nullptr;
-
-    // The whole-file check.
-    QString checkFile;
-    bool scheduled = false, started = false, finished = false, taken = false, stopping = false;
-    bool checkFoundDamage = false;
-    std::thread worker;
-    sqlite3* checking = nullptr;   // the worker's connection while its check runs
-
-    // A check still running when the program ends is stopped, never left to run on.
-    ~State()
-    {
-        stopWorker();
-        sqlite3_close(snapshot);
-    }
-
-    // Interrupts a check that is running and waits for its thread.
-    void stopWorker()
-    {
-        std::thread running;
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-            if (checking)
-                sqlite3_interrupt(checking);
-            running = std::move(worker);
-        }
-        if (running.joinable())
-            running.join();
-    }
-};
+namespace session {
 
 State& state()
 {
@@ -98,13 +22,9 @@ State& state()
     return s;
 }
 
-// Runs on the GUI thread's event loop (when there is one).
-template <class F>
-void later(F f)
-{
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
-}
+} // namespace session
+
+namespace {
 
 // Takes in a finished check's verdict, once: a damaged file is noted, and its notice said at
 // once when sayNow (the verdict arrived by itself rather than for a waiting write).
@@ -185,16 +105,6 @@ void runCheck(const QString& file)
     later([] { takeVerdict(true); });
 }
 
-// Stops a check that is running and forgets it; a damage found stays known.
-void forgetCheck(State& s)
-{
-    s.stopWorker();
-    std::lock_guard lock(s.mutex);
-    s.checkFile.clear();
-    s.scheduled = s.started = s.finished = s.taken = s.stopping = false;
-    s.checkFoundDamage = false;
-}
-
 // With the lock held: starts the worker unless it has started.
 void startLocked(State& s)
 {
@@ -205,6 +115,29 @@ void startLocked(State& s)
 }
 
 } // namespace
+
+namespace session {
+
+bool forgetCheck(State& s)
+{
+    s.stopWorker();
+    std::lock_guard lock(s.mutex);
+    const bool pending = s.scheduled && !s.taken;
+    s.checkFile.clear();
+    s.scheduled = s.started = s.finished = s.taken = s.stopping = false;
+    s.checkFoundDamage = false;
+    return pending;
+}
+
+void checkAgain(State& s)
+{
+    std::lock_guard lock(s.mutex);
+    s.checkFile = s.sessionFile;
+    s.scheduled = true;
+    startLocked(s);
+}
+
+} // namespace session
 
 namespace {
 
@@ -326,6 +259,19 @@ QString stopNotice(const State& s)
 
 } // namespace
 
+namespace session {
+
+QString logLeftNotice(const QString& log)
+{
+    const QString file = QFileInfo(log.chopped(4)).fileName();
+    return QStringLiteral("Corvella could not empty the log that it kept beside its database file, nor take it "
+                          "away:\n\n%1\n\nOnce no other program has %3 open, delete it, and %2 beside it, before a "
+                          "file is put in the place of %3: that file would take up the log's pages and be spoiled.")
+        .arg(QDir::toNativeSeparators(log), file + QStringLiteral("-shm"), file);
+}
+
+} // namespace session
+
 void NoteStopped(const QString& file, Stop why, const QString& reason, int sqliteCode)
 {
     State& s = state();
@@ -345,7 +291,6 @@ void NoteStopped(const QString& file, Stop why, const QString& reason, int sqlit
         s.noticeDue = true;
         s.writeBackDue = why == Stop::Removed || why == Stop::Replaced;
         s.writeBackTried = false;
-        s.logDue = why == Stop::Removed || why == Stop::Replaced;
     }
     later([] { SayStopNotice(); });
 }
@@ -369,275 +314,6 @@ QString StopCause(const QString& file)
     State& s = state();
     std::lock_guard lock(s.mutex);
     return !s.stoppedFile.isEmpty() && s.stoppedFile == file ? stopCause(s) : QString();
-}
-
-namespace {
-
-bool inWalMode(sqlite3* db)
-{
-    sqlite3_stmt* mode = nullptr;
-    const bool wal = sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &mode, nullptr) == SQLITE_OK
-        && sqlite3_step(mode) == SQLITE_ROW
-        && qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
-    sqlite3_finalize(mode);
-    return wal;
-}
-
-} // namespace
-
-bool ReadWouldTakeUpLogAtPath(sqlite3* db)
-{
-    if (inWalMode(db))
-        return false;
-    const char* file = sqlite3_db_filename(db, "main");
-    struct stat st {};
-    for (const char* companion : {sqlite3_filename_journal(file), sqlite3_filename_wal(file)})
-        if (companion && ::stat(companion, &st) == 0)
-            return true;
-    return false;
-}
-
-namespace {
-
-// How many names the file that the session opened still has: its link count, read through one
-// of the process's own descriptors of it (/proc/self/fd, looked at by stat, which opens
-// nothing); -1 when none tells.
-int namesOfSessionFile(dev_t device, ino_t inode)
-{
-    DIR* fds = ::opendir("/proc/self/fd");
-    if (!fds)
-        return -1;
-    int names = -1;
-    while (const dirent* entry = ::readdir(fds)) {
-        struct stat st {};
-        const QByteArray fd = QByteArray("/proc/self/fd/") + entry->d_name;
-        if (entry->d_name[0] != '.' && ::stat(fd.constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && st.st_dev == device && st.st_ino == inode) {
-            names = int(st.st_nlink);
-            break;
-        }
-    }
-    ::closedir(fds);
-    return names;
-}
-
-// Every record that `source` reads, copied into a database in memory; null when memory runs
-// short.
-sqlite3* copyIntoMemory(sqlite3* source)
-{
-    sqlite3* copy = nullptr;
-    sqlite3_stmt* size = nullptr;
-    int rc = sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // A copy in memory takes the pages only at their own size.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(source, "PRAGMA main.page_size", -1, &size, nullptr);
-    if (rc == SQLITE_OK && sqlite3_step(size) == SQLITE_ROW)
-        rc = sqlite3_exec(copy, QByteArray("PRAGMA page_size=" + QByteArray::number(sqlite3_column_int(size, 0))),
-                          nullptr, nullptr, nullptr);
-    sqlite3_finalize(size);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
-        rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-        const int finished = backup ? sqlite3_backup_finish(backup) : SQLITE_ERROR;
-        rc = rc == SQLITE_DONE ? finished : SQLITE_ERROR;
-    }
-    if (rc == SQLITE_OK)
-        return copy;
-    sqlite3_close(copy);
-    return nullptr;
-}
-
-// The session's connection, while a read through it takes up no journal or log that stands at
-// the path; else null.
-sqlite3* readableKeeper(sqlite3* keeper)
-{
-    return keeper && !ReadWouldTakeUpLogAtPath(keeper) ? keeper : nullptr;
-}
-
-// The work on a lost file (see SettleLostFile); `writeAgain`: a write-back that failed is tried
-// again (else only what was never tried is done).
-void settle(bool writeAgain)
-{
-    State& s = state();
-    QString file;
-    bool writeBack, emptyLog, emptied, triedBefore, identityKnown;
-    dev_t device;
-    ino_t inode;
-    sqlite3 *keeper, *snapshot;
-    {
-        std::lock_guard lock(s.mutex);
-        file = s.sessionFile;
-        triedBefore = s.writeBackTried;
-        writeBack = s.writeBackDue && (writeAgain || !triedBefore);
-        emptyLog = s.logDue;
-        emptied = s.logEmptied;
-        keeper = s.keeper ? s.keeper->handle() : nullptr;
-        snapshot = s.snapshot;
-        identityKnown = s.sessionIdentityKnown;
-        device = s.sessionDevice;
-        inode = s.sessionInode;
-    }
-    if (file.isEmpty())
-        return;
-    // A file lost after another stop (damaged, then replaced) leaves the log behind as well.
-    const Stop now = LookAtPath(file).finding;
-    emptyLog = (emptyLog || now == Stop::Removed || now == Stop::Replaced) && !emptied;
-    if (!writeBack && !emptyLog)
-        return;
-    // The whole-file check no longer reads the path, and its read keeps no checkpoint off.
-    forgetCheck(s);
-    WrittenBack back;
-    bool needed = false;
-    sqlite3* source = nullptr;
-    if (writeBack) {
-        if (now == Stop::None) {
-            back.putBack = true;
-        } else if (now == Stop::Replaced && identityKnown && namesOfSessionFile(device, inode) > 0) {
-            // Moved, or known by a second name: its records are there. Where that cannot be
-            // told, a copy is written.
-            back.stillNamed = true;
-        } else if (!keeper && !snapshot) {
-            back.failure = QStringLiteral("Corvella no longer had it open");
-        } else {
-            needed = true;
-            // Read through the session's connection only while no journal or log at the path
-            // would be taken up for it; once copied into memory, from there.
-            source = snapshot ? snapshot : readableKeeper(keeper);
-            // A WAL-mode file's records are copied into memory first: its log is emptied below
-            // as soon as that is done, rather than once they are on the disk.
-            if (source && source == keeper && emptyLog && inWalMode(keeper))
-                if (sqlite3* copy = copyIntoMemory(keeper))
-                    source = snapshot = copy;
-        }
-    }
-    // In WAL mode the log holds pages that only the session's file may take: moved into it
-    // (the file that the session opened, wherever it is now) and the log cut to nothing, so that
-    // a file put at the path never takes them up. Outside WAL mode there is nothing to do. A
-    // checkpoint kept off by a reader is tried again at the end of the session.
-    const int checkpoint = emptyLog && keeper
-        ? sqlite3_wal_checkpoint_v2(keeper, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) & 0xff
-        : SQLITE_OK;
-    if (needed) {
-        if (source) {
-            back = WriteRecordsBack(source, file);
-            needed = back.file.isEmpty();
-        } else {
-            back.failure = QStringLiteral("a journal or log that is not its own stands in its place");
-        }
-        // Records still to be written are kept in memory for the next try.
-        if (needed && !snapshot && source)
-            snapshot = copyIntoMemory(source);
-    }
-    sqlite3* done = nullptr;
-    {
-        std::lock_guard lock(s.mutex);
-        if (writeBack) {
-            s.writtenBack = back;
-            s.writeBackTried = true;
-            s.writeBackDue = needed;
-            // Records written at a later try are said again.
-            s.noticeDue = s.noticeDue || (triedBefore && !needed);
-            if (!needed)
-                std::swap(done, snapshot);
-            s.snapshot = snapshot;
-        }
-        const bool keptOff = checkpoint == SQLITE_BUSY || checkpoint == SQLITE_LOCKED;
-        s.logDue = emptyLog && keptOff;
-        s.logEmptied = s.logEmptied || (emptyLog && !keptOff);
-    }
-    sqlite3_close(done);
-}
-
-// Whether the session's path has left its file (removed or replaced), as the path shows it
-// now; the loss is noted, unless another stop came first.
-bool noteLossAtPath()
-{
-    State& s = state();
-    QString file;
-    {
-        std::lock_guard lock(s.mutex);
-        file = s.sessionFile;
-    }
-    const Stop found = file.isEmpty() ? Stop::None : LookAtPath(file).finding;
-    if (found != Stop::Removed && found != Stop::Replaced)
-        return false;
-    NoteStopped(file, found);
-    return true;
-}
-
-// The path or its folder changed: a loss is settled at once, and said.
-void pathChanged()
-{
-    if (!noteLossAtPath())
-        return;
-    if (StopNoticeDue()) {
-        SayStopNotice();
-        return;
-    }
-    // Said before: only what was never done. A failed write-back waits for the next save or
-    // the quit, rather than for a change in the folder (its own tries make some).
-    settle(false);
-}
-
-} // namespace
-
-void SettleLostFile()
-{
-    settle(true);
-}
-
-bool KeepRecordsBeforeQuit()
-{
-    State& s = state();
-    // A loss first met now is noted, so that its records are written too.
-    noteLossAtPath();
-    for (;;) {
-        SettleLostFile();
-        QString failure;
-        sqlite3 *source, *keeper;
-        {
-            std::lock_guard lock(s.mutex);
-            if (!s.writeBackDue)
-                return true;
-            failure = s.writtenBack.failure;
-            source = s.snapshot;
-            keeper = s.keeper ? s.keeper->handle() : nullptr;
-        }
-        const int choice = Ui::Choose(QStringLiteral("Corvella could not write the records it still had to a file: "
-                                                     "%1.\n\nIf Corvella quits now, they are lost. Stay in "
-                                                     "Corvella, put the cause right (free some space, for instance) "
-                                                     "and try again, or choose another place for them.")
-                                          .arg(failure),
-                                      {QStringLiteral("Try Again"), QStringLiteral("Choose Another Place..."),
-                                       QStringLiteral("Stay")});
-        if (choice == 0)
-            continue;
-        if (choice != 1)
-            return false;
-        const QString target = Ui::ChooseNewFile(QStringLiteral("Write the Records To"),
-                                                 QDir::home().filePath(QStringLiteral("Corvella-recovered.sqlite")));
-        if (target.isEmpty())
-            continue;
-        if (!source)
-            source = readableKeeper(keeper);
-        const WrittenBack back = source ? WriteRecordsTo(source, target) : WrittenBack{};
-        if (back.file.isEmpty()) {
-            Ui::MsgBox(QStringLiteral("The records could not be written to %1: %2.")
-                           .arg(QDir::toNativeSeparators(target),
-                                back.failure.isEmpty() ? QStringLiteral("Corvella no longer had them") : back.failure));
-            continue;
-        }
-        sqlite3* done;
-        {
-            std::lock_guard lock(s.mutex);
-            s.writtenBack = back;
-            s.writeBackDue = false;
-            s.noticeDue = true;
-            done = std::exchange(s.snapshot, nullptr);
-        }
-        sqlite3_close(done);
-        return true;
-    }
 }
 
 bool SavingStopped(const QString& file)
@@ -841,6 +517,8 @@ FileLook LookAtPath(const QString& file)
 FileLook LookAtFile(sqlite3* db, const QString& file)
 {
     FileLook look = LookAtPath(file);
+    if (look.finding == Stop::Removed || look.finding == Stop::Replaced)
+        look.finding = ConfirmLoss(file, look.finding);
     if (look.finding != Stop::None)
         return look;
     look = lookAtBytes(db);
@@ -972,13 +650,14 @@ void EndSession()
     {
         std::lock_guard lock(s.mutex);
         keeper = std::move(s.keeper);
-        logLeft = s.logDue;
+        logLeft = s.logLeftAtPath;
         s.stoppedFile.clear();
         s.stop = Stop::None;
         s.stopReason.clear();
         s.stopCode = 0;
-        s.afterSave = s.noticeDue = s.changeJustSaved = false;
-        s.writeBackDue = s.writeBackTried = s.logDue = s.logEmptied = false;
+        s.afterSave = s.noticeDue = s.changeJustSaved = s.lossFinal = false;
+        s.writeBackDue = s.writeBackTried = s.logEmptied = false;
+        s.logSeen = s.logLeftAtPath = s.logLeftTold = false;
         s.writtenBack = {};
         sqlite3_close(std::exchange(s.snapshot, nullptr));
         s.sessionFile.clear();
@@ -987,16 +666,10 @@ void EndSession()
         s.readOnlyCode = 0;
         s.readOnlyReason.clear();
     }
-    // A log that another program's read kept from being emptied stays beside the path of a
-    // lost file: it must not meet a file put there.
-    if (logLeft && keeper && keeper->isConnected()) {
-        const QString log = QFile::decodeName(sqlite3_filename_wal(sqlite3_db_filename(keeper->handle(), "main")));
-        Ui::MsgBox(QStringLiteral("Corvella could not empty the log that it kept beside its database file:\n\n%1\n\n"
-                                  "Delete it, and %2 beside it, before a file is put in the place of %3: that file "
-                                  "would take up the log's pages and be spoiled.")
-                       .arg(QDir::toNativeSeparators(log), QFileInfo(log.chopped(4) + QStringLiteral("-shm")).fileName(),
-                            QFileInfo(log.chopped(4)).fileName()));
-    }
+    // The lost file's log that stays beside the path with pages in it must not meet a file put
+    // there: said again as Corvella quits.
+    if (logLeft && keeper && keeper->isConnected())
+        Ui::MsgBox(logLeftNotice(QFile::decodeName(sqlite3_filename_wal(sqlite3_db_filename(keeper->handle(), "main")))));
     // The session's connection closes last: as every close, it moves a log into the file and
     // removes it, unless the file was removed or replaced (SQLite then leaves both alone).
 }

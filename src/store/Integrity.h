@@ -65,15 +65,28 @@ bool IsStopRefusal(const QString& file, int sqliteCode);
 // or replaced, the work on the lost file is done first (see SettleLostFile), so that the
 // notice says where the records went.
 QString TakeStopNotice();
+// The path was just found to have left the session's file (`found`: Removed or Replaced, as a
+// look at it found it). In WAL mode the records are copied into memory and the log emptied into
+// the file that the session opened, at once. A file that keeps a name elsewhere may be on its way
+// back (moved away and straight back): the path is looked at again for a moment (a few hundred
+// milliseconds at most), and when it names the session's file again, nothing has happened and
+// None is given. Otherwise the loss is final: it is noted (unless another stop came first),
+// and the lost file's log is taken from the path at once, before another program can have
+// opened what now stands there. A loss already final is given as found, with no second look.
+Stop ConfirmLoss(const QString& file, Stop found);
 // The work on a file removed or replaced while the session runs, done through the session's
 // own connection once no transaction of the session's holds the file (as soon as a watch on
 // the path and its folder tells of the loss, when its notice is taken, at each refused save,
-// and at the end of the session): the whole-file check stops; a file left with no name has
-// its records written to a new file in its folder (at the path while it is free, else beside
-// it, see WriteRecordsBack), while one that still has a name elsewhere needs nothing; the log
-// that the session kept beside the path is emptied into the file the session opened, so that
-// it is never taken up for another file put in its place. Records that could not be written
-// are copied into memory before the log is emptied, and written from there at the next try.
+// and at the end of the session): the whole-file check stops; in WAL mode the lost file's log
+// is emptied into the file the session opened (a checkpoint that failed, for any cause, is
+// tried again), then its "-wal" and "-shm" are taken from the path, so that they never meet a
+// file put there: only the session's own, as Corvella left them, while no other program holds
+// the index (where they cannot be taken while they hold pages, the driver is told which files
+// to delete, then and as Corvella quits); a file left with no name has its records written to
+// a new file in its folder (at the path while it is free, else beside it, see
+// WriteRecordsBack), while one that still has a name elsewhere needs nothing (in WAL mode, once
+// its log went into it). Records that could not be written stay in memory, and are written
+// from there at the next try.
 void SettleLostFile();
 // Before the program ends: records of a lost file that could not be written yet are tried
 // again; while they still cannot be, the driver is told that quitting would lose them and

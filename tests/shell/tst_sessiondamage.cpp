@@ -24,8 +24,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -75,6 +79,24 @@ private:
     bool m_all = false;
 };
 
+// The disk full, as far as the files of the process go: none grows past `bytes` (the limit on the
+// size of the files it writes; the signal of a write past it ignored, so that the write fails as
+// on a full disk), until it goes.
+class FilesCannotGrow {
+public:
+    explicit FilesCannotGrow(qint64 bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit lowered = {rlim_t(bytes), m_limit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FilesCannotGrow() { ::setrlimit(RLIMIT_FSIZE, &m_limit); }
+
+private:
+    struct rlimit m_limit {};
+};
+
 } // namespace
 
 class TestSessionDamage : public QObject {
@@ -103,6 +125,8 @@ private slots:
     void quitAsksWhileRecordsAreNotWritten();
     void lossMetWhileIdle_data();
     void lossMetWhileIdle();
+    void fileMovedAwayAndBack_data();
+    void fileMovedAwayAndBack();
     void tooManyFilesOpenStopsNothing();
     void busyFileIsSaidAsBusy();
     void damageFoundAfterASave();
@@ -514,8 +538,9 @@ void TestSessionDamage::fileChangedUnderTheSession()
 void TestSessionDamage::removedFileIsWrittenBack_data()
 {
     QTest::addColumn<QString>("mode");        // the session's journal mode
-    QTest::addColumn<QString>("removed");     // "file", "file and its log", "folder", or "file, then
-                                              // another put there"
+    QTest::addColumn<QString>("removed");     // "file", "file and its log", "folder", "file, then
+                                              // another put there", or "file, while another program
+                                              // has it open"
     QTest::addColumn<QString>("said");        // the notice after the cause and the file
     QTest::addColumn<QString>("recordsAt");   // "file" or "copy" (Corvella-recovered.sqlite)
     QTest::addColumn<bool>("atQuit");         // the removal is first met as Corvella quits
@@ -524,8 +549,12 @@ void TestSessionDamage::removedFileIsWrittenBack_data()
     QTest::newRow("rollback journal, the file removed") << "delete" << "file" << back << "file" << false;
     QTest::newRow("rollback journal, the file removed, met at quit") << "delete" << "file" << back << "file" << true;
     QTest::newRow("WAL, the file and its log removed") << "wal" << "file and its log" << back << "file" << false;
-    QTest::newRow("WAL, the file removed and its log left")
-        << "wal" << "file"
+    // Its log is taken from beside the path, which is then free for the records.
+    QTest::newRow("WAL, the file removed and its log left") << "wal" << "file" << back << "file" << false;
+    // Another program that has the file open holds its log: it is left where it is, and the
+    // records go beside it.
+    QTest::newRow("WAL, the file removed while another program has it open")
+        << "wal" << "file, while another program has it open"
         << "Corvella has written the records it still had to <copy>, beside it: Corvella.sqlite-wal and "
            "Corvella.sqlite-shm, left by the removed file, would spoil a file put in its place. Quit Corvella, delete "
            "Corvella.sqlite-wal and Corvella.sqlite-shm, rename Corvella-recovered.sqlite to Corvella.sqlite, then "
@@ -568,6 +597,9 @@ void TestSessionDamage::removedFileIsWrittenBack()
     QVERIFY(before.startsWith("1/1/"));
 
     const QString folder = data->base.path() + "/Corvella";
+    std::optional<test::HoldingProgram> holder;
+    if (removed.endsWith("has it open"))
+        holder.emplace(data->file, "Select count(*) From Delivery");
     if (removed == "folder") {
         QVERIFY(QDir(folder).removeRecursively());
     } else {
@@ -591,6 +623,8 @@ void TestSessionDamage::removedFileIsWrittenBack()
                          + said.replace("<file>", data->file).replace("<copy>", copy)});
     if (!atQuit)
         quit();
+    if (holder)
+        holder->release();
     if (recordsAt == "copy") {
         // The other file was never written; then, as the notice says, the copy takes its place.
         if (removed.endsWith("another put there"))
@@ -814,31 +848,70 @@ void TestSessionDamage::writeBackTriedAgainAfterAFailure()
 
 void TestSessionDamage::quitAsksWhileRecordsAreNotWritten_data()
 {
+    QTest::addColumn<QString>("session");       // the session's journal mode, and who else has the file open
     QTest::addColumn<QStringList>("answers");   // the buttons pressed, in turn
     QTest::addColumn<QString>("recordsAt");     // "file", "chosen", or "" (still within reach only)
-    QTest::newRow("stay") << QStringList{"Stay"} << "";
-    QTest::newRow("try again, once the disk has room") << QStringList{"Try Again"} << "file";
-    QTest::newRow("choose another place") << QStringList{"Choose Another Place..."} << "chosen";
+    QTest::newRow("stay") << "delete" << QStringList{"Stay"} << "";
+    QTest::newRow("try again, once the disk has room") << "delete" << QStringList{"Try Again"} << "file";
+    QTest::newRow("choose another place") << "delete" << QStringList{"Choose Another Place..."} << "chosen";
     QTest::newRow("choose a name that is taken, then another place")
-        << QStringList{"Choose Another Place...", "Choose Another Place..."} << "chosen";
-    QTest::newRow("choose no place, then stay") << QStringList{"Choose Another Place...", "Stay"} << "";
+        << "delete" << QStringList{"Choose Another Place...", "Choose Another Place..."} << "chosen";
+    QTest::newRow("choose no place, then stay") << "delete" << QStringList{"Choose Another Place...", "Stay"} << "";
+    // In WAL mode the full disk keeps the log out of the lost file as well (the file would have
+    // to grow for its pages): the log is taken from beside the path all the same, so that a file
+    // put there reads its own records.
+    QTest::newRow("WAL, try again, once the disk has room") << "wal" << QStringList{"Try Again"} << "file";
+    QTest::newRow("WAL, choose another place") << "wal" << QStringList{"Choose Another Place..."} << "chosen";
+    // Another program that has the file open holds the log: it stays, and the driver is told
+    // at once to delete it before a file is put there.
+    QTest::newRow("WAL, another program has the file open, choose another place")
+        << "wal, another program has it open" << QStringList{"Choose Another Place..."} << "chosen";
 }
 
 void TestSessionDamage::quitAsksWhileRecordsAreNotWritten()
 {
     // Records that could not be written are lost if Corvella ends: quitting says so first, and
     // offers to stay, to try again, or to write them to a place of the driver's choice.
+    QFETCH(QString, session);
     QFETCH(QStringList, answers);
     QFETCH(QString, recordsAt);
-    startSession();
+    const bool wal = session.startsWith("wal");
+    startSession(wal ? "wal" : "delete");
     act("delivery save");
+    std::optional<test::HoldingProgram> holder;
+    std::optional<FilesCannotGrow> full;
+    const QString log = data->file + "-wal", index = data->file + "-shm";
+    if (wal) {
+        // Months of saves: the log holds pages past the end of the file.
+        Database db;
+        QVERIFY(db.Connect(data->file));
+        db.SQLExecute("Update Delivery Set Notes=hex(randomblob(300))");
+        QVERIFY(!db.Error());
+        QVERIFY(db.SQLSelect("Select page_count * page_size From pragma_page_count(), pragma_page_size()")
+                    .IdxField(0)
+                    .IntegerValue()
+                > QFileInfo(data->file).size());
+        if (session.endsWith("has it open"))
+            holder.emplace(data->file, "Select count(*) From Delivery");
+        full.emplace(QFileInfo(data->file).size());
+    }
     // The data folder's disk is full; another place has room.
     WriteBackFault = [](const char* step, const QString& folder) {
         return qstrcmp(step, "make") == 0 && folder.endsWith("/Corvella") ? ENOSPC : 0;
     };
     QVERIFY(QFile::remove(data->file));
     act("Save Configuration");
-    sink->take();
+    const QString logLeft = "msg:Corvella could not empty the log that it kept beside its database file, nor take it "
+                            "away:\n\n" + log + "\n\nOnce no other program has Corvella.sqlite open, delete it, and "
+                            "Corvella.sqlite-shm beside it, before a file is put in the place of Corvella.sqlite: that "
+                            "file would take up the log's pages and be spoiled.";
+    const QStringList atLoss = messages(sink->take());
+    QCOMPARE(atLoss.size(), holder ? 2 : 1);
+    if (holder)
+        QCOMPARE(atLoss.last(), logLeft);
+    // Nothing of the lost file's stands beside the path, but what another program holds.
+    QCOMPARE(QFileInfo::exists(log), bool(holder));
+    QCOMPARE(QFileInfo::exists(index), bool(holder));
 
     const QString elsewhere = data->base.path() + "/Elsewhere";
     QVERIFY(QDir().mkpath(elsewhere));
@@ -854,6 +927,7 @@ void TestSessionDamage::quitAsksWhileRecordsAreNotWritten()
         picked << chosen;
     sink->onModal = [&](QDialog* dialog) {
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            full.reset();
             const QString pick = picked.isEmpty() ? QString() : picked.takeFirst();
             if (pick.isEmpty())
                 return int(QDialog::Rejected);
@@ -865,8 +939,10 @@ void TestSessionDamage::quitAsksWhileRecordsAreNotWritten()
             return int(QDialog::Rejected);
         asked << box->text();
         const QString answer = pressed.takeFirst();
-        if (answer == "Try Again")
+        if (answer == "Try Again") {
             WriteBackFault = nullptr;
+            full.reset();
+        }
         for (QAbstractButton* b : box->buttons())
             if (b->text() == answer)
                 b->click();
@@ -899,6 +975,8 @@ void TestSessionDamage::quitAsksWhileRecordsAreNotWritten()
     }
     WriteBackFault = nullptr;
     quit();
+    if (holder)
+        holder->release();
     const QString head = "msg:Corvella cannot save to its database: the database file was removed while Corvella "
                          "was running.\n\n" + data->file + "\n\n";
     if (recordsAt == "file") {
@@ -915,6 +993,15 @@ void TestSessionDamage::quitAsksWhileRecordsAreNotWritten()
     QCOMPARE(test::otherProgram({"value", chosen, "PRAGMA integrity_check"}), QStringLiteral("ok"));
     QCOMPARE(count(chosen, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("1"));
     QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), (QStringList{"Records.sqlite", "Taken.sqlite"}));
+    if (!wal)
+        return;
+    // As the notice said, where it had to: then a backup put in place reads its own records, whole.
+    QCOMPARE(QFileInfo::exists(log) || QFileInfo::exists(index), bool(holder));
+    QFile::remove(log);
+    QFile::remove(index);
+    QVERIFY(QFile::copy(fx->path(), data->file));
+    QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    QCOMPARE(count(data->file, "Select count(*) From Delivery"), count(fx->path(), "Select count(*) From Delivery"));
 }
 
 void TestSessionDamage::lossMetWhileIdle_data()
@@ -922,30 +1009,31 @@ void TestSessionDamage::lossMetWhileIdle_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("change");   // "removed" or "replaced" (a backup renamed over it)
     QTest::newRow("rollback journal, the file removed") << "delete" << "removed";
-    QTest::newRow("WAL, a backup renamed over the file") << "wal" << "replaced";
+    QTest::newRow("WAL, a backup in WAL mode renamed over the file") << "wal" << "replaced";
 }
 
 void TestSessionDamage::lossMetWhileIdle()
 {
     // The file loses its name while the driver does nothing: Corvella meets it at once, writes
-    // the records where they are safe and, in WAL mode, empties its log, before any other
-    // program can take it up for the file now at the path. Another program that then opens
-    // that file reads and writes its own records.
+    // the records where they are safe and, in WAL mode, empties its log and takes it from beside
+    // the path, before any other program can take it up for the file now there. Another program
+    // that then opens that file reads and writes its own records, and what it commits stays,
+    // though it still has the file open as Corvella quits.
     QFETCH(QString, mode);
     QFETCH(QString, change);
     startSession(mode);
     act("delivery save");
     sink->take();
     const QString copy = data->base.path() + "/Corvella/Corvella-recovered.sqlite";
-    QByteArray backup;
+    std::optional<test::HoldingProgram> other;
     if (change == "removed") {
         QVERIFY(QFile::remove(data->file));
     } else {
         QVERIFY(QFileInfo(data->file + "-wal").size() > 0);
-        const QString other = data->base.path() + "/backup.sqlite";
-        QVERIFY(QFile::copy(fx->path(), other));
-        backup = test::fileHash(other);
-        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(data->file).constData()) == 0);
+        const QString backup = data->base.path() + "/backup.sqlite";
+        QVERIFY(QFile::copy(fx->path(), backup));
+        QCOMPARE(test::otherProgram({"value", backup, "PRAGMA journal_mode=wal"}), QStringLiteral("wal"));
+        QVERIFY(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(data->file).constData()) == 0);
     }
     QVERIFY(QTest::qWaitFor([&] { return !sink->events.isEmpty(); }, 5000));
     QCOMPARE(messages(sink->take()).size(), 1);
@@ -954,24 +1042,90 @@ void TestSessionDamage::lossMetWhileIdle()
         QCOMPARE(test::otherProgram({"value", data->file, "Select count(*) From Delivery Where Name='Pat'"}),
                  QStringLiteral("1"));
     } else {
-        QCOMPARE(QFileInfo(data->file + "-wal").size(), qint64(0));
+        QVERIFY(!QFileInfo::exists(data->file + "-wal"));
+        QVERIFY(!QFileInfo::exists(data->file + "-shm"));
         QCOMPARE(test::otherProgram({"value", copy, "Select count(*) From Delivery Where Name='Pat'"}),
                  QStringLiteral("1"));
         const QString supplied = count(fx->path(), "Select count(*) From Delivery");
         QCOMPARE(test::otherProgram({"value", data->file, "Select count(*) From Delivery"}), supplied);
-        QCOMPARE(test::otherProgram({"value", data->file,
-                                     "Insert Into Expense_Category (Name) Values ('From Another Program') Returning 'ok'"}),
-                 QStringLiteral("ok"));
+        other.emplace(data->file, "Insert Into Expense_Category (Name) Values ('From Another Program') Returning 'ok'");
+        QCOMPARE(other->value(), QStringLiteral("ok"));
         QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
         QCOMPARE(test::otherProgram({"value", data->file, "Select count(*) From Delivery"}), supplied);
     }
     quit();
+    if (other)
+        other->release();
     QCOMPARE(messages(sink->take()), QStringList());
     if (change == "replaced") {
         QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QStringLiteral("0"));
         QCOMPARE(count(data->file, "Select count(*) From Expense_Category Where Name='From Another Program'"),
                  QStringLiteral("1"));
     }
+    QVERIFY(restart());
+}
+
+void TestSessionDamage::fileMovedAwayAndBack_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("metBy");   // "the watch" (the driver does nothing meanwhile) or "a save"
+    for (const char* mode : {"delete", "wal"})
+        for (const char* metBy : {"the watch", "a save"})
+            QTest::addRow("%s, met by %s", mode, metBy) << QString::fromLatin1(mode) << QString::fromLatin1(metBy);
+}
+
+void TestSessionDamage::fileMovedAwayAndBack()
+{
+    // The file renamed away and straight back, a few milliseconds later (a backup tool that
+    // moves it aside for a moment, say): it is the same file, and nothing happened. Whatever
+    // meets it while it is away waits for it; every save goes into the file, and nothing is
+    // said or written beside it.
+    QFETCH(QString, mode);
+    QFETCH(QString, metBy);
+    startSession(mode);
+    const QString away = data->file + ".moving";
+    int saves = 0;
+    auto saveDelivery = [&] {
+        auto* entry = Window::instance<DeliveryEntry>();
+        entry->Mode = "Add";
+        entry->Show();
+        entry->tfDate->setText("2024-03-05");
+        entry->tfName->setText("Pat");
+        entry->tfPay->setText("4.50");
+        entry->pbSave->click();
+        test::settle();
+        ++saves;
+    };
+    auto move = [](const QString& from, const QString& to) {
+        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(move(data->file, away));
+        bool back = false;
+        std::thread mover([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            back = move(away, data->file);
+        });
+        if (metBy == "a save")
+            saveDelivery();
+        else
+            QTest::qWait(100);
+        mover.join();
+        QVERIFY(back);
+        test::settle();
+        saveDelivery();
+    }
+    QCOMPARE(sink->take(), QStringList());
+    QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QString::number(saves));
+    QStringList files{"Corvella.sqlite", "Corvella.sqlite.lock"};
+    if (mode == "wal")
+        files << "Corvella.sqlite-shm" << "Corvella.sqlite-wal";
+    files.sort();
+    QCOMPARE(QDir(data->base.path() + "/Corvella").entryList(QDir::Files | QDir::Hidden), files);
+    quit();
+    QCOMPARE(messages(sink->take()), QStringList());
+    QCOMPARE(test::otherProgram({"value", data->file, "PRAGMA integrity_check"}), QStringLiteral("ok"));
+    QCOMPARE(count(data->file, "Select count(*) From Delivery Where Name='Pat'"), QString::number(saves));
     QVERIFY(restart());
 }
 

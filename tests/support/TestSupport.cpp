@@ -183,6 +183,25 @@ QString otherProgram(const QStringList& args, const std::function<void()>& meanw
     return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
 }
 
+HoldingProgram::HoldingProgram(const QString& file, const QString& sql) : m_client(std::make_unique<QProcess>())
+{
+    m_client->start(QStringLiteral(CORVELLA_SQLITE_CLIENT), {QStringLiteral("hold"), file, sql});
+    if (!m_client->waitForStarted(30000))
+        qFatal("sqlite_client did not start");
+    while (!m_client->canReadLine() && m_client->waitForReadyRead(30000)) {
+    }
+    m_value = QString::fromUtf8(m_client->readLine()).trimmed();
+}
+
+void HoldingProgram::release()
+{
+    if (m_client->state() == QProcess::NotRunning)
+        return;
+    m_client->closeWriteChannel();
+    if (!m_client->waitForFinished(30000))
+        qFatal("sqlite_client did not finish");
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {

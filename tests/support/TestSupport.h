@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -91,6 +92,22 @@ void beforeStatement(Database& db, const QString& start, std::function<void()> a
 // "visit FILE", "value FILE SQL" or "writes FILE MS") and gives what it printed, trimmed;
 // `meanwhile` runs on this thread once it has started.
 QString otherProgram(const QStringList& args, const std::function<void()>& meanwhile = {});
+
+// Another program that keeps a database file open (tests/tools/sqlite_client "hold FILE SQL"):
+// it runs `sql` on it, then holds it open until release(), and closes it as any program does.
+class HoldingProgram {
+public:
+    HoldingProgram(const QString& file, const QString& sql);
+    ~HoldingProgram() { release(); }
+    // The first column of the query's first row, as the program printed it.
+    QString value() const { return m_value; }
+    // Lets the program close the file and end, and waits for its end.
+    void release();
+
+private:
+    std::unique_ptr<QProcess> m_client;
+    QString m_value;
+};
 
 // Closes every open window and resets the shared state (call in cleanup()).
 void closeAllWindows();

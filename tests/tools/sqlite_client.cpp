@@ -7,6 +7,7 @@
 //                                  or "busy"
 //   sqlite_client visit FILE       opens the file, reads it and closes it; prints "ok"
 //   sqlite_client value FILE SQL   prints the first column of the query's first row
+//   sqlite_client hold FILE SQL    the same, then keeps the file open until its input ends
 //   sqlite_client writes FILE STOP puts the file in WAL mode and, until the file STOP exists
 //                                  (a minute at most), writes it in short transactions one
 //                                  after the other, each adding a row to a table of its own
@@ -71,8 +72,9 @@ int writes(sqlite3* db, const char* stop)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || (std::strcmp(argv[1], "value") == 0 && argc < 4)) {
-        std::fprintf(stderr, "usage: sqlite_client exclusive|visit|value|writes FILE [SQL|STOP]\n");
+    const bool hold = argc > 1 && std::strcmp(argv[1], "hold") == 0;
+    if (argc < 3 || ((hold || std::strcmp(argv[1], "value") == 0) && argc < 4)) {
+        std::fprintf(stderr, "usage: sqlite_client exclusive|visit|value|hold|writes FILE [SQL|STOP]\n");
         return 2;
     }
     const char* what = argv[1];
@@ -98,7 +100,7 @@ int main(int argc, char** argv)
     } else if (std::strcmp(what, "writes") == 0) {
         if (argc < 4 || writes(db, argv[3]) != 0)
             return 1;
-    } else if (std::strcmp(what, "value") == 0) {
+    } else if (hold || std::strcmp(what, "value") == 0) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, argv[3], -1, &st, nullptr) != SQLITE_OK)
             return fail(db);
@@ -108,6 +110,11 @@ int main(int argc, char** argv)
         else if (rc != SQLITE_DONE)
             return sqlite3_finalize(st), fail(db);
         sqlite3_finalize(st);
+        if (hold) {
+            std::fflush(stdout);
+            while (std::getchar() != EOF) {
+            }
+        }
     } else {
         std::fprintf(stderr, "unknown: %s\n", what);
         return 2;
