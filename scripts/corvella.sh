@@ -119,6 +119,11 @@ case "$command" in
         held=0
         flock -n -E 75 "$lock" true 2>/dev/null || held=$?
         if [ "$held" -eq 75 ]; then
+          # The database may have been put there meanwhile (by the run command that started that
+          # Corvella, or by Corvella writing its records back): that Corvella then says so itself.
+          if [ -e "$db" ]; then
+            exec "$build/corvella"
+          fi
           echo "Corvella is already running on $data, with no database at $db;" >&2
           echo "nothing was put there. Go to that Corvella: it says where your records are." >&2
           exit 1
