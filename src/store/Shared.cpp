@@ -69,7 +69,7 @@ QString ExtractDay(const QString& date)
 
 QString RealDay(const QString& column)
 {
-    // realday() is the connection's own function (store/Database.cpp).
+    // realday() is the connection's own function (store/SqlFunctions.cpp).
     return QStringLiteral("realday(") + column + QStringLiteral(")");
 }
 
