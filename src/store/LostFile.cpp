@@ -337,18 +337,20 @@ void settle(bool writeAgain)
 {
     State& s = state();
     QString file;
+    bool final;
     {
         std::lock_guard lock(s.mutex);
         file = s.sessionFile;
+        final = s.lossFinal;
     }
     if (file.isEmpty())
         return;
-    // A loss not met before (found at the end of the session) is met first.
+    // A loss not met before (found at the end of the session) is met first, its log with it;
+    // else the log goes first: once it is taken, the path is free for the records.
     Stop now = LookAtPath(file).finding;
-    if (isLoss(now))
+    if (isLoss(now) && !final)
         now = ConfirmLoss(file, now);
-    // The log goes first: once it is taken, the path is free for the records.
-    if (isLoss(now))
+    else if (isLoss(now))
         settleLog(s, now);
 
     bool writeBack, triedBefore, emptied;
