@@ -146,6 +146,9 @@ private:
     static QString count(const QString& file, const QString& sql);
     void damage(const QString& kind);
     void act(const QString& action);
+    // Renames a backup (a copy of the supplied database, in the journal mode given) over the
+    // session's file, as a driver puts one back: its bytes' hash.
+    QByteArray renameBackupOver(const QString& mode);
 
     test::RecordingSink* sink = nullptr;
     std::unique_ptr<App> app;
@@ -267,6 +270,19 @@ void TestSessionDamage::act(const QString& action)
         QFAIL(qPrintable("unknown action " + action));
     }
     test::settle();
+}
+
+QByteArray TestSessionDamage::renameBackupOver(const QString& mode)
+{
+    const QString backup = data->base.path() + "/backup.sqlite";
+    if (!QFile::copy(fx->path(), backup)
+        || test::otherProgram({"value", backup, "PRAGMA journal_mode=" + mode}) != mode
+        || QFileInfo::exists(backup + "-wal"))
+        qFatal("the backup could not be made");
+    const QByteArray bytes = test::fileHash(backup);
+    if (::rename(QFile::encodeName(backup).constData(), QFile::encodeName(data->file).constData()) != 0)
+        qFatal("the backup could not be put in place");
+    return bytes;
 }
 
 void TestSessionDamage::firstActionSaysTheNotice_data()
@@ -663,12 +679,7 @@ void TestSessionDamage::backupRenamedOverTheFile()
     QCOMPARE(messages(sink->take()), QStringList());
     if (session == "wal")
         QVERIFY(QFileInfo(data->file + "-wal").size() > 0);
-    const QString backup = data->base.path() + "/backup.sqlite";
-    QVERIFY(QFile::copy(fx->path(), backup));
-    QCOMPARE(test::otherProgram({"value", backup, "PRAGMA journal_mode=" + mode}), mode);
-    QVERIFY(!QFileInfo::exists(backup + "-wal"));
-    const QByteArray bytes = test::fileHash(backup);
-    QVERIFY(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(data->file).constData()) == 0);
+    const QByteArray bytes = renameBackupOver(mode);
 
     act("Journal");
     act("add a building");
@@ -1030,10 +1041,7 @@ void TestSessionDamage::lossMetWhileIdle()
         QVERIFY(QFile::remove(data->file));
     } else {
         QVERIFY(QFileInfo(data->file + "-wal").size() > 0);
-        const QString backup = data->base.path() + "/backup.sqlite";
-        QVERIFY(QFile::copy(fx->path(), backup));
-        QCOMPARE(test::otherProgram({"value", backup, "PRAGMA journal_mode=wal"}), QStringLiteral("wal"));
-        QVERIFY(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(data->file).constData()) == 0);
+        renameBackupOver("wal");
     }
     QVERIFY(QTest::qWaitFor([&] { return !sink->events.isEmpty(); }, 5000));
     QCOMPARE(messages(sink->take()).size(), 1);
