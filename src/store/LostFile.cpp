@@ -102,6 +102,17 @@ sqlite3* keeperOf(State& s)
     return s.keeper ? s.keeper->handle() : nullptr;
 }
 
+// Whether the connection's file is in WAL mode.
+bool inWalMode(sqlite3* db)
+{
+    sqlite3_stmt* mode = nullptr;
+    const bool wal = sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &mode, nullptr) == SQLITE_OK
+        && sqlite3_step(mode) == SQLITE_ROW
+        && qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+    sqlite3_finalize(mode);
+    return wal;
+}
+
 // ---- the log beside the path ------------------------------------------------------------
 
 // The log and its index that SQLite keeps beside a WAL-mode file ("-wal", "-shm"), as they stand
@@ -319,20 +330,8 @@ bool noteLossAtPath()
     return isLoss(found) && isLoss(ConfirmLoss(file, found));
 }
 
-} // namespace
-
-namespace session {
-
-bool inWalMode(sqlite3* db)
-{
-    sqlite3_stmt* mode = nullptr;
-    const bool wal = sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &mode, nullptr) == SQLITE_OK
-        && sqlite3_step(mode) == SQLITE_ROW
-        && qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
-    sqlite3_finalize(mode);
-    return wal;
-}
-
+// The work on a lost file (see SettleLostFile); `writeAgain`: a write-back that failed is tried
+// again (else only what was never done is done).
 void settle(bool writeAgain)
 {
     State& s = state();
@@ -412,6 +411,10 @@ void settle(bool writeAgain)
     }
     sqlite3_close(done);
 }
+
+} // namespace
+
+namespace session {
 
 void pathChanged()
 {

@@ -115,14 +115,8 @@ bool forgetCheck(State& s);
 // Makes the whole-file check of the session's file due again, and starts it.
 void checkAgain(State& s);
 
-// Whether the connection's file is in WAL mode.
-bool inWalMode(sqlite3* db);
-
 // The path or a folder on the way to it changed (the watch): a loss is met at once.
 void pathChanged();
-// The work on a lost file; `writeAgain`: a write-back that failed is tried again (else only
-// what was never done is done).
-void settle(bool writeAgain);
 // The notice that the lost file's log (at `log`) stands at the path with pages in it, naming the
 // files to delete.
 QString logLeftNotice(const QString& log);
